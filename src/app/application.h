@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+namespace vantrel {
+
+class Prompts;
+class TForm1;
+struct ProgramValues;
+
+using FormFactory = std::function<std::unique_ptr<TForm1>(ProgramValues &, Prompts &)>;
+
+// The entry routine: sets the application up, creates the window, shows it
+// centred and runs the event loop until the window closes. An error that
+// escapes is shown in the error box. Returns the exit code, always 0.
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts);
+// The same with another way to create the window.
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm);
+
+} // namespace vantrel

@@ -1,0 +1,13 @@
+#include "app/application.h"
+#include "app/program_values.h"
+#include "app/qt_prompts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    vantrel::ProgramValues values;
+    vantrel::QtPrompts prompts;
+    return vantrel::runProgram(app, values, prompts);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vantrel {
+
+// What a file dialog is asked to show.
+struct FileDialogRequest
+{
+    enum class Mode { Open, Save };
+
+    Mode mode = Mode::Open;
+    QString filter;   // "description|pattern"
+    QString fileName; // offered in the name box; may be a pattern or a full path
+    bool preview = false;
+};
+
+// Every modal question and message of the program goes through this seam, so
+// tests can script the answers without opening real dialogs.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // The chosen full path, or nothing when the user cancels.
+    virtual std::optional<QString> askFileName(const FileDialogRequest &request) = 0;
+    // Shows the error box with exactly this text.
+    virtual void showError(const QString &text) = 0;
+};
+
+} // namespace vantrel

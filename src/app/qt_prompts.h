@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/prompts.h"
+
+namespace vantrel {
+
+// The real dialogs: Qt's own file dialog and a critical message box, both
+// modal over the active window.
+class QtPrompts : public Prompts
+{
+public:
+    std::optional<QString> askFileName(const FileDialogRequest &request) override;
+    void showError(const QString &text) override;
+};
+
+} // namespace vantrel

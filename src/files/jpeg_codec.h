@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace vantrel {
+
+class Error;
+
+// "JPEG error #n", n being libjpeg's own message number.
+Error jpegError(int messageCode);
+
+// Largest picture the decoder accepts, in pixels (256 MiB of 32-bit pixels).
+inline constexpr qint64 kMaxJpegPixels = qint64(8192) * 8192;
+
+struct JpegHeader
+{
+    QSize size;
+    int components = 0;
+    bool progressive = false;
+};
+
+// Parses the stream as far as its frame header. Throws jpegError on a fault.
+JpegHeader readJpegHeader(const QByteArray &stream);
+
+struct JpegDecoding
+{
+    // Full-size picture. After a fault only the rows decoded before it are
+    // opaque; the rest is transparent.
+    QImage image;
+    // libjpeg's message number of a fault in the image data; 0 when none.
+    int faultCode = 0;
+};
+
+// Decodes the whole stream to 32-bit colour. Header faults and pictures over
+// kMaxJpegPixels throw; faults in the image data are returned in faultCode.
+JpegDecoding decodeJpeg(const QByteArray &stream);
+
+struct JpegEncoding
+{
+    int quality = 90;
+    bool progressive = false;
+    bool fullChroma = false; // 1x1 sampling for every component
+    int jfifMinorVersion = 1;
+};
+
+// Encodes the picture as a JFIF stream: RGB input, libjpeg's defaults, the
+// floating-point DCT, then the quality with baseline tables forced.
+QByteArray encodeJpeg(const QImage &picture, const JpegEncoding &settings);
+
+} // namespace vantrel

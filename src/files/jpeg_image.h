@@ -1,0 +1,31 @@
+#pragma once
+
+#include "files/jpeg_codec.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace vantrel {
+
+// A JPEG picture object: a copy of a bitmap and, once compressed, its encoded
+// stream. Quality 90, colour, baseline.
+class JpegImage
+{
+public:
+    const JpegEncoding &settings() const { return m_settings; }
+
+    // Drops the encoded stream and takes a copy of the bitmap.
+    void assign(const QImage &bitmap);
+    // Encodes the copy; throws jpegError on a library fault.
+    void compress();
+
+    const QImage &bitmap() const { return m_bitmap; }
+    const QByteArray &stream() const { return m_stream; }
+
+private:
+    JpegEncoding m_settings{.quality = 90, .progressive = false};
+    QImage m_bitmap;
+    QByteArray m_stream;
+};
+
+} // namespace vantrel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/prompts.h"
+
+namespace vantrel {
+
+struct FileDialogSpec;
+
+// A file dialog component of the window: its settings and the name it
+// remembers from one use to the next.
+class FileDialog
+{
+public:
+    explicit FileDialog(const FileDialogSpec &spec);
+
+    // Shows the dialog. True when the user confirmed a name, which FileName
+    // then holds as a full path; a cancelled dialog keeps the name it had.
+    bool Execute(Prompts &prompts);
+
+    const char *name() const { return m_name; }
+    const FileDialogRequest &request() const { return m_request; }
+
+    QString FileName;
+
+private:
+    const char *m_name;
+    FileDialogRequest m_request;
+};
+
+} // namespace vantrel

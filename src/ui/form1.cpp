@@ -1,0 +1,364 @@
+#include "ui/form1.h"
+
+#include "app/error.h"
+#include "app/error_box.h"
+#include "app/program_values.h"
+#include "assets/builtin_pictures.h"
+#include "files/code_page.h"
+#include "ui/bevel_panel.h"
+#include "ui/client_area.h"
+#include "ui/edit_field.h"
+#include "ui/image_box.h"
+#include "ui/item_slots.h"
+#include "ui/label_box.h"
+#include "ui/memo_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+const FileDialogSpec &dialogSpec(const char *name)
+{
+    const auto dialogs = fileDialogs();
+    return *std::find_if(dialogs.begin(), dialogs.end(),
+                         [name](const FileDialogSpec &d) { return qstrcmp(d.name, name) == 0; });
+}
+
+const ItemSlot *itemSlotWith(const QString &elementName)
+{
+    for (const ItemSlot &s : kItemSlots) {
+        if (elementName == QLatin1String(s.slot) || elementName == QLatin1String(s.removeButton))
+            return &s;
+    }
+    return nullptr;
+}
+
+QPalette textPalette(const QPalette &base, const QColor &text)
+{
+    QPalette palette = base;
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+} // namespace
+
+TForm1::TForm1(ProgramValues &values, Prompts &prompts)
+    : SaveDialog1(dialogSpec("SaveDialog1")),
+      OpenDialog1(dialogSpec("OpenDialog1")),
+      SavePictureDialog1(dialogSpec("SavePictureDialog1")),
+      OpenPictureDialog1(dialogSpec("OpenPictureDialog1")),
+      m_values(values),
+      m_prompts(prompts),
+      m_clientArea(new ClientArea(this))
+{
+    const WindowSpec &window = windowSpec();
+    setObjectName(QLatin1String(window.name));
+    setWindowTitle(QString::fromUtf8(window.caption));
+    setWindowIcon(programIcon());
+    setFont(look::font(look::FontRole::Window));
+
+    m_clientArea->setObjectName(QStringLiteral("ClientArea"));
+    m_clientArea->setFixedSize(window.clientSize);
+    m_clientArea->setAutoFillBackground(true);
+    QPalette background = m_clientArea->palette();
+    background.setColor(QPalette::Window, window.colour);
+    m_clientArea->setPalette(background);
+    setCentralWidget(m_clientArea);
+    connectHandler(static_cast<ClientArea *>(m_clientArea), &ClientArea::mouseMoved,
+                   window.onMouseMove);
+
+    buildMenu();
+    for (const ElementSpec &spec : windowElements()) {
+        QWidget *widget = createElement(spec);
+        m_elements.insert(QLatin1String(spec.name), widget);
+        bindEvents(widget, spec);
+    }
+    setTabOrder();
+    // Fixed single border: the window keeps its size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    runGuarded(m_prompts, [this, &window] { (this->*window.onCreate)(); });
+}
+
+QWidget *TForm1::createElement(const ElementSpec &spec)
+{
+    QWidget *parent = spec.parent ? element(QLatin1String(spec.parent)) : m_clientArea;
+    const look::FontSpec &fontSpec = look::fontSpec(spec.font);
+    const QFont font = look::font(spec.font);
+    const QString text = QString::fromUtf8(spec.text);
+
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case ElementKind::Image: {
+        auto *box = new ImageBox(spec.mode, parent);
+        if (!spec.picture.isEmpty())
+            box->setPicture(loadBuiltInPicture(spec.picture));
+        widget = box;
+        break;
+    }
+    case ElementKind::Label:
+        widget = new LabelBox(text, font, fontSpec.colour, parent);
+        break;
+    case ElementKind::Edit: {
+        auto *edit = new EditField(font, fontSpec.colour, parent);
+        edit->setText(text);
+        widget = edit;
+        break;
+    }
+    case ElementKind::CheckBox: {
+        auto *box = new QCheckBox(text, parent);
+        box->setFont(font);
+        box->setPalette(textPalette(box->palette(), fontSpec.colour));
+        box->setChecked(spec.checked);
+        widget = box;
+        break;
+    }
+    case ElementKind::ComboBox: {
+        auto *box = new QComboBox(parent);
+        box->setFont(font);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(text.split(u'\n'));
+        box->setCurrentIndex(0);
+        widget = box;
+        break;
+    }
+    case ElementKind::Button: {
+        auto *button = new QPushButton(text, parent);
+        button->setFont(font);
+        widget = button;
+        break;
+    }
+    case ElementKind::Panel:
+        widget = new BevelPanel(parent);
+        widget->setFont(font);
+        break;
+    case ElementKind::Memo:
+        widget = new MemoBox(parent);
+        widget->setFont(font);
+        break;
+    }
+
+    widget->setObjectName(QLatin1String(spec.name));
+    if (spec.kind == ElementKind::Label)
+        widget->move(spec.rect.topLeft());
+    else
+        widget->setGeometry(spec.rect);
+    // Graphic elements never take the focus; windowed ones do when they are tab stops.
+    if (spec.kind != ElementKind::Image && spec.kind != ElementKind::Label && spec.tabOrder < 0)
+        widget->setFocusPolicy(Qt::NoFocus);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_NoMousePropagation);
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    if (spec.handCursor)
+        widget->setCursor(Qt::PointingHandCursor);
+    widget->setVisible(spec.visible);
+    return widget;
+}
+
+template <typename Sender, typename Signal>
+void TForm1::connectHandler(Sender *sender, Signal signal, Handler handler)
+{
+    if (!handler)
+        return;
+    connect(sender, signal, this, [this, sender, handler] {
+        runGuarded(m_prompts, [this, sender, handler] { (this->*handler)(sender); });
+    });
+}
+
+void TForm1::bindEvents(QWidget *widget, const ElementSpec &spec)
+{
+    if (auto *box = qobject_cast<ImageBox *>(widget)) {
+        connectHandler(box, &ImageBox::clicked, spec.onClick);
+        connectHandler(box, &ImageBox::mouseMoved, spec.onMouseMove);
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        connectHandler(check, &QCheckBox::clicked, spec.onClick);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        connectHandler(button, &QPushButton::clicked, spec.onClick);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        // A change of the typed text, and a choice from the list even of the
+        // item already shown.
+        connectHandler(combo, &QComboBox::editTextChanged, spec.onChange);
+        connectHandler(combo, &QComboBox::activated, spec.onChange);
+    }
+}
+
+void TForm1::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QLatin1String(windowSpec().menuName));
+    QHash<QString, QMenu *> dropDowns;
+    for (const MenuItemSpec &item : menuItems()) {
+        const QString name = QLatin1String(item.name);
+        const QString caption = QString::fromUtf8(item.caption);
+        const bool isDropDown = std::any_of(menuItems().begin(), menuItems().end(),
+                                            [&](const MenuItemSpec &i) { return i.menu && name == QLatin1String(i.menu); });
+        if (isDropDown) {
+            QMenu *menu = item.menu ? dropDowns.value(QLatin1String(item.menu))->addMenu(caption)
+                                    : bar->addMenu(caption);
+            menu->setObjectName(name);
+            dropDowns.insert(name, menu);
+            continue;
+        }
+        QAction *action = item.menu ? dropDowns.value(QLatin1String(item.menu))->addAction(caption)
+                                    : bar->addAction(caption);
+        action->setObjectName(name);
+        if (item.onClick) {
+            connect(action, &QAction::triggered, this, [this, handler = item.onClick] {
+                runGuarded(m_prompts, [this, handler] { (this->*handler)(menuBar()); });
+            });
+        }
+    }
+}
+
+void TForm1::setTabOrder()
+{
+    std::vector<const ElementSpec *> stops;
+    for (const ElementSpec &spec : windowElements()) {
+        if (spec.tabOrder >= 0)
+            stops.push_back(&spec);
+    }
+    std::sort(stops.begin(), stops.end(),
+              [](const ElementSpec *a, const ElementSpec *b) { return a->tabOrder < b->tabOrder; });
+    for (size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(element(QLatin1String(stops[i - 1]->name)), element(QLatin1String(stops[i]->name)));
+    element(QLatin1String(stops.front()->name))->setFocus();
+}
+
+void TForm1::showCentred()
+{
+    layout()->activate(); // the fixed size is set here, not before the first show
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = frameGeometry().size();
+    move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
+         screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+    show();
+}
+
+// --- Project buffer -------------------------------------------------------
+
+QByteArray TForm1::projectFieldBytes(int n) const
+{
+    const QString text = element<QLineEdit>(QStringLiteral("Edit%1").arg(n))->text();
+    std::optional<QByteArray> bytes = encodeCodePage(text);
+    if (!bytes)
+        throw Error(QStringLiteral("The text \"%1\" has characters that a project file cannot hold "
+                                   "(only the Windows-1251 code page)")
+                        .arg(text.trimmed()));
+    return *bytes;
+}
+
+void TForm1::FormCreate()
+{
+    auto *memo = element<MemoBox>(QStringLiteral("Memo1"));
+    for (int n = 1; n <= kProjectFields; ++n)
+        memo->Lines.appendLine(projectFieldBytes(n));
+}
+
+// --- Faction and section switches ----------------------------------------
+
+int TForm1::factionIndex() const
+{
+    const auto *box = element<QComboBox>(QStringLiteral("ComboBox1"));
+    return box->findText(box->currentText());
+}
+
+void TForm1::ComboBox1Change(QWidget *)
+{
+    static const char *const firstFaction[] = {"Image1", "Image2", "Image3"};
+    static const char *const secondFaction[] = {"Image110", "Image111", "Image112"};
+    if (factionIndex() == 0) {
+        for (const char *name : secondFaction)
+            element(QLatin1String(name))->hide();
+        for (const char *name : firstFaction)
+            element(QLatin1String(name))->show();
+    }
+    if (factionIndex() == 1) {
+        for (const char *name : secondFaction)
+            element(QLatin1String(name))->show();
+        for (const char *name : firstFaction)
+            element(QLatin1String(name))->hide();
+    }
+}
+
+void TForm1::switchSection(const char *checkBox, const char *firstFactionPicture,
+                           const char *secondFactionPicture)
+{
+    const bool checked = element<QCheckBox>(QLatin1String(checkBox))->isChecked();
+    const int faction = factionIndex();
+    if (faction == 0)
+        element(QLatin1String(firstFactionPicture))->setVisible(checked);
+    else if (faction == 1)
+        element(QLatin1String(secondFactionPicture))->setVisible(checked);
+}
+
+void TForm1::CheckBox1Click(QWidget *)
+{
+    switchSection("CheckBox1", "Image2", "Image110");
+}
+
+void TForm1::CheckBox2Click(QWidget *)
+{
+    switchSection("CheckBox2", "Image3", "Image112");
+}
+
+// --- Item slots and item picker ------------------------------------------
+
+void TForm1::Image5Click(QWidget *sender)
+{
+    m_values.ActiveSlot = itemSlotWith(sender->objectName())->number;
+    element(QStringLiteral("Panel1"))->show();
+}
+
+void TForm1::Image4Click(QWidget *sender)
+{
+    for (const ItemSlot &s : kItemSlots) {
+        if (m_values.ActiveSlot == s.number)
+            element<ImageBox>(QLatin1String(s.slot))->setPicture(static_cast<ImageBox *>(sender)->picture());
+    }
+}
+
+void TForm1::Image28Click(QWidget *)
+{
+    element(QStringLiteral("Panel1"))->hide();
+}
+
+void TForm1::Image11Click(QWidget *sender)
+{
+    clearSlot(element<ImageBox>(QLatin1String(itemSlotWith(sender->objectName())->slot)));
+}
+
+void TForm1::clearSlot(ImageBox *slot)
+{
+    slot->clearPicture();
+}
+
+void TForm1::Image5MouseMove(QWidget *sender)
+{
+    element(QLatin1String(itemSlotWith(sender->objectName())->removeButton))->show();
+}
+
+void TForm1::FormMouseMove(QWidget *)
+{
+    for (const char *name : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16"})
+        element(QLatin1String(name))->hide();
+}
+
+// --- Lifetime --------------------------------------------------------------
+
+void TForm1::N6Click(QWidget *)
+{
+    close();
+}
+
+} // namespace vantrel

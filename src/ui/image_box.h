@@ -1,0 +1,48 @@
+#pragma once
+
+#include "files/picture.h"
+#include "ui/drawing_rule.h"
+
+#include <QWidget>
+
+namespace vantrel {
+
+// A graphic element that shows at most one picture by the drawing rule. It
+// paints nothing without a picture but still takes every mouse event over
+// its whole rectangle; nothing it receives reaches the elements beneath.
+class ImageBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ImageBox(ImageMode mode, QWidget *parent);
+
+    const Picture &picture() const { return m_picture; }
+    // The box takes its own copy of the picture.
+    void setPicture(const Picture &picture);
+    void clearPicture() { setPicture(Picture()); }
+
+    ImageMode mode() const { return m_mode; }
+    // The drawn rectangle of the current picture, in box coordinates.
+    QRect drawnRect() const;
+
+Q_SIGNALS:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    const QImage &drawnImage() const;
+
+    ImageMode m_mode;
+    Picture m_picture;
+    mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
+    bool m_pressed = false;
+};
+
+} // namespace vantrel

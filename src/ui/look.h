@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace vantrel::look {
+
+// System colours of the classic desktop scheme, fixed so the panel and its
+// export look the same on every machine.
+inline const QColor clBlack(0, 0, 0);
+inline const QColor clWhite(255, 255, 255);
+inline const QColor clLime(0, 255, 0);
+inline const QColor clSkyBlue(166, 202, 240);
+inline const QColor clScrollBar(200, 200, 200);
+inline const QColor clWindowText(0, 0, 0);
+inline const QColor clWindowFrame(100, 100, 100);
+inline const QColor clBtnHighlight(255, 255, 255);
+inline const QColor clBtnShadow(160, 160, 160);
+
+enum class FontRole { Window, Control, Credit, Field, HitPoints, Mana, Bonus };
+
+struct FontSpec
+{
+    const char *designFamily; // the family the layout was designed with
+    int pixelHeight;          // character height without internal leading
+    bool bold;
+    QColor colour;
+};
+
+const FontSpec &fontSpec(FontRole role);
+
+// The installed family that stands in for a design family.
+QString substituteFamily(const char *designFamily);
+
+// The font of a role, with the substitute family and rendering fixed so that
+// text looks the same on every machine.
+QFont font(FontRole role);
+
+} // namespace vantrel::look

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/prompts.h"
+#include "ui/drawing_rule.h"
+#include "ui/look.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QSize>
+
+#include <span>
+#include <vector>
+
+class QWidget;
+
+namespace vantrel {
+
+class TForm1;
+
+// An event handler of the window; it gets the element that raised the event.
+using Handler = void (TForm1::*)(QWidget *sender);
+
+enum class ElementKind { Image, Label, Edit, CheckBox, ComboBox, Button, Panel, Memo };
+
+struct ElementSpec
+{
+    const char *name;
+    ElementKind kind;
+    const char *parent;   // nullptr: the window's client area
+    QRect rect;           // in the parent's client area; labels size themselves
+    look::FontRole font;
+    const char *text;     // caption or text; a combo box's items, one a line
+    QString picture;      // built-in picture, or empty
+    ImageMode mode;
+    bool visible;
+    bool checked;
+    bool handCursor;
+    int tabOrder;         // -1: not a tab stop
+    Handler onClick;
+    Handler onMouseMove;
+    Handler onChange;
+};
+
+struct MenuItemSpec
+{
+    const char *name;
+    const char *menu;     // the drop-down holding it; nullptr: the menu bar
+    const char *caption;
+    Handler onClick;      // nullptr for a drop-down or an item without command
+};
+
+struct FileDialogSpec
+{
+    const char *name;
+    FileDialogRequest::Mode mode;
+    const char *filter;
+    const char *initialFileName;
+    bool preview;
+};
+
+struct WindowSpec
+{
+    const char *name;
+    const char *caption;
+    QSize clientSize;
+    QColor colour;
+    const char *menuName;
+    void (TForm1::*onCreate)();
+    Handler onMouseMove;
+};
+
+const WindowSpec &windowSpec();
+// Every element of the window in creation order: graphic elements first, so
+// that every windowed element lies above them.
+const std::vector<ElementSpec> &windowElements();
+std::span<const MenuItemSpec> menuItems();
+std::span<const FileDialogSpec> fileDialogs();
+
+// The item picker's grid: icon names by row and column; nullptr for an empty cell.
+inline constexpr int kItemGridRows = 5;
+inline constexpr int kItemGridColumns = 19;
+const char *itemGridCell(int row, int column);
+
+} // namespace vantrel

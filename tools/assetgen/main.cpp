@@ -1,0 +1,80 @@
+// Writes every built-in picture of the program into a folder:
+//   assetgen <folder>
+#include "art.h"
+#include "asset_writers.h"
+
+#include "ui/window_description.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+}
+
+// The item icons in picker order, column by column.
+QStringList itemIconNames()
+{
+    QStringList names;
+    for (int column = 0; column < vantrel::kItemGridColumns; ++column) {
+        for (int row = 0; row < vantrel::kItemGridRows; ++row) {
+            if (const char *name = vantrel::itemGridCell(row, column))
+                names.append(QLatin1String(name));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2)
+        qFatal("usage: assetgen <folder>");
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("items")))
+        qFatal("cannot create %s", argv[1]);
+
+    using art::Faction;
+    struct Section
+    {
+        const char *file;
+        QImage (*draw)(Faction, QSize);
+        Faction faction;
+        QSize size;
+    };
+    // clang-format off
+    const Section sections[] = {
+        {"elves_minimap.jpg",    art::minimapSection,   Faction::NightElves, {213, 171}},
+        {"elves_centre.jpg",     art::centreSection,    Faction::NightElves, {404, 160}},
+        {"elves_abilities.jpg",  art::abilitiesSection, Faction::NightElves, {184, 158}},
+        {"undead_minimap.jpg",   art::minimapSection,   Faction::Undead,     {213, 170}},
+        {"undead_centre.jpg",    art::centreSection,    Faction::Undead,     {404, 159}},
+        {"undead_abilities.jpg", art::abilitiesSection, Faction::Undead,     {183, 157}},
+    };
+    // clang-format on
+    for (const Section &s : sections)
+        writeFile(folder, QLatin1String(s.file), assetgen::progressiveJpeg(s.draw(s.faction, s.size)));
+
+    writeFile(folder, QStringLiteral("portrait.jpg"), assetgen::progressiveJpeg(art::defaultPortrait()));
+    writeFile(folder, QStringLiteral("attribute.bmp"), assetgen::bmp8(art::attributeIcon()));
+    writeFile(folder, QStringLiteral("remove.bmp"), assetgen::bmp24(art::removeGlyph()));
+
+    const QStringList items = itemIconNames();
+    for (int i = 0; i < items.size(); ++i)
+        writeFile(folder, QStringLiteral("items/%1.bmp").arg(items[i]), assetgen::bmp24(art::itemIcon(i)));
+
+    writeFile(folder, QStringLiteral("vantrel.ico"),
+              assetgen::icon({{art::programIcon(32), 8},
+                              {art::programIcon(16), 8},
+                              {art::programIcon(128), 32},
+                              {art::programIcon(48), 32},
+                              {art::programIcon(32), 32},
+                              {art::programIcon(16), 32}}));
+    return 0;
+}
