@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/program_values.h"
+#include "support/scripted_prompts.h"
+#include "ui/form1.h"
+#include "ui/image_box.h"
+
+#include <QLineEdit>
+
+// A window built from its description, with scripted prompts.
+struct FormFixture
+{
+    vantrel::ProgramValues values;
+    ScriptedPrompts prompts;
+    vantrel::TForm1 form{values, prompts};
+
+    template <typename T = QWidget>
+    T *el(const char *name) const
+    {
+        return form.element<T>(QLatin1String(name));
+    }
+    vantrel::ImageBox *image(const char *name) const { return el<vantrel::ImageBox>(name); }
+    QLineEdit *edit(int n) const { return form.element<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+};

@@ -1,0 +1,127 @@
+#include "app/application.h"
+#include "app/error.h"
+#include "app/error_box.h"
+#include "app/program_values.h"
+#include "support/scripted_prompts.h"
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace vantrel;
+
+class ErrorBoxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void boxText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "abc" << "abc.";
+        QTest::newRow("digit") << "x 9" << "x 9.";
+        QTest::newRow("full stop") << "a." << "a.";
+        QTest::newRow("exclamation mark") << "a!" << "a!";
+        QTest::newRow("closing parenthesis") << "a)" << "a)";
+        QTest::newRow("slash, code 47") << "a/" << "a/.";
+        QTest::newRow("Cyrillic letter") << "Ошибка" << "Ошибка.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void boxText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(errorBoxText(message), shown);
+    }
+
+    void guardedHandlerStopsAtTheErrorAndKeepsItsChanges()
+    {
+        ScriptedPrompts prompts;
+        int steps = 0;
+        runGuarded(prompts, [&] {
+            ++steps;
+            throw Error(QStringLiteral("Cannot open file /tmp/x"));
+            ++steps;
+        });
+        QCOMPARE(steps, 1);
+        QCOMPARE(prompts.errors, QStringList{"Cannot open file /tmp/x."});
+
+        // The program goes on: the next handler runs normally.
+        runGuarded(prompts, [&] { ++steps; });
+        QCOMPARE(steps, 2);
+        QCOMPARE(prompts.errors.size(), 1);
+    }
+
+    void guardedHandlerShowsOtherFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("out of memory") << 0 << "Out of memory.";
+        QTest::newRow("not the error class") << 1 << "";
+    }
+
+    void guardedHandlerShowsOtherFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        ScriptedPrompts prompts;
+        runGuarded(prompts, [kind] {
+            if (kind == 0)
+                throw std::bad_alloc();
+            throw 42;
+        });
+        QCOMPARE(prompts.errors, QStringList{shown});
+    }
+
+    void startUpErrorIsShownAndTheExitCodeIsZero_data()
+    {
+        QTest::addColumn<bool>("errorClass");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("error class") << true << "Cannot open file :/pictures/x.jpg.";
+        QTest::newRow("anything else") << false << "";
+    }
+
+    void startUpErrorIsShownAndTheExitCodeIsZero()
+    {
+        QFETCH(bool, errorClass);
+        QFETCH(QString, shown);
+        ProgramValues values;
+        ScriptedPrompts prompts;
+        const int exitCode = runProgram(*qApp, values, prompts, [errorClass](ProgramValues &, Prompts &)
+                                            -> std::unique_ptr<TForm1> {
+            if (errorClass)
+                throw Error(QStringLiteral("Cannot open file :/pictures/x.jpg"));
+            throw std::runtime_error("not shown");
+        });
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(prompts.errors, QStringList{shown});
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Vantrel"));
+    }
+
+    void normalRunShowsTheWindowAndEndsWithExitCodeZeroOnExit()
+    {
+        ProgramValues values;
+        ScriptedPrompts prompts;
+        TForm1 *shown = nullptr;
+        bool wasVisible = false;
+        QTimer::singleShot(0, qApp, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TForm1 *>(w))
+                    shown = form;
+            QVERIFY(shown);
+            wasVisible = shown->isVisible();
+            shown->findChild<QAction *>(QStringLiteral("N6"))->trigger(); // "Выход"
+        });
+        const int exitCode = runProgram(*qApp, values, prompts);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(wasVisible);
+        QVERIFY(prompts.errors.isEmpty());
+        QCOMPARE(values.ActiveSlot, 0);
+    }
+};
+
+QTEST_MAIN(ErrorBoxTest)
+#include "tst_error_box.moc"
