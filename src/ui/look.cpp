@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <cstring>
-
 namespace vantrel::look {
 
 const FontSpec &fontSpec(FontRole role)
@@ -23,19 +21,42 @@ const FontSpec &fontSpec(FontRole role)
     return specs[static_cast<int>(role)];
 }
 
-QString substituteFamily(const char *designFamily)
+namespace {
+
+struct Substitute
 {
-    // Liberation Sans is metric-compatible with Arial and, at 11 pixels, close
-    // to the classic 8-point dialog font; it covers Cyrillic.
-    Q_UNUSED(designFamily);
-    return QStringLiteral("Liberation Sans");
+    const char *designFamily;
+    const char *family;
+    int pixelAdjustment;
+};
+
+// Liberation Sans is metric-compatible with Arial and covers Cyrillic. For
+// the classic 8-point dialog font it runs wider, so one pixel smaller keeps
+// every caption inside its box ("Сохранить jpg" in its 75-pixel button).
+// clang-format off
+const Substitute kSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans", -1},
+    {"Arial",         "Liberation Sans",  0},
+};
+// clang-format on
+
+const Substitute &substitute(const char *designFamily)
+{
+    for (const Substitute &s : kSubstitutes) {
+        if (qstrcmp(s.designFamily, designFamily) == 0)
+            return s;
+    }
+    qFatal("no substitute for the font %s", designFamily);
 }
+
+} // namespace
 
 QFont font(FontRole role)
 {
     const FontSpec &spec = fontSpec(role);
-    QFont f(substituteFamily(spec.designFamily));
-    f.setPixelSize(spec.pixelHeight);
+    const Substitute &sub = substitute(spec.designFamily);
+    QFont f(QLatin1String(sub.family));
+    f.setPixelSize(spec.pixelHeight + sub.pixelAdjustment);
     f.setBold(spec.bold);
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));

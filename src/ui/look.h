@@ -30,11 +30,8 @@ struct FontSpec
 
 const FontSpec &fontSpec(FontRole role);
 
-// The installed family that stands in for a design family.
-QString substituteFamily(const char *designFamily);
-
-// The font of a role, with the substitute family and rendering fixed so that
-// text looks the same on every machine.
+// The font of a role: an installed family stands in for the design family,
+// and the rendering is fixed so that text looks the same on every machine.
 QFont font(FontRole role);
 
 } // namespace vantrel::look

@@ -1,0 +1,94 @@
+#include "support/x_session.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <X11/Xlib.h>
+
+XSession::XSession()
+{
+    // Xvfb picks a free display number and writes it to its standard output.
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"),
+                                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(10000))
+        return;
+    QDeadlineTimer deadline(15000);
+    QByteArray number;
+    while (!number.endsWith('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(200);
+        number += m_server.readAllStandardOutput();
+    }
+    if (number.trimmed().isEmpty())
+        return;
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+}
+
+XSession::~XSession()
+{
+    for (QProcess *p : {&m_program, &m_server}) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+}
+
+QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForFinished(timeoutMs);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool XSession::startProgram(const QString &title, int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_program.setProcessEnvironment(env);
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.start(qEnvironmentVariable("VANTREL_BINARY"), {});
+    if (!m_program.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString found = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--name"),
+                                   QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+                                  .trimmed();
+        if (!found.isEmpty()) {
+            m_windowId = found.section(u'\n', 0, 0);
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void XSession::requestClose()
+{
+    Display *x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(m_windowId.toULong());
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A private X server (Xvfb) for tests that need a real display, with the
+// program running on it. Everything started is stopped on destruction.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+
+    // Runs a command on the display and returns what it printed.
+    QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+
+    // Starts the program (path in VANTREL_BINARY) and waits for its window.
+    bool startProgram(const QString &title, int timeoutMs = 15000);
+    QProcess &program() { return m_program; }
+    QString windowId() const { return m_windowId; }
+
+    // Asks the window to close, as a window manager's close button does.
+    void requestClose();
+
+private:
+    QProcess m_server;
+    QProcess m_program;
+    QString m_display;
+    QString m_windowId;
+};

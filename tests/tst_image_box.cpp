@@ -1,0 +1,170 @@
+#include "ui/drawing_rule.h"
+#include "ui/image_box.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+constexpr ImageMode kFit{.center = true, .proportional = true};
+constexpr ImageMode kCentre{.center = true};
+constexpr ImageMode kPlain{};
+
+// A bitmap whose every pixel tells where it came from: red = x, green = y.
+Picture coordinatePicture(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x, y, 200));
+    return Picture::fromBitmap(image);
+}
+
+// What the box paints, on a transparent background.
+QImage paintedBy(ImageBox &box)
+{
+    QImage canvas(box.size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    box.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    return canvas;
+}
+
+QRect opaqueBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+} // namespace
+
+class ImageBoxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void drawnRect_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<QRect>("drawn");
+
+        QTest::newRow("icon in a slot") << QSize(38, 38) << QSize(32, 32) << true << true << QRect(0, 0, 32, 32);
+        QTest::newRow("icon in a picker cell") << QSize(38, 38) << QSize(24, 24) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("icon in the wide cell") << QSize(38, 38) << QSize(25, 24) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("icon in the tall cell") << QSize(38, 38) << QSize(24, 25) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("small picture is centred, not enlarged") << QSize(16, 16) << QSize(32, 32) << true << true << QRect(8, 8, 16, 16);
+        QTest::newRow("wide picture reduced") << QSize(100, 50) << QSize(32, 32) << true << true << QRect(0, 8, 32, 16);
+        QTest::newRow("tall picture reduced, width truncated") << QSize(30, 100) << QSize(32, 32) << true << true << QRect(11, 0, 9, 32);
+        QTest::newRow("wide picture limited by height") << QSize(60, 50) << QSize(40, 20) << true << true << QRect(8, 0, 24, 20);
+        QTest::newRow("portrait 100x80") << QSize(100, 80) << QSize(64, 64) << true << false << QRect(-18, -8, 100, 80);
+        QTest::newRow("portrait 101x101, truncated toward zero") << QSize(101, 101) << QSize(64, 64) << true << false << QRect(-18, -18, 101, 101);
+        QTest::newRow("portrait 40x30") << QSize(40, 30) << QSize(64, 64) << true << false << QRect(12, 17, 40, 30);
+        QTest::newRow("portrait 64x64") << QSize(64, 64) << QSize(64, 64) << true << false << QRect(0, 0, 64, 64);
+        QTest::newRow("section larger than its box") << QSize(184, 158) << QSize(183, 157) << false << false << QRect(0, 0, 184, 158);
+    }
+
+    void drawnRect()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(bool, center);
+        QFETCH(bool, proportional);
+        QFETCH(QRect, drawn);
+        QCOMPARE(vantrel::drawnRect(picture, box, {center, proportional}), drawn);
+    }
+
+    void paintsOnlyTheDrawnRectangleClippedToTheBox_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<QRect>("painted");
+
+        QTest::newRow("icon fills a slot") << QSize(38, 38) << QSize(32, 32) << true << QRect(0, 0, 32, 32);
+        QTest::newRow("wide cell keeps its last column") << QSize(38, 38) << QSize(25, 24) << true << QRect(0, 0, 24, 24);
+        QTest::newRow("tall cell keeps its last row") << QSize(38, 38) << QSize(24, 25) << true << QRect(0, 0, 24, 24);
+        QTest::newRow("small picture centred") << QSize(16, 16) << QSize(32, 32) << true << QRect(8, 8, 16, 16);
+        QTest::newRow("large portrait clipped") << QSize(100, 80) << QSize(64, 64) << false << QRect(0, 0, 64, 64);
+        QTest::newRow("small portrait") << QSize(40, 30) << QSize(64, 64) << false << QRect(12, 17, 40, 30);
+    }
+
+    void paintsOnlyTheDrawnRectangleClippedToTheBox()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(bool, proportional);
+        QFETCH(QRect, painted);
+
+        ImageBox imageBox({.center = true, .proportional = proportional}, nullptr);
+        imageBox.resize(box);
+        imageBox.setPicture(coordinatePicture(picture));
+        QCOMPARE(opaqueBounds(paintedBy(imageBox)), painted);
+    }
+
+    void largePortraitShowsItsMiddle()
+    {
+        ImageBox portrait(kCentre, nullptr);
+        portrait.resize(64, 64);
+        portrait.setPicture(coordinatePicture({100, 80}));
+        const QImage shown = paintedBy(portrait);
+        // Box pixel (0, 0) is picture pixel (18, 8); (63, 63) is (81, 71).
+        QCOMPARE(shown.pixel(0, 0), qRgb(18, 8, 200));
+        QCOMPARE(shown.pixel(63, 63), qRgb(81, 71, 200));
+    }
+
+    void sectionPictureLosesItsLastRowAndColumn()
+    {
+        ImageBox section(kPlain, nullptr);
+        section.resize(183, 157);
+        section.setPicture(coordinatePicture({184, 158}));
+        const QImage shown = paintedBy(section);
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 0, 200));
+        QCOMPARE(shown.pixel(182, 156), qRgb(182, 156, 200));
+    }
+
+    void reductionPicksWholeSourcePixels()
+    {
+        ImageBox slot(kFit, nullptr);
+        slot.resize(32, 32);
+        slot.setPicture(coordinatePicture({38, 38}));
+        const QImage shown = paintedBy(slot);
+        for (int i = 0; i < 32; ++i) {
+            const QRgb pixel = shown.pixel(i, i);
+            QCOMPARE(qBlue(pixel), 200); // no blending with neighbours
+            QCOMPARE(qRed(pixel), qGreen(pixel));
+            QVERIFY(qRed(pixel) >= i && qRed(pixel) <= i * 38 / 32 + 1);
+        }
+    }
+
+    void emptyBoxPaintsNothing()
+    {
+        ImageBox slot(kFit, nullptr);
+        slot.resize(32, 32);
+        slot.setPicture(coordinatePicture({38, 38}));
+        slot.clearPicture();
+        QVERIFY(opaqueBounds(paintedBy(slot)).isNull());
+    }
+
+    void slotCopyIsIndependentOfTheIcon()
+    {
+        ImageBox icon(kFit, nullptr), slot(kFit, nullptr);
+        icon.resize(24, 24);
+        slot.resize(32, 32);
+        icon.setPicture(coordinatePicture({38, 38}));
+        slot.setPicture(icon.picture());
+        icon.clearPicture();
+        QCOMPARE(slot.picture().size(), QSize(38, 38));
+        QCOMPARE(opaqueBounds(paintedBy(slot)), QRect(0, 0, 32, 32));
+    }
+};
+
+QTEST_MAIN(ImageBoxTest)
+#include "tst_image_box.moc"
