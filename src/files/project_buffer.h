@@ -21,6 +21,14 @@ public:
     // Line n (from 1): at most its first kMaxLineRead bytes; empty past the end.
     QByteArray line(int n) const;
 
+    // Lines in the text; a final CR LF does not start another line.
+    int lineCount() const;
+
+    // Replaces the whole of line n (from 1), keeping every other byte. Past
+    // the last line, adds empty lines and then line n; the text keeps
+    // whether it ends with CR LF (an empty text counts as ending with one).
+    void setLine(int n, const QByteArray &bytes);
+
 private:
     QByteArray m_text;
 };
