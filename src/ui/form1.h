@@ -6,9 +6,12 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QLineEdit;
+
 namespace vantrel {
 
 class ImageBox;
+
 class Prompts;
 struct ElementSpec;
 struct ProgramValues;
@@ -52,13 +55,19 @@ public:
     void Image11Click(QWidget *sender);    // the six remove buttons
     void Image4Click(QWidget *sender);     // the 91 item icons
     void Image28Click(QWidget *sender);
+    void Image108Click(QWidget *sender);
+    void N2Click(QWidget *sender);
+    void N3Click(QWidget *sender);
+    void N4Click(QWidget *sender);
     void N6Click(QWidget *sender);
+    void Button1Click(QWidget *sender);
 
     // Empties an item slot, as its remove button does.
     void clearSlot(ImageBox *slot);
 
     // Edit1 to Edit10 hold the texts of the project file.
     static constexpr int kProjectFields = 10;
+    QLineEdit *projectField(int n) const;
     // The bytes of EditN's text in the project file's code page; throws when
     // a character has none.
     QByteArray projectFieldBytes(int n) const;

@@ -17,29 +17,29 @@ constexpr ImageMode kFit{.center = true, .proportional = true};
 // clang-format off
 const ElementSpec kGraphicElements[] = {
 //   name        kind      parent   left top  w    h          font        text                    picture                  mode     vis    chk    hand   tab  click              move                  change
-    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "undead_abilities.jpg",  kPlain,  false, false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "undead_centre.jpg",     kPlain,  false, false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "undead_minimap.jpg",    kPlain,  false, false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "elves_centre.jpg",      kPlain,  true,  false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "elves_minimap.jpg",     kPlain,  true,  false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "elves_abilities.jpg",   kPlain,  true,  false, false, -1, nullptr,           &T::FormMouseMove,    nullptr},
-    {"Image5",   K::Image, nullptr, {518, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image6",   K::Image, nullptr, {518, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image7",   K::Image, nullptr, {518, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image8",   K::Image, nullptr, {558, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image9",   K::Image, nullptr, {557, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image10",  K::Image, nullptr, {558, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,   &T::Image5MouseMove,  nullptr},
-    {"Image11",  K::Image, nullptr, {538, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Image12",  K::Image, nullptr, {538, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Image13",  K::Image, nullptr, {578, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Image14",  K::Image, nullptr, {578, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Image15",  K::Image, nullptr, {578, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Image16",  K::Image, nullptr, {538, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,  nullptr,              nullptr},
-    {"Label1",   K::Label, nullptr, {  8, 152,  63,  16}, F::Credit, "By Quellin",          nullptr,                 kPlain,  true,  false, false, -1, nullptr,           nullptr,              nullptr},
-    {"Image108", K::Image, nullptr, {223, 248,  64,  64}, F::Window, nullptr,               "portrait.jpg",          kCentre, true,  false, true,  -1, nullptr,           nullptr,              nullptr},
-    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit, "By Vantrel 0.5 Beta", nullptr,                 kPlain,  true,  false, false, -1, nullptr,           nullptr,              nullptr},
-    {"Image39",  K::Image, nullptr, {408, 280,  32,  32}, F::Window, nullptr,               "attribute.bmp",         kCentre, true,  false, true,  -1, nullptr,           nullptr,              nullptr},
-    {"Label3",   K::Label, nullptr, {  8,  56,  60,  13}, F::Control, "Интерфейс:",         nullptr,                 kPlain,  true,  false, false, -1, nullptr,           nullptr,              nullptr},
+    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "undead_abilities.jpg",  kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "undead_centre.jpg",     kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "undead_minimap.jpg",    kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "elves_centre.jpg",      kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "elves_minimap.jpg",     kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "elves_abilities.jpg",   kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image5",   K::Image, nullptr, {518, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image6",   K::Image, nullptr, {518, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image7",   K::Image, nullptr, {518, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image8",   K::Image, nullptr, {558, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image9",   K::Image, nullptr, {557, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image10",  K::Image, nullptr, {558, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image11",  K::Image, nullptr, {538, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image12",  K::Image, nullptr, {538, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image13",  K::Image, nullptr, {578, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image14",  K::Image, nullptr, {578, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image15",  K::Image, nullptr, {578, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image16",  K::Image, nullptr, {538, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Label1",   K::Label, nullptr, {  8, 152,  63,  16}, F::Credit, "By Quellin",          nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+    {"Image108", K::Image, nullptr, {223, 248,  64,  64}, F::Window, nullptr,               "portrait.jpg",          kCentre, true,  false, true,  -1, &T::Image108Click,  nullptr,              nullptr},
+    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit, "By Vantrel 0.5 Beta", nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+    {"Image39",  K::Image, nullptr, {408, 280,  32,  32}, F::Window, nullptr,               "attribute.bmp",         kCentre, true,  false, true,  -1, nullptr,            nullptr,              nullptr},
+    {"Label3",   K::Label, nullptr, {  8,  56,  60,  13}, F::Control, "Интерфейс:",         nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
 };
 
 const ElementSpec kWindowedElementsBeforePicker[] = {
@@ -62,7 +62,7 @@ const ElementSpec kWindowedElementsBeforePicker[] = {
 
 const ElementSpec kWindowedElementsAfterPicker[] = {
 //   name         kind         parent   left top  w    h          font          text                                 pic      mode    vis    chk    hand   tab  click                 move     change
-    {"Button1",   K::Button,   nullptr, {  8, 120,  75,  25}, F::Window,    "Сохранить jpg",                     nullptr, kPlain, true,  false, false, 13, nullptr,              nullptr, nullptr},
+    {"Button1",   K::Button,   nullptr, {  8, 120,  75,  25}, F::Window,    "Сохранить jpg",                     nullptr, kPlain, true,  false, false, 13, &T::Button1Click,     nullptr, nullptr},
     {"Memo1",     K::Memo,     nullptr, { 16, 208,  33,  33}, F::Window,    nullptr,                             nullptr, kPlain, false, false, false, 14, nullptr,              nullptr, nullptr},
     {"Edit11",    K::Edit,     nullptr, {382, 279,  28,  13}, F::Bonus,     "+10",                               nullptr, kPlain, true,  false, false, 15, nullptr,              nullptr, nullptr},
     {"Edit12",    K::Edit,     nullptr, {364, 310,  28,  13}, F::Bonus,     "+1.2",                              nullptr, kPlain, true,  false, false, 16, nullptr,              nullptr, nullptr},
@@ -84,9 +84,9 @@ const char *const kItemGrid[kItemGridRows][kItemGridColumns] = {
 const MenuItemSpec kMenuItems[] = {
 //   name  drop-down caption          click
     {"N1", nullptr, "Проект",         nullptr},
-    {"N2", "N1",    "Новый",          nullptr},
-    {"N3", "N1",    "Сохранить",      nullptr},
-    {"N4", "N1",    "Загрузить",      nullptr},
+    {"N2", "N1",    "Новый",          &T::N2Click},
+    {"N3", "N1",    "Сохранить",      &T::N3Click},
+    {"N4", "N1",    "Загрузить",      &T::N4Click},
     {"N5", nullptr, "О программе",    nullptr},
     {"N6", nullptr, "Выход",          &T::N6Click},
 };

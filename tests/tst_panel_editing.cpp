@@ -1,0 +1,278 @@
+#include "files/jpeg_codec.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/typing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+using namespace vantrel;
+
+namespace {
+
+const QStringList kSections{"Image1", "Image2", "Image3", "Image110", "Image111", "Image112"};
+
+// A picture unlike the default portrait: every pixel the same colour.
+QByteArray plainJpeg(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return encodeJpeg(image, {});
+}
+
+} // namespace
+
+class PanelEditingTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> f;
+    QTemporaryDir dir;
+
+    QStringList visibleSections() const
+    {
+        QStringList visible;
+        for (const QString &name : kSections)
+            if (!f->form.element(name)->isHidden())
+                visible << name;
+        return visible;
+    }
+
+    void click(const char *name) { QTest::mouseClick(f->el(name), Qt::LeftButton, {}, QPoint(2, 2)); }
+    void moveOnto(const char *name)
+    {
+        QWidget *w = f->el(name);
+        QTest::mouseMove(f->form.windowHandle(), w->mapTo(&f->form, QPoint(3, 3)));
+    }
+
+    // Runs one step of a script: "choose N" picks item N from the list,
+    // "type TEXT" types into the faction box, "minimap"/"abilities" click a
+    // section check box.
+    void runStep(const QString &step)
+    {
+        auto *combo = f->el<QComboBox>("ComboBox1");
+        if (step.startsWith(QLatin1String("choose "))) {
+            const int index = step.mid(7).toInt();
+            combo->setCurrentIndex(index);
+            Q_EMIT combo->activated(index);
+        } else if (step.startsWith(QLatin1String("type "))) {
+            combo->lineEdit()->clear();
+            typeText(combo->lineEdit(), step.mid(5));
+        } else if (step == QLatin1String("minimap")) {
+            QTest::mouseClick(f->el("CheckBox1"), Qt::LeftButton, {}, QPoint(5, 8));
+        } else if (step == QLatin1String("abilities")) {
+            QTest::mouseClick(f->el("CheckBox2"), Qt::LeftButton, {}, QPoint(5, 8));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<FormFixture>();
+        f->form.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&f->form));
+    }
+    void cleanup() { f.reset(); }
+
+    void factionAndSectionSwitches_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<bool>("minimapChecked");
+        QTest::addColumn<bool>("abilitiesChecked");
+
+        QTest::newRow("start") << QStringList{} << QStringList{"Image1", "Image2", "Image3"} << true << true;
+        QTest::newRow("second faction") << QStringList{"choose 1"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+        QTest::newRow("back to the first") << QStringList{"choose 1", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << true << true;
+        QTest::newRow("minimap off") << QStringList{"minimap"} << QStringList{"Image1", "Image3"} << false << true;
+        QTest::newRow("abilities off") << QStringList{"abilities"} << QStringList{"Image1", "Image2"} << true << false;
+        QTest::newRow("both off, second faction")
+            << QStringList{"choose 1", "minimap", "abilities"} << QStringList{"Image111"} << false << false;
+        QTest::newRow("both off, then the first faction shows all")
+            << QStringList{"choose 1", "minimap", "abilities", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << false << false;
+        QTest::newRow("faction change shows a section whose box is clear")
+            << QStringList{"minimap", "choose 1"} << QStringList{"Image110", "Image111", "Image112"} << false << true;
+        QTest::newRow("then checking the box changes no picture")
+            << QStringList{"minimap", "choose 1", "minimap"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+        QTest::newRow("and clearing it hides the section")
+            << QStringList{"minimap", "choose 1", "minimap", "minimap"} << QStringList{"Image111", "Image112"} << false << true;
+        QTest::newRow("choosing the same faction shows its hidden sections")
+            << QStringList{"abilities", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << true << false;
+        QTest::newRow("typed text naming no faction changes nothing")
+            << QStringList{"choose 1", "type Орки"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+        QTest::newRow("with no faction a check box toggles only itself")
+            << QStringList{"type Орки", "minimap", "abilities"} << QStringList{"Image1", "Image2", "Image3"} << false << false;
+        QTest::newRow("typing a faction's name chooses it")
+            << QStringList{"type Нежить"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+        QTest::newRow("typed name is case sensitive")
+            << QStringList{"type нежить"} << QStringList{"Image1", "Image2", "Image3"} << true << true;
+    }
+
+    void factionAndSectionSwitches()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, visible);
+        QFETCH(bool, minimapChecked);
+        QFETCH(bool, abilitiesChecked);
+        for (const QString &step : steps) {
+            runStep(step);
+            // Exactly one centre section is shown after every step.
+            QCOMPARE(f->el("Image1")->isHidden() + f->el("Image111")->isHidden(), 1);
+        }
+        QCOMPARE(visibleSections(), visible);
+        QCOMPARE(f->el<QCheckBox>("CheckBox1")->isChecked(), minimapChecked);
+        QCOMPARE(f->el<QCheckBox>("CheckBox2")->isChecked(), abilitiesChecked);
+    }
+
+    void slotClickSetsTheTargetByReadingOrder_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("number");
+        QTest::newRow("top left") << "Image5" << 1;
+        QTest::newRow("top right") << "Image8" << 2;
+        QTest::newRow("middle left") << "Image6" << 3;
+        QTest::newRow("middle right") << "Image9" << 4;
+        QTest::newRow("bottom left") << "Image7" << 5;
+        QTest::newRow("bottom right") << "Image10" << 6;
+    }
+
+    void slotClickSetsTheTargetByReadingOrder()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, number);
+        QVERIFY(f->el("Panel1")->isHidden());
+        click(qPrintable(slot));
+        QCOMPARE(f->values.ActiveSlot, number);
+        QVERIFY(!f->el("Panel1")->isHidden());
+        QVERIFY(f->form.element<ImageBox>(slot)->picture().isNull()); // the click itself fills nothing
+
+        click("Image31");
+        for (const char *other : {"Image5", "Image6", "Image7", "Image8", "Image9", "Image10"}) {
+            const bool filled = !f->image(other)->picture().isNull();
+            QCOMPARE(filled, slot == QLatin1String(other));
+        }
+        QCOMPARE(f->form.element<ImageBox>(slot)->picture().image(), f->image("Image31")->picture().image());
+    }
+
+    void iconClicksReplaceTheTargetAndKeepThePickerOpen()
+    {
+        click("Image5");
+        click("Image10"); // only the target changes while the picker is open
+        QCOMPARE(f->values.ActiveSlot, 6);
+        for (const char *icon : {"Image4", "Image17", "Image109"})
+            click(icon);
+        QVERIFY(!f->el("Panel1")->isHidden());
+        QVERIFY(f->image("Image5")->picture().isNull());
+        QCOMPARE(f->image("Image10")->picture().image(), f->image("Image109")->picture().image());
+        // The slot shows the 38 x 38 icon at 32 x 32; the icon shows it at 24 x 24.
+        QCOMPARE(f->image("Image10")->drawnRect(), QRect(0, 0, 32, 32));
+        QCOMPARE(f->image("Image109")->drawnRect(), QRect(0, 0, 24, 24));
+    }
+
+    void closingThePickerKeepsTheTarget()
+    {
+        click("Image9");
+        click("Image28");
+        QVERIFY(f->el("Panel1")->isHidden());
+        QCOMPARE(f->values.ActiveSlot, 4);
+    }
+
+    void removeButtons()
+    {
+        moveOnto("Image8");
+        QVERIFY(!f->el("Image14")->isHidden());
+        // The remove button of an empty slot changes nothing and stays shown.
+        click("Image14");
+        QVERIFY(f->image("Image8")->picture().isNull());
+        QVERIFY(!f->el("Image14")->isHidden());
+
+        click("Image8");
+        click("Image4");
+        moveOnto("Image14");
+        click("Image14");
+        QVERIFY(f->image("Image8")->picture().isNull());
+        QVERIFY(!f->el("Image14")->isHidden());
+        QCOMPARE(f->values.ActiveSlot, 2);
+        QVERIFY(!f->el("Panel1")->isHidden());
+
+        moveOnto("Image1");
+        QVERIFY(f->el("Image14")->isHidden());
+    }
+
+    void movesOverABareSectionPlaceHideRemoveButtons()
+    {
+        runStep("minimap"); // the minimap section is hidden: bare window there
+        moveOnto("Image7");
+        QVERIFY(!f->el("Image16")->isHidden());
+        QTest::mouseMove(f->form.windowHandle(), f->form.clientArea()->mapTo(&f->form, QPoint(100, 300)));
+        QVERIFY(f->el("Image16")->isHidden());
+    }
+
+    void portraitDialog()
+    {
+        const QString path = dir.filePath(QStringLiteral("лицо героя.jpg"));
+        writeTestFile(path, plainJpeg({40, 30}, Qt::red));
+        f->prompts.answers = {path, std::nullopt};
+
+        click("Image108");
+        QCOMPARE(f->prompts.dialogs.size(), 1);
+        const FileDialogRequest &request = f->prompts.dialogs[0];
+        QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+        QCOMPARE(request.fileName, QString());
+        QVERIFY(request.preview);
+        QCOMPARE(f->image("Image108")->picture().size(), QSize(40, 30));
+        QCOMPARE(f->image("Image108")->drawnRect(), QRect(12, 17, 40, 30));
+
+        // Cancelling leaves the portrait; the dialog offers the last name.
+        click("Image108");
+        QCOMPARE(f->prompts.dialogs[1].fileName, path);
+        QCOMPARE(f->image("Image108")->picture().size(), QSize(40, 30));
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void portraitFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // nothing written when null
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("replaced");
+
+        QTest::newRow("missing file") << "missing.jpg" << QByteArray() << "Cannot open file %1." << false;
+        QTest::newRow("not a JPEG") << "text.jpg" << QByteArray("hello")
+                                    << QStringLiteral("JPEG error #%1.").arg(JERR_NO_SOI) << false;
+        QTest::newRow("empty JPEG") << "empty.jpg" << QByteArray("")
+                                    << QStringLiteral("JPEG error #%1.").arg(JERR_INPUT_EMPTY) << true;
+        QTest::newRow("unknown extension keeps its case") << "face.PNG" << QByteArray("x")
+                                                          << "Unknown picture file extension (.PNG)" << false;
+    }
+
+    void portraitFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QFETCH(bool, replaced);
+        const QString path = dir.filePath(name);
+        if (!bytes.isNull())
+            writeTestFile(path, bytes);
+        const QImage before = f->image("Image108")->picture().image();
+        f->prompts.answers = {path};
+
+        click("Image108");
+        QCOMPARE(f->prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        if (replaced)
+            QVERIFY(f->image("Image108")->picture().isNull());
+        else
+            QCOMPARE(f->image("Image108")->picture().image(), before);
+    }
+};
+
+QTEST_MAIN(PanelEditingTest)
+#include "tst_panel_editing.moc"
