@@ -1,7 +1,11 @@
 #include "support/form_fixture.h"
 #include "support/x_session.h"
 
+#include "files/jpeg_codec.h"
+
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -93,6 +97,38 @@ private Q_SLOTS:
                                           QStringLiteral("1")});
         QVERIFY(x.program().waitForFinished(10000));
         QCOMPARE(x.program().exitCode(), 0);
+    }
+
+    void exportThroughTheRealSaveDialog()
+    {
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        QVERIFY(x.startProgram(kTitle));
+        const WindowGeometry g = geometryOf(x);
+        QVERIFY(g.valid);
+
+        FormFixture reference;
+        reference.form.showCentred();
+        QWidget *button = reference.el("Button1");
+        const QPoint target = g.rect.topLeft() + button->mapTo(&reference.form, button->rect().center());
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(target.x()),
+                                          QString::number(target.y()), QStringLiteral("click"),
+                                          QStringLiteral("1")});
+        QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("hero panel"));
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
+        QVERIFY(x.waitForWindowCount(1));
+
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const vantrel::JpegDecoding picture = vantrel::decodeJpeg(written.readAll());
+        QCOMPARE(picture.faultCode, 0);
+        QCOMPARE(picture.image.size(), QSize(800, 170));
+        QVERIFY(!QFileInfo::exists(file + QLatin1String(".jpg")));
     }
 };
 

@@ -76,6 +76,21 @@ bool XSession::startProgram(const QString &title, int timeoutMs)
     return false;
 }
 
+bool XSession::waitForWindowCount(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QStringList windows = run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(m_program.processId())})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        if (windows.size() == count)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 void XSession::requestClose()
 {
     Display *x = XOpenDisplay(m_display.toLatin1().constData());

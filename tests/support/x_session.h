@@ -23,6 +23,9 @@ public:
     QProcess &program() { return m_program; }
     QString windowId() const { return m_windowId; }
 
+    // Waits until the program shows exactly that many windows.
+    bool waitForWindowCount(int count, int timeoutMs = 10000);
+
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The marker segments of a JPEG stream up to its first scan.
+struct JpegSegment
+{
+    quint8 marker;      // the byte after 0xFF
+    QByteArray payload; // without the marker and the length bytes
+};
+
+struct JpegLayout
+{
+    bool valid = false;      // starts with SOI, segments well formed, a scan found
+    QList<JpegSegment> segments;
+    bool endsWithEoi = false;
+
+    const JpegSegment *first(quint8 marker) const;
+    QList<quint8> markers() const;
+};
+
+JpegLayout parseJpeg(const QByteArray &stream);
+
+// The frame header (SOFn) fields.
+struct JpegFrame
+{
+    int precision = 0, width = 0, height = 0;
+    struct Component { int id, horizontal, vertical, table; };
+    QList<Component> components;
+};
+
+JpegFrame parseFrame(const JpegSegment &sof);

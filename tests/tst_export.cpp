@@ -1,0 +1,234 @@
+#include "files/jpeg_codec.h"
+#include "support/form_fixture.h"
+#include "support/jpeg_segments.h"
+#include "support/test_files.h"
+#include "ui/look.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+// Natural-order positions 0..7 (the first row) of a zigzag-ordered table.
+constexpr int kFirstRowInZigzag[8] = {0, 1, 5, 6, 14, 15, 27, 28};
+
+QList<int> firstQuantRow(const JpegSegment &dqt)
+{
+    QList<int> row;
+    for (int i : kFirstRowInZigzag)
+        row << quint8(dqt.payload[1 + i]);
+    return row;
+}
+
+QByteArray ppm(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes = QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1();
+    for (int y = 0; y < rgb.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return bytes;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+class ExportTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> f;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    void setSections(bool minimap, bool abilities)
+    {
+        for (auto [name, on] : {std::pair{"CheckBox1", minimap}, std::pair{"CheckBox2", abilities}}) {
+            auto *box = f->el<QCheckBox>(name);
+            if (box->isChecked() != on)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 8));
+        }
+    }
+    void exportTo(const std::optional<QString> &answer)
+    {
+        f->prompts.answers = {answer};
+        QTest::mouseClick(f->el("Button1"), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        f = std::make_unique<FormFixture>();
+        f->form.showCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&f->form));
+    }
+    void cleanup() { f.reset(); }
+
+    void sizeFollowsTheSectionSwitches_data()
+    {
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<bool>("abilities");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("clientOrigin");
+        QTest::newRow("both") << true << true << QSize(800, 170) << QPoint(-1, 176);
+        QTest::newRow("minimap only") << true << false << QSize(617, 170) << QPoint(-1, 176);
+        QTest::newRow("abilities only") << false << true << QSize(587, 159) << QPoint(211, 186);
+        QTest::newRow("neither") << false << false << QSize(404, 159) << QPoint(211, 186);
+    }
+
+    void sizeFollowsTheSectionSwitches()
+    {
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, clientOrigin);
+        setSections(minimap, abilities);
+        exportTo(path("panel.jpg"));
+        QCOMPARE(f->prompts.errors, QStringList());
+
+        const QByteArray file = readTestFile(path("panel.jpg"));
+        const JpegLayout layout = parseJpeg(file);
+        QVERIFY(layout.valid);
+        const JpegFrame frame = parseFrame(*layout.first(0xC0));
+        QCOMPARE(QSize(frame.width, frame.height), size);
+        QCOMPARE(file, f->values.ExportJpeg.stream());
+
+        // The picture is the panel as rendered, within JPEG's error.
+        const QImage decoded = decodeJpeg(file).image;
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(look::clWindowFrame);
+        const QRect client = QRect(clientOrigin, size) & f->form.clientArea()->rect();
+        const QImage rendered = f->form.clientArea()->grab(client).toImage();
+        for (int y = 0; y < rendered.height(); ++y)
+            for (int x = 0; x < rendered.width(); ++x)
+                expected.setPixel(client.left() - clientOrigin.x() + x, client.top() - clientOrigin.y() + y,
+                                  rendered.pixel(x, y));
+        QCOMPARE(f->values.CaptureBitmap, expected.convertToFormat(f->values.CaptureBitmap.format()));
+        const double difference = meanDifference(decoded, expected);
+        QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
+    }
+
+    void streamLayoutAndTables()
+    {
+        exportTo(path("panel.jpg"));
+        const QByteArray file = readTestFile(path("panel.jpg"));
+        const JpegLayout layout = parseJpeg(file);
+        QVERIFY(layout.valid);
+        QVERIFY(layout.endsWithEoi);
+        QCOMPARE(layout.markers(), (QList<quint8>{0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA}));
+
+        QCOMPARE(layout.segments[0].payload, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+        QCOMPARE(layout.segments[1].payload.size(), 65);
+        QCOMPARE(quint8(layout.segments[1].payload[0]), quint8(0x00));
+        QCOMPARE(firstQuantRow(layout.segments[1]), (QList<int>{3, 2, 2, 3, 5, 8, 10, 12}));
+        QCOMPARE(quint8(layout.segments[2].payload[0]), quint8(0x01));
+        QCOMPARE(firstQuantRow(layout.segments[2]), (QList<int>{3, 4, 5, 9, 20, 20, 20, 20}));
+
+        const JpegFrame frame = parseFrame(layout.segments[3]);
+        QCOMPARE(layout.segments[3].payload.size(), 15);
+        QCOMPARE(frame.precision, 8);
+        QCOMPARE(frame.components.size(), 3);
+        const int expected[3][4] = {{1, 2, 2, 0}, {2, 1, 1, 1}, {3, 1, 1, 1}};
+        for (int i = 0; i < 3; ++i) {
+            const auto &c = frame.components[i];
+            QCOMPARE((QList<int>{c.id, c.horizontal, c.vertical, c.table}),
+                     (QList<int>{expected[i][0], expected[i][1], expected[i][2], expected[i][3]}));
+        }
+        const QList<std::pair<quint8, int>> tables{{0x00, 29}, {0x10, 179}, {0x01, 29}, {0x11, 179}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(quint8(layout.segments[4 + i].payload[0]), tables[i].first);
+            QCOMPARE(layout.segments[4 + i].payload.size(), tables[i].second);
+        }
+        QCOMPARE(layout.segments[8].payload, QByteArray("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10));
+    }
+
+    void sameBytesAsTheReferenceEncoder()
+    {
+        const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+        if (cjpeg.isEmpty())
+            QSKIP("cjpeg (libjpeg-turbo-progs) is not installed");
+        setSections(true, false);
+        exportTo(path("panel.jpg"));
+        writeTestFile(path("capture.ppm"), ppm(f->values.ExportJpeg.bitmap()));
+
+        QProcess process;
+        process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
+                              QStringLiteral("float"), QStringLiteral("-baseline"), path("capture.ppm")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(readTestFile(path("panel.jpg")), process.readAllStandardOutput());
+    }
+
+    void captureIsMadeBeforeTheDialogAndKeptWhenCancelled()
+    {
+        exportTo(path("first.jpg"));
+        const QByteArray first = f->values.ExportJpeg.stream();
+        setSections(false, true);
+        exportTo(std::nullopt);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"first.jpg"});
+        QCOMPARE(f->values.CaptureBitmap.size(), QSize(587, 159));
+        QCOMPARE(f->values.ExportJpeg.bitmap().size(), QSize(587, 159));
+        QVERIFY(f->values.ExportJpeg.stream() != first);
+        QCOMPARE(parseFrame(*parseJpeg(f->values.ExportJpeg.stream()).first(0xC0)).width, 587);
+    }
+
+    void dialogSettingsAndNames()
+    {
+        exportTo(path("panel"));
+        exportTo(std::nullopt);
+        QCOMPARE(f->prompts.dialogs.size(), 2);
+        QCOMPARE(f->prompts.dialogs[0].mode, FileDialogRequest::Mode::Save);
+        QCOMPARE(f->prompts.dialogs[0].filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+        QCOMPARE(f->prompts.dialogs[0].fileName, QString());
+        QVERIFY(f->prompts.dialogs[0].preview);
+        QCOMPARE(f->prompts.dialogs[1].fileName, path("panel"));
+        // No extension is added to a typed name.
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"panel"});
+    }
+
+    void replacesAnExistingFileAndReportsOneThatCannotBeCreated()
+    {
+        writeTestFile(path("old.jpg"), "old content");
+        exportTo(path("old.jpg"));
+        QCOMPARE(readTestFile(path("old.jpg")), f->values.ExportJpeg.stream());
+
+        const QString missing = path("missing folder/panel.jpg");
+        exportTo(missing);
+        QCOMPARE(f->prompts.errors, QStringList{QStringLiteral("Cannot create file %1.").arg(missing)});
+        QVERIFY(!f->values.ExportJpeg.stream().isEmpty());
+    }
+
+    void whatTheUserComposedIsInThePicture()
+    {
+        // A filled slot shows in the export at the slot's place.
+        QTest::mouseClick(f->el("Image5"), Qt::LeftButton);
+        QTest::mouseClick(f->el("Image23"), Qt::LeftButton);
+        QTest::mouseClick(f->el("Image28"), Qt::LeftButton);
+        exportTo(path("panel.jpg"));
+        const QImage capture = f->values.CaptureBitmap;
+        // Slot Image5 at client (518, 236) is capture (519, 60) with both sections shown.
+        const QImage slot = capture.copy(519, 60, 32, 32);
+        const QImage expectedSlot = f->image("Image23")->picture().image().scaled(32, 32);
+        QCOMPARE(slot.convertToFormat(QImage::Format_RGB32), expectedSlot.convertToFormat(QImage::Format_RGB32));
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"
