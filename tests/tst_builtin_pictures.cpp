@@ -1,0 +1,215 @@
+#include "assets/builtin_pictures.h"
+#include "app/error.h"
+#include "support/form_fixture.h"
+#include "support/jpeg_segments.h"
+#include "support/test_files.h"
+#include "ui/window_description.h"
+
+#include <QDirIterator>
+#include <QIcon>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace vantrel;
+
+namespace {
+
+QByteArray resource(const QString &name)
+{
+    return readTestFile(QStringLiteral(":/pictures/") + name);
+}
+
+quint32 le32(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+quint16 le16(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+QStringList itemIconNames()
+{
+    QStringList names;
+    for (int row = 0; row < kItemGridRows; ++row)
+        for (int column = 0; column < kItemGridColumns; ++column)
+            if (const char *name = itemGridCell(row, column))
+                names << QLatin1String(name);
+    return names;
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class BuiltInPicturesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void jpegPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QSize>("box");
+        QTest::newRow("first faction, minimap") << "elves_minimap.jpg" << QSize(213, 171) << "Image2" << QSize(213, 170);
+        QTest::newRow("first faction, centre") << "elves_centre.jpg" << QSize(404, 160) << "Image1" << QSize(404, 159);
+        QTest::newRow("first faction, abilities") << "elves_abilities.jpg" << QSize(184, 158) << "Image3" << QSize(183, 157);
+        QTest::newRow("second faction, minimap") << "undead_minimap.jpg" << QSize(213, 170) << "Image110" << QSize(213, 170);
+        QTest::newRow("second faction, centre") << "undead_centre.jpg" << QSize(404, 159) << "Image111" << QSize(404, 159);
+        QTest::newRow("second faction, abilities") << "undead_abilities.jpg" << QSize(183, 157) << "Image112" << QSize(183, 157);
+        QTest::newRow("default portrait") << "portrait.jpg" << QSize(64, 64) << "Image108" << QSize(64, 64);
+    }
+
+    void jpegPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QString, element);
+        QFETCH(QSize, box);
+
+        const JpegLayout layout = parseJpeg(resource(name));
+        QVERIFY(layout.valid);
+        QVERIFY(layout.endsWithEoi);
+        QVERIFY2(!layout.first(0xC0) && layout.first(0xC2), "progressive (SOF2) only");
+        const JpegFrame frame = parseFrame(*layout.first(0xC2));
+        QCOMPARE(frame.precision, 8);
+        QCOMPARE(QSize(frame.width, frame.height), size);
+        QCOMPARE(frame.components.size(), 3);
+        for (const auto &c : frame.components)
+            QCOMPARE(QSize(c.horizontal, c.vertical), QSize(1, 1));
+        const JpegSegment *app0 = layout.first(0xE0);
+        QVERIFY(app0);
+        QCOMPARE(app0->payload.left(7), QByteArray("JFIF\0\x01\x02", 7));
+
+        // The box shows it at its own size from its corner; a larger picture
+        // loses its last row or column to the box.
+        FormFixture f;
+        ImageBox *shown = f.form.element<ImageBox>(element);
+        QCOMPARE(shown->picture().size(), size);
+        QCOMPARE(shown->size(), box);
+        const QRect drawn = shown->drawnRect();
+        QCOMPARE(drawn.size(), size);
+        QCOMPARE(drawn.topLeft(), QPoint(0, 0));
+        QCOMPARE(shown->picture().image().size(), size);
+    }
+
+    void bitmaps_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("attribute icon") << "attribute.bmp" << 32 << 8 << 2102;
+        QTest::newRow("remove glyph") << "remove.bmp" << 10 << 24 << 374;
+        for (const QString &icon : itemIconNames())
+            QTest::newRow(qPrintable(icon)) << QStringLiteral("items/%1.bmp").arg(icon) << 38 << 24 << 4462;
+    }
+
+    void bitmaps()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, side);
+        QFETCH(int, bits);
+        QFETCH(int, bytes);
+        const QByteArray b = resource(name);
+        QCOMPARE(b.size(), bytes);
+        QCOMPARE(b.left(2), QByteArray("BM"));
+        QCOMPARE(le32(b, 2), quint32(bytes));
+        QCOMPARE(le32(b, 10), quint32(bits == 8 ? 1078 : 54)); // pixels after the header and palette
+        QCOMPARE(le32(b, 14), quint32(40));                    // information header
+        QCOMPARE(qint32(le32(b, 18)), side);
+        QCOMPARE(qint32(le32(b, 22)), side); // positive: bottom-up
+        QCOMPARE(le16(b, 26), quint16(1));
+        QCOMPARE(le16(b, 28), quint16(bits));
+        QCOMPARE(le32(b, 30), quint32(0)); // uncompressed
+        QCOMPARE(loadBuiltInPicture(name).size(), QSize(side, side));
+    }
+
+    void itemIconsAreAllDifferent()
+    {
+        QHash<QByteArray, QString> seen;
+        for (const QString &icon : itemIconNames()) {
+            const QImage image = loadBuiltInPicture(QStringLiteral("items/%1.bmp").arg(icon)).image();
+            const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+            QVERIFY2(!seen.contains(pixels), qPrintable(icon + QLatin1String(" repeats ") + seen.value(pixels)));
+            seen.insert(pixels, icon);
+        }
+        QCOMPARE(seen.size(), 91);
+    }
+
+    void boxesShowTheirPictures()
+    {
+        FormFixture f;
+        const QImage glyph = loadBuiltInPicture(QStringLiteral("remove.bmp")).image();
+        for (const char *button : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"}) {
+            QCOMPARE(f.image(button)->picture().image(), glyph);
+            QCOMPARE(f.image(button)->drawnRect(), QRect(0, 0, 10, 10));
+        }
+        QCOMPARE(f.image("Image39")->picture().size(), QSize(32, 32));
+        QCOMPARE(f.image("Image39")->drawnRect(), QRect(0, 0, 32, 32));
+        for (const QString &icon : itemIconNames()) {
+            ImageBox *box = f.form.element<ImageBox>(icon);
+            QCOMPARE(box->picture().image(),
+                     loadBuiltInPicture(QStringLiteral("items/%1.bmp").arg(icon)).image());
+            QCOMPARE(box->drawnRect(), QRect(0, 0, 24, 24)); // the wide and tall cells too
+        }
+    }
+
+    void programIcon()
+    {
+        const QByteArray b = resource(QStringLiteral("vantrel.ico"));
+        QCOMPARE(le16(b, 0), quint16(0));
+        QCOMPARE(le16(b, 2), quint16(1));
+        QCOMPARE(le16(b, 4), quint16(6));
+        const int expected[6][2] = {{32, 8}, {16, 8}, {128, 32}, {48, 32}, {32, 32}, {16, 32}};
+        for (int i = 0; i < 6; ++i) {
+            const int entry = 6 + 16 * i;
+            QCOMPARE(int(quint8(b[entry])), expected[i][0]);
+            QCOMPARE(int(le16(b, entry + 6)), expected[i][1]);
+            const quint32 offset = le32(b, entry + 12);
+            QCOMPARE(le32(b, int(offset)), quint32(40));
+            QCOMPARE(int(le16(b, int(offset) + 14)), expected[i][1]);
+        }
+        QList<QSize> sizes = vantrel::programIcon().availableSizes();
+        for (QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(128, 128)})
+            QVERIFY(sizes.contains(size));
+        FormFixture f;
+        QVERIFY(!f.form.windowIcon().isNull());
+    }
+
+    void aPictureThatCannotBeReadFailsStartUp()
+    {
+        QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.jpg")));
+        QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.bmp")));
+    }
+
+    void generatorReproducesTheCommittedPictures()
+    {
+        QTemporaryDir out;
+        QProcess generator;
+        generator.start(qEnvironmentVariable("ASSETGEN_BINARY"), {out.path()});
+        QVERIFY(generator.waitForFinished(120000));
+        QCOMPARE(generator.exitCode(), 0);
+        const QString committed = qEnvironmentVariable("SOURCE_DIR") + QStringLiteral("/src/assets/pictures");
+        const QStringList files = filesUnder(committed);
+        QCOMPARE(filesUnder(out.path()), files);
+        QCOMPARE(files.size(), 7 + 2 + 91 + 1);
+        for (const QString &file : files)
+            QVERIFY2(readTestFile(out.filePath(file)) == readTestFile(committed + u'/' + file), qPrintable(file));
+    }
+};
+
+QTEST_MAIN(BuiltInPicturesTest)
+#include "tst_builtin_pictures.moc"
