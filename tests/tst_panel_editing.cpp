@@ -76,8 +76,7 @@ private Q_SLOTS:
     void init()
     {
         f = std::make_unique<FormFixture>();
-        f->form.showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&f->form));
+        QVERIFY(f->show());
     }
     void cleanup() { f.reset(); }
 

@@ -205,8 +205,7 @@ private Q_SLOTS:
 
     void newEmptiesTextsAndSlotsOnly()
     {
-        f->form.showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(&f->form));
+        QVERIFY(f->show());
         QTest::mouseClick(f->el("Image6"), Qt::LeftButton); // slot 3, opens the picker
         QTest::mouseClick(f->el("Image4"), Qt::LeftButton);
         f->el("Image12")->show();

@@ -1,127 +1,106 @@
+#include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
 #include "support/x_session.h"
-
-#include "files/jpeg_codec.h"
 
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTest>
 
-namespace {
-
-const QString kTitle = QStringLiteral("Vantrel 0.5 Beta");
-
-struct WindowGeometry
-{
-    QRect rect;
-    bool valid = false;
-};
-
-WindowGeometry geometryOf(XSession &x)
-{
-    const QString shell = x.run(QStringLiteral("xdotool"),
-                                {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), x.windowId()});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
-        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    if (!values.contains(QStringLiteral("WIDTH")))
-        return {};
-    return {QRect(values[QStringLiteral("X")], values[QStringLiteral("Y")], values[QStringLiteral("WIDTH")],
-                  values[QStringLiteral("HEIGHT")]),
-            true};
-}
-
-} // namespace
-
-// The program in a real window on its own X server.
+// The program in a real window on its own X server, driven by real input.
 class RealWindowTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<XSession> x;
+    // The window built here, offscreen, for the places of things inside it.
+    std::unique_ptr<FormFixture> reference;
+    QRect window;
+
+    QRect windowGeometry()
+    {
+        const QString shell = x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                 QStringLiteral("--shell"), x->windowId()});
+        QHash<QString, int> values;
+        for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
+            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+        return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
+    }
+
+    // A left click at a point of the window, given in window coordinates.
+    void clickAt(QPoint point)
+    {
+        const QPoint screen = window.topLeft() + point;
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
+                                           QString::number(screen.y()), QStringLiteral("click"),
+                                           QStringLiteral("1")});
+    }
+
 private Q_SLOTS:
+    void init()
+    {
+        x = std::make_unique<XSession>();
+        QVERIFY2(x->isRunning(), "Xvfb did not start");
+        QVERIFY2(x->startProgram(QStringLiteral("Vantrel 0.5 Beta")),
+                 "no window titled exactly \"Vantrel 0.5 Beta\"");
+        window = windowGeometry();
+        reference = std::make_unique<FormFixture>();
+        reference->form.showCentred();
+    }
+
+    void cleanup()
+    {
+        x.reset();
+        reference.reset();
+    }
+
     void windowTitleSizePlaceAndCloseRequest()
     {
-        XSession x;
-        QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY2(x.startProgram(kTitle), "no window titled exactly \"Vantrel 0.5 Beta\"");
-
-        const QString title = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), x.windowId(),
-                                                              QStringLiteral("_NET_WM_NAME")});
+        const QString title = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
+                                                               QStringLiteral("_NET_WM_NAME")});
         QCOMPARE(title.trimmed(), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
-        const QString windowClass = x.run(QStringLiteral("xprop"), {QStringLiteral("-id"), x.windowId(),
-                                                                    QStringLiteral("WM_CLASS")});
+        const QString windowClass = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
+                                                                     QStringLiteral("WM_CLASS")});
         QVERIFY2(windowClass.contains(QLatin1String("\"Vantrel\"")), qPrintable(windowClass));
 
-        // The real window has the size of the window built here, whose client
+        // The real window has the size of the one built here, whose client
         // area below the menu bar is 799 x 346.
-        FormFixture reference;
-        reference.form.showCentred();
-        QCOMPARE(reference.form.clientArea()->size(), QSize(799, 346));
-        const WindowGeometry g = geometryOf(x);
-        QVERIFY(g.valid);
-        QCOMPARE(g.rect.size(), reference.form.size());
-        QCOMPARE(g.rect.width(), 799);
-        QCOMPARE(g.rect.height(), 346 + reference.form.menuBar()->height());
+        QCOMPARE(reference->form.clientArea()->size(), QSize(799, 346));
+        QCOMPARE(window.size(), reference->form.size());
+        QCOMPARE(window.width(), 799);
+        QCOMPARE(window.height(), 346 + reference->form.menuBar()->height());
         // Centred on the 1280 x 1024 screen (no window manager, so no frame).
-        QCOMPARE(g.rect.topLeft(), QPoint((1280 - 799) / 2, (1024 - g.rect.height()) / 2));
+        QCOMPARE(window.topLeft(), QPoint((1280 - 799) / 2, (1024 - window.height()) / 2));
+        QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
 
-        const QStringList visible = x.run(QStringLiteral("xdotool"),
-                                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                           QStringLiteral("--pid"),
-                                           QString::number(x.program().processId())})
-                                        .split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(visible, QStringList{x.windowId()});
-
-        x.requestClose();
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(x.program().exitCode(), 0);
+        x->requestClose();
+        QVERIFY(x->program().waitForFinished(10000));
+        QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x->program().exitCode(), 0);
     }
 
     void exitMenuEndsTheProgram()
     {
-        XSession x;
-        QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY(x.startProgram(kTitle));
-        const WindowGeometry g = geometryOf(x);
-        QVERIFY(g.valid);
-
-        FormFixture reference;
-        reference.form.showCentred();
-        QAction *exit = reference.form.findChild<QAction *>(QStringLiteral("N6"));
-        const QPoint target = g.rect.topLeft() + reference.form.menuBar()->actionGeometry(exit).center();
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(target.x()),
-                                          QString::number(target.y()), QStringLiteral("click"),
-                                          QStringLiteral("1")});
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitCode(), 0);
+        QAction *exit = reference->form.findChild<QAction *>(QStringLiteral("N6"));
+        clickAt(reference->form.menuBar()->actionGeometry(exit).center());
+        QVERIFY(x->program().waitForFinished(10000));
+        QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x->program().exitCode(), 0);
     }
 
     void exportThroughTheRealSaveDialog()
     {
-        XSession x;
-        QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY(x.startProgram(kTitle));
-        const WindowGeometry g = geometryOf(x);
-        QVERIFY(g.valid);
-
-        FormFixture reference;
-        reference.form.showCentred();
-        QWidget *button = reference.el("Button1");
-        const QPoint target = g.rect.topLeft() + button->mapTo(&reference.form, button->rect().center());
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(target.x()),
-                                          QString::number(target.y()), QStringLiteral("click"),
-                                          QStringLiteral("1")});
-        QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
+        QWidget *button = reference->el("Button1");
+        clickAt(button->mapTo(&reference->form, button->rect().center()));
+        QVERIFY2(x->waitForWindowCount(2), "the save dialog did not open");
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("hero panel"));
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
-        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
-        QVERIFY(x.waitForWindowCount(1));
+        QVERIFY(x->waitForWindowCount(1));
 
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));

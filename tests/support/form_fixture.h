@@ -6,6 +6,7 @@
 #include "ui/image_box.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 // A window built from its description, with scripted prompts.
 struct FormFixture
@@ -13,6 +14,13 @@ struct FormFixture
     vantrel::ProgramValues values;
     ScriptedPrompts prompts;
     vantrel::TForm1 form{values, prompts};
+
+    // Shows the window as the program does and waits until it is on screen.
+    bool show()
+    {
+        form.showCentred();
+        return QTest::qWaitForWindowExposed(&form);
+    }
 
     template <typename T = QWidget>
     T *el(const char *name) const

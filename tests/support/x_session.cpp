@@ -76,15 +76,18 @@ bool XSession::startProgram(const QString &title, int timeoutMs)
     return false;
 }
 
+QStringList XSession::visibleWindows()
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(m_program.processId())})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 bool XSession::waitForWindowCount(int count, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        const QStringList windows = run(QStringLiteral("xdotool"),
-                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--pid"), QString::number(m_program.processId())})
-                                        .split(u'\n', Qt::SkipEmptyParts);
-        if (windows.size() == count)
+        if (visibleWindows().size() == count)
             return true;
         QThread::msleep(100);
     }

@@ -23,6 +23,8 @@ public:
     QProcess &program() { return m_program; }
     QString windowId() const { return m_windowId; }
 
+    // The program's windows that are shown.
+    QStringList visibleWindows();
     // Waits until the program shows exactly that many windows.
     bool waitForWindowCount(int count, int timeoutMs = 10000);
 
