@@ -6,17 +6,62 @@
 #include <QDataStream>
 #include <QImageWriter>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace assetgen {
 
 namespace {
 
+// A 256-colour version of the picture. Transparent pixels (left to an icon's
+// mask) count as black. A picture of at most 256 colours keeps them exactly;
+// otherwise the palette holds the 256 most used colour groups (5 bits a
+// channel), each at its average, and every pixel takes the nearest entry
+// without dithering, which keeps small icons clean.
 QImage toPalette256(const QImage &image)
 {
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8,
-                                           Qt::DiffuseDither);
-    QList<QRgb> colours = indexed.colorTable();
-    colours.resize(256, qRgb(0, 0, 0));
-    indexed.setColorTable(colours);
+    QImage opaque = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            row[x] = qAlpha(row[x]) < 128 ? qRgb(0, 0, 0) : (row[x] | 0xFF000000u);
+    }
+    opaque = opaque.convertToFormat(QImage::Format_RGB32);
+
+    struct Group
+    {
+        qint64 red = 0, green = 0, blue = 0, count = 0;
+    };
+    std::map<QRgb, int> exact;
+    std::map<quint32, Group> groups;
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x) {
+            const QRgb c = opaque.pixel(x, y);
+            ++exact[c];
+            Group &g = groups[((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3)];
+            g.red += qRed(c);
+            g.green += qGreen(c);
+            g.blue += qBlue(c);
+            ++g.count;
+        }
+    }
+
+    QList<QRgb> palette;
+    if (exact.size() <= 256) {
+        for (const auto &[colour, count] : exact)
+            palette.append(colour);
+    } else {
+        std::vector<std::pair<quint32, Group>> ranked(groups.begin(), groups.end());
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto &a, const auto &b) { return a.second.count > b.second.count; });
+        ranked.resize(256);
+        for (const auto &[key, g] : ranked)
+            palette.append(qRgb(int(g.red / g.count), int(g.green / g.count), int(g.blue / g.count)));
+    }
+    QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+    palette.resize(256, qRgb(0, 0, 0));
+    indexed.setColorTable(palette);
     return indexed;
 }
 
