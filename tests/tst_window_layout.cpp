@@ -63,17 +63,17 @@ private Q_SLOTS:
         // 136 elements on the client area and the picker, the menu with its six
         // items, and four file dialogs.
         QSet<QString> names;
-        for (const ElementSpec &spec : windowElements()) {
-            QVERIFY2(!names.contains(QLatin1String(spec.name)), spec.name);
-            names.insert(QLatin1String(spec.name));
-            QCOMPARE(f->el(spec.name)->objectName(), QLatin1String(spec.name));
+        for (const ElementSpec &row : windowElements()) {
+            QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
+            names.insert(QLatin1String(row.name));
+            QCOMPARE(f->el(row.name)->objectName(), QLatin1String(row.name));
         }
         QCOMPARE(names.size(), 136);
         QCOMPARE(menuItems().size(), size_t(6));
         QCOMPARE(fileDialogs().size(), size_t(4));
         int icons = 0;
-        for (const ElementSpec &spec : windowElements())
-            icons += spec.onClick == &TForm1::Image4Click;
+        for (const ElementSpec &row : windowElements())
+            icons += row.onClick == &TForm1::Image4Click;
         QCOMPARE(icons, 91);
     }
 

@@ -4,10 +4,10 @@
 
 namespace vantrel {
 
-FileDialog::FileDialog(const FileDialogSpec &spec)
-    : FileName(QString::fromUtf8(spec.initialFileName)),
-      m_name(spec.name),
-      m_request{spec.mode, QString::fromUtf8(spec.filter), {}, spec.preview}
+FileDialog::FileDialog(const FileDialogSpec &settings)
+    : FileName(QString::fromUtf8(settings.initialFileName)),
+      m_name(settings.name),
+      m_request{settings.mode, QString::fromUtf8(settings.filter), {}, settings.preview}
 {
 }
 

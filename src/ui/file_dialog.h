@@ -11,7 +11,7 @@ struct FileDialogSpec;
 class FileDialog
 {
 public:
-    explicit FileDialog(const FileDialogSpec &spec);
+    explicit FileDialog(const FileDialogSpec &settings);
 
     // Shows the dialog. True when the user confirmed a name, which FileName
     // then holds as a full path; a cancelled dialog keeps the name it had.

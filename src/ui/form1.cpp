@@ -66,10 +66,10 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
                    window.onMouseMove);
 
     buildMenu();
-    for (const ElementSpec &spec : windowElements()) {
-        QWidget *widget = createElement(spec);
-        m_elements.insert(QLatin1String(spec.name), widget);
-        bindEvents(widget, spec);
+    for (const ElementSpec &row : windowElements()) {
+        QWidget *widget = createElement(row);
+        m_elements.insert(QLatin1String(row.name), widget);
+        bindEvents(widget, row);
     }
     setTabOrder();
     // Fixed single border: the window keeps its size.
@@ -78,19 +78,19 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     runGuarded(m_prompts, [this, &window] { (this->*window.onCreate)(); });
 }
 
-QWidget *TForm1::createElement(const ElementSpec &spec)
+QWidget *TForm1::createElement(const ElementSpec &row)
 {
-    QWidget *parent = spec.parent ? element(QLatin1String(spec.parent)) : m_clientArea;
-    const look::FontSpec &fontSpec = look::fontSpec(spec.font);
-    const QFont font = look::font(spec.font);
-    const QString text = QString::fromUtf8(spec.text);
+    QWidget *parent = row.parent ? element(QLatin1String(row.parent)) : m_clientArea;
+    const look::FontSpec &fontSpec = look::fontSpec(row.font);
+    const QFont font = look::font(row.font);
+    const QString text = QString::fromUtf8(row.text);
 
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ElementKind::Image: {
-        auto *box = new ImageBox(spec.mode, parent);
-        if (!spec.picture.isEmpty())
-            box->setPicture(loadBuiltInPicture(spec.picture));
+        auto *box = new ImageBox(row.mode, parent);
+        if (!row.picture.isEmpty())
+            box->setPicture(loadBuiltInPicture(row.picture));
         widget = box;
         break;
     }
@@ -107,7 +107,7 @@ QWidget *TForm1::createElement(const ElementSpec &spec)
         auto *box = new QCheckBox(text, parent);
         box->setFont(font);
         box->setPalette(textPalette(box->palette(), fontSpec.colour));
-        box->setChecked(spec.checked);
+        box->setChecked(row.checked);
         widget = box;
         break;
     }
@@ -137,20 +137,20 @@ QWidget *TForm1::createElement(const ElementSpec &spec)
         break;
     }
 
-    widget->setObjectName(QLatin1String(spec.name));
-    if (spec.kind == ElementKind::Label)
-        widget->move(spec.rect.topLeft());
+    widget->setObjectName(QLatin1String(row.name));
+    if (row.kind == ElementKind::Label)
+        widget->move(row.rect.topLeft());
     else
-        widget->setGeometry(spec.rect);
+        widget->setGeometry(row.rect);
     // Graphic elements never take the focus; windowed ones do when they are tab stops.
-    if (spec.kind != ElementKind::Image && spec.kind != ElementKind::Label && spec.tabOrder < 0)
+    if (row.kind != ElementKind::Image && row.kind != ElementKind::Label && row.tabOrder < 0)
         widget->setFocusPolicy(Qt::NoFocus);
     for (QWidget *child : widget->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_NoMousePropagation);
     widget->setAttribute(Qt::WA_NoMousePropagation);
-    if (spec.handCursor)
+    if (row.handCursor)
         widget->setCursor(Qt::PointingHandCursor);
-    widget->setVisible(spec.visible);
+    widget->setVisible(row.visible);
     return widget;
 }
 
@@ -164,20 +164,20 @@ void TForm1::connectHandler(Sender *sender, Signal signal, Handler handler)
     });
 }
 
-void TForm1::bindEvents(QWidget *widget, const ElementSpec &spec)
+void TForm1::bindEvents(QWidget *widget, const ElementSpec &row)
 {
     if (auto *box = qobject_cast<ImageBox *>(widget)) {
-        connectHandler(box, &ImageBox::clicked, spec.onClick);
-        connectHandler(box, &ImageBox::mouseMoved, spec.onMouseMove);
+        connectHandler(box, &ImageBox::clicked, row.onClick);
+        connectHandler(box, &ImageBox::mouseMoved, row.onMouseMove);
     } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
-        connectHandler(check, &QCheckBox::clicked, spec.onClick);
+        connectHandler(check, &QCheckBox::clicked, row.onClick);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        connectHandler(button, &QPushButton::clicked, spec.onClick);
+        connectHandler(button, &QPushButton::clicked, row.onClick);
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         // A change of the typed text, and a choice from the list even of the
         // item already shown.
-        connectHandler(combo, &QComboBox::editTextChanged, spec.onChange);
-        connectHandler(combo, &QComboBox::activated, spec.onChange);
+        connectHandler(combo, &QComboBox::editTextChanged, row.onChange);
+        connectHandler(combo, &QComboBox::activated, row.onChange);
     }
 }
 
@@ -212,9 +212,9 @@ void TForm1::buildMenu()
 void TForm1::setTabOrder()
 {
     std::vector<const ElementSpec *> stops;
-    for (const ElementSpec &spec : windowElements()) {
-        if (spec.tabOrder >= 0)
-            stops.push_back(&spec);
+    for (const ElementSpec &row : windowElements()) {
+        if (row.tabOrder >= 0)
+            stops.push_back(&row);
     }
     std::sort(stops.begin(), stops.end(),
               [](const ElementSpec *a, const ElementSpec *b) { return a->tabOrder < b->tabOrder; });

@@ -77,8 +77,8 @@ public:
     int factionIndex() const;
 
 private:
-    QWidget *createElement(const ElementSpec &spec);
-    void bindEvents(QWidget *widget, const ElementSpec &spec);
+    QWidget *createElement(const ElementSpec &row);
+    void bindEvents(QWidget *widget, const ElementSpec &row);
     template <typename Sender, typename Signal>
     void connectHandler(Sender *sender, Signal signal, Handler handler);
     void buildMenu();

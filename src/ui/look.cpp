@@ -53,11 +53,11 @@ const Substitute &substitute(const char *designFamily)
 
 QFont font(FontRole role)
 {
-    const FontSpec &spec = fontSpec(role);
-    const Substitute &sub = substitute(spec.designFamily);
+    const FontSpec &style = fontSpec(role);
+    const Substitute &sub = substitute(style.designFamily);
     QFont f(QLatin1String(sub.family));
-    f.setPixelSize(spec.pixelHeight + sub.pixelAdjustment);
-    f.setBold(spec.bold);
+    f.setPixelSize(style.pixelHeight + sub.pixelAdjustment);
+    f.setBold(style.bold);
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return f;

@@ -135,9 +135,9 @@ std::vector<ElementSpec> buildElements()
 
 const WindowSpec &windowSpec()
 {
-    static const WindowSpec spec{"Form1",           "Vantrel 0.5 Beta", {799, 346},       look::clBlack,
+    static const WindowSpec window{"Form1",           "Vantrel 0.5 Beta", {799, 346},       look::clBlack,
                                  "MainMenu1",       &T::FormCreate,     &T::FormMouseMove};
-    return spec;
+    return window;
 }
 
 const std::vector<ElementSpec> &windowElements()
