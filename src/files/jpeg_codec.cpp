@@ -169,13 +169,12 @@ Error jpegError(int messageCode)
     return Error(QStringLiteral("JPEG error #%1").arg(messageCode));
 }
 
-JpegHeader readJpegHeader(const QByteArray &stream)
+QSize readJpegSize(const QByteArray &stream)
 {
     Decompressor d(stream);
     if (int fault = guardedCall(d.errors, readHeaderStep, &d))
         throw jpegError(fault);
-    return {QSize(int(d.info.image_width), int(d.info.image_height)), d.info.num_components,
-            bool(jpeg_has_multiple_scans(&d.info))};
+    return QSize(int(d.info.image_width), int(d.info.image_height));
 }
 
 JpegDecoding decodeJpeg(const QByteArray &stream)

@@ -14,15 +14,8 @@ Error jpegError(int messageCode);
 // Largest picture the decoder accepts, in pixels (256 MiB of 32-bit pixels).
 inline constexpr qint64 kMaxJpegPixels = qint64(8192) * 8192;
 
-struct JpegHeader
-{
-    QSize size;
-    int components = 0;
-    bool progressive = false;
-};
-
-// Parses the stream as far as its frame header. Throws jpegError on a fault.
-JpegHeader readJpegHeader(const QByteArray &stream);
+// The picture size in the stream's frame header. Throws jpegError on a fault.
+QSize readJpegSize(const QByteArray &stream);
 
 struct JpegDecoding
 {

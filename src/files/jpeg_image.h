@@ -12,8 +12,6 @@ namespace vantrel {
 class JpegImage
 {
 public:
-    const JpegEncoding &settings() const { return m_settings; }
-
     // Drops the encoded stream and takes a copy of the bitmap.
     void assign(const QImage &bitmap);
     // Encodes the copy; throws jpegError on a library fault.

@@ -24,7 +24,7 @@ Picture Picture::fromBitmap(QImage bitmap)
 Picture Picture::fromJpegStream(QByteArray stream)
 {
     auto data = std::make_shared<Data>();
-    data->size = readJpegHeader(stream).size;
+    data->size = readJpegSize(stream);
     data->jpegStream = std::move(stream);
     return Picture(std::move(data));
 }

@@ -6,7 +6,6 @@ namespace vantrel {
 
 FileDialog::FileDialog(const FileDialogSpec &settings)
     : FileName(QString::fromUtf8(settings.initialFileName)),
-      m_name(settings.name),
       m_request{settings.mode, QString::fromUtf8(settings.filter), {}, settings.preview}
 {
 }

@@ -17,13 +17,9 @@ public:
     // then holds as a full path; a cancelled dialog keeps the name it had.
     bool Execute(Prompts &prompts);
 
-    const char *name() const { return m_name; }
-    const FileDialogRequest &request() const { return m_request; }
-
     QString FileName;
 
 private:
-    const char *m_name;
     FileDialogRequest m_request;
 };
 

@@ -22,7 +22,6 @@ public:
     void setPicture(const Picture &picture);
     void clearPicture() { setPicture(Picture()); }
 
-    ImageMode mode() const { return m_mode; }
     // The drawn rectangle of the current picture, in box coordinates.
     QRect drawnRect() const;
 
