@@ -4,7 +4,6 @@
 #include "app/program_values.h"
 #include "assets/builtin_pictures.h"
 #include "ui/bevel_panel.h"
-#include "ui/client_area.h"
 #include "ui/edit_field.h"
 #include "ui/image_box.h"
 #include "ui/label_box.h"
@@ -62,8 +61,7 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     background.setColor(QPalette::Window, window.colour);
     m_clientArea->setPalette(background);
     setCentralWidget(m_clientArea);
-    connectHandler(static_cast<ClientArea *>(m_clientArea), &ClientArea::mouseMoved,
-                   window.onMouseMove);
+    connectHandler(m_clientArea, &ClientArea::mouseMoved, window.onMouseMove);
 
     buildMenu();
     for (const ElementSpec &row : windowElements()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/client_area.h"
 #include "ui/file_dialog.h"
 #include "ui/window_description.h"
 
@@ -11,7 +12,6 @@ class QLineEdit;
 namespace vantrel {
 
 class ImageBox;
-
 class Prompts;
 struct ElementSpec;
 struct ProgramValues;
@@ -88,7 +88,7 @@ private:
 
     ProgramValues &m_values;
     Prompts &m_prompts;
-    QWidget *m_clientArea;
+    ClientArea *m_clientArea;
     QHash<QString, QWidget *> m_elements;
 };
 
