@@ -92,12 +92,12 @@ private Q_SLOTS:
         QTest::newRow("neither") << false << false << QSize(404, 159) << QPoint(211, 186);
     }
 
+    // Also run on a screen scaled by two: the picture keeps its pixel size.
     void sizeFollowsTheSectionSwitches()
     {
         QFETCH(bool, minimap);
         QFETCH(bool, abilities);
         QFETCH(QSize, size);
-        QFETCH(QPoint, clientOrigin);
         setSections(minimap, abilities);
         exportTo(path("panel.jpg"));
         QCOMPARE(f->prompts.errors, QStringList());
@@ -108,9 +108,21 @@ private Q_SLOTS:
         const JpegFrame frame = parseFrame(*layout.first(0xC0));
         QCOMPARE(QSize(frame.width, frame.height), size);
         QCOMPARE(file, f->values.ExportJpeg.stream());
+        QCOMPARE(decodeJpeg(file).image.size(), size);
+    }
 
-        // The picture is the panel as rendered, within JPEG's error.
-        const QImage decoded = decodeJpeg(file).image;
+    void pictureIsThePanelAsRendered_data() { sizeFollowsTheSectionSwitches_data(); }
+
+    void pictureIsThePanelAsRendered()
+    {
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, clientOrigin);
+        setSections(minimap, abilities);
+        exportTo(path("panel.jpg"));
+
+        // What the client area shows there, with the frame's colour left of it.
         QImage expected(size, QImage::Format_RGB32);
         expected.fill(look::clWindowFrame);
         const QRect client = QRect(clientOrigin, size) & f->form.clientArea()->rect();
@@ -120,7 +132,7 @@ private Q_SLOTS:
                 expected.setPixel(client.left() - clientOrigin.x() + x, client.top() - clientOrigin.y() + y,
                                   rendered.pixel(x, y));
         QCOMPARE(f->values.CaptureBitmap, expected.convertToFormat(f->values.CaptureBitmap.format()));
-        const double difference = meanDifference(decoded, expected);
+        const double difference = meanDifference(decodeJpeg(readTestFile(path("panel.jpg"))).image, expected);
         QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
     }
 
