@@ -3,8 +3,8 @@
 //   vantrel_bench export N    N exports of the whole panel (no file written)
 // Run with QT_QPA_PLATFORM=offscreen; whole-process figures come from an
 // outside timer such as /usr/bin/time -v.
-#include "app/program_values.h"
-#include "app/prompts.h"
+#include "ui/program_values.h"
+#include "base/prompts.h"
 #include "ui/form1.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "assets/builtin_pictures.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"

@@ -1,7 +1,7 @@
 #include "app/application.h"
-#include "app/error.h"
-#include "app/error_box.h"
-#include "app/program_values.h"
+#include "base/error.h"
+#include "base/error_box.h"
+#include "ui/program_values.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
 

@@ -1,5 +1,5 @@
-#include "app/error.h"
-#include "app/qt_prompts.h"
+#include "base/error.h"
+#include "ui/qt_prompts.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
 #include "support/test_files.h"

@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "base/error.h"
 #include "files/code_page.h"
 #include "files/file_write.h"
 #include "files/project_buffer.h"

@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "assets/builtin_pictures.h"
 #include "ui/form1.h"
 

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "app/program_values.h"
-#include "app/qt_prompts.h"
+#include "ui/program_values.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
 

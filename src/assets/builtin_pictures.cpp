@@ -1,6 +1,6 @@
 #include "assets/builtin_pictures.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "files/code_page.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #include "files/file_write.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "files/jpeg_codec.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE

@@ -1,6 +1,6 @@
 #include "files/project_file.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "ui/form1.h"
 
-#include "app/error_box.h"
-#include "app/program_values.h"
+#include "base/error_box.h"
+#include "ui/program_values.h"
 #include "assets/builtin_pictures.h"
 #include "ui/bevel_panel.h"
 #include "ui/edit_field.h"

@@ -1,6 +1,6 @@
 #include "ui/form1.h"
 
-#include "app/program_values.h"
+#include "ui/program_values.h"
 #include "files/picture_file.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"

@@ -1,7 +1,7 @@
 #include "ui/form1.h"
 
-#include "app/error.h"
-#include "app/program_values.h"
+#include "base/error.h"
+#include "ui/program_values.h"
 #include "files/code_page.h"
 #include "files/file_write.h"
 #include "files/project_file.h"

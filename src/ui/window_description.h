@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/prompts.h"
+#include "base/prompts.h"
 #include "ui/drawing_rule.h"
 #include "ui/look.h"
 

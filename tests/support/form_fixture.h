@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_values.h"
+#include "ui/program_values.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
 #include "ui/image_box.h"

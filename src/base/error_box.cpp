@@ -1,7 +1,7 @@
-#include "app/error_box.h"
+#include "base/error_box.h"
 
-#include "app/error.h"
-#include "app/prompts.h"
+#include "base/error.h"
+#include "base/prompts.h"
 
 #include <new>
 
