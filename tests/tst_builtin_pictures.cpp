@@ -1,5 +1,6 @@
 #include "assets/builtin_pictures.h"
 #include "base/error.h"
+#include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
@@ -197,12 +198,14 @@ private Q_SLOTS:
 
     void generatorReproducesTheCommittedPictures()
     {
+        FETCH_CTEST_VARIABLE(assetgen, "ASSETGEN_BINARY");
+        FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
         QTemporaryDir out;
         QProcess generator;
-        generator.start(qEnvironmentVariable("ASSETGEN_BINARY"), {out.path()});
+        generator.start(assetgen, {out.path()});
         QVERIFY(generator.waitForFinished(120000));
         QCOMPARE(generator.exitCode(), 0);
-        const QString committed = qEnvironmentVariable("SOURCE_DIR") + QStringLiteral("/src/assets/pictures");
+        const QString committed = sourceDir + QStringLiteral("/src/assets/pictures");
         const QStringList files = filesUnder(committed);
         QCOMPARE(filesUnder(out.path()), files);
         QCOMPARE(files.size(), 7 + 2 + 91 + 1);

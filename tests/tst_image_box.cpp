@@ -19,7 +19,7 @@ Picture coordinatePicture(QSize size)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(x, y, 200));
-    return Picture::fromBitmap(image);
+    return Picture(Picture::Kind::Bitmap, image);
 }
 
 // What the box paints, on a transparent background.

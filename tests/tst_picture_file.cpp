@@ -1,8 +1,9 @@
 #include "base/error.h"
-#include "ui/qt_prompts.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
+#include "support/jpeg_segments.h"
 #include "support/test_files.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,7 +18,6 @@
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
-#include <ranges>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -99,39 +99,13 @@ QByteArray libjpegStream(J_COLOR_SPACE space, int components, bool arithmetic,
     return stream;
 }
 
-struct Segment
-{
-    qsizetype offset; // of the 0xFF
-    uchar marker;
-};
-
-// The marker segments of a JPEG stream in order, entropy-coded data skipped.
-QList<Segment> segments(const QByteArray &s)
-{
-    const auto at = [&](qsizetype i) { return uchar(s.at(i)); };
-    QList<Segment> found;
-    qsizetype pos = 2;
-    while (pos + 1 < s.size() && at(pos) == 0xFF) {
-        const uchar marker = at(pos + 1);
-        found.append({pos, marker});
-        if (marker == 0xD9)
-            break;
-        pos += 2 + (at(pos + 2) << 8 | at(pos + 3));
-        if (marker == 0xDA) {
-            while (pos + 1 < s.size()
-                   && !(at(pos) == 0xFF && at(pos + 1) != 0 && (at(pos + 1) & 0xF8) != 0xD0))
-                ++pos;
-        }
-    }
-    return found;
-}
-
 qsizetype segmentOffset(const QByteArray &stream, uchar marker, int occurrence = 0)
 {
-    for (const Segment &segment : segments(stream))
-        if (segment.marker == marker && occurrence-- == 0)
-            return segment.offset;
-    qFatal("fixture has no segment 0x%02x", marker);
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *segment = layout.first(marker, occurrence);
+    if (!segment)
+        qFatal("fixture has no segment 0x%02x", marker);
+    return segment->offset;
 }
 
 // Sets every length count of the Huffman table to 255: far more than 256 codes.
@@ -145,12 +119,10 @@ QByteArray withDamagedHuffmanTable(QByteArray stream, int occurrence)
 
 QByteArray withoutHuffmanTables(QByteArray stream)
 {
-    for (const Segment &segment : segments(stream) | std::views::reverse) {
-        if (segment.marker == 0xC4) {
-            const qsizetype length = uchar(stream.at(segment.offset + 2)) << 8
-                                     | uchar(stream.at(segment.offset + 3));
-            stream.remove(segment.offset, 2 + length);
-        }
+    const QList<JpegSegment> segments = parseJpeg(stream).segments;
+    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
+        if (segments[i].marker == 0xC4)
+            stream.remove(segments[i].offset, 4 + segments[i].payload.size());
     }
     return stream;
 }
@@ -386,7 +358,7 @@ private Q_SLOTS:
             << jpegMessage(JERR_BAD_HUFF_TABLE);
         QTest::newRow("forged 60000x60000 jpg")
             << "huge.jpg" << withFrameSize(jpeg, 60000, 60000) << false
-            << "JPEG image is too large (60000 x 60000 pixels, more than 64 megapixels)";
+            << "JPEG image is too large (60000 x 60000 pixels, more than 8192 x 8192)";
 
         QTest::newRow("text named bmp") << "text.bmp" << garbage << false << "Bitmap image is not valid";
         QTest::newRow("empty bmp") << "empty.bmp" << QByteArray("") << false << "Bitmap image is not valid";
@@ -461,7 +433,7 @@ private Q_SLOTS:
         const QByteArray progressive = jpegOf(twoColourImage(), true);
         const qsizetype firstScan = segmentOffset(progressive, 0xDA);
         int earlyTables = 0;
-        for (const Segment &segment : segments(progressive))
+        for (const JpegSegment &segment : parseJpeg(progressive).segments)
             earlyTables += segment.marker == 0xC4 && segment.offset < firstScan;
         QTest::newRow("later progressive scan's Huffman table damaged")
             << withDamagedHuffmanTable(progressive, earlyTables) << int(JERR_BAD_HUFF_TABLE) << 0;

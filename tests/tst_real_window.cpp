@@ -1,5 +1,6 @@
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
+#include "support/ctest_environment.h"
 #include "support/x_session.h"
 
 #include <QFileInfo>
@@ -40,9 +41,10 @@ class RealWindowTest : public QObject
 private Q_SLOTS:
     void init()
     {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         x = std::make_unique<XSession>();
         QVERIFY2(x->isRunning(), "Xvfb did not start");
-        QVERIFY2(x->startProgram(QStringLiteral("Vantrel 0.5 Beta")),
+        QVERIFY2(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")),
                  "no window titled exactly \"Vantrel 0.5 Beta\"");
         window = windowGeometry();
         reference = std::make_unique<FormFixture>();

@@ -1,9 +1,9 @@
 #include "assets/builtin_pictures.h"
 
 #include "base/error.h"
+#include "files/picture_file.h"
 
 #include <QFile>
-#include <QImageReader>
 
 namespace vantrel {
 
@@ -19,18 +19,14 @@ QString resourcePath(const QString &name)
 Picture loadBuiltInPicture(const QString &name)
 {
     const QString path = resourcePath(name);
-    if (name.endsWith(QLatin1String(".jpg"))) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Cannot open file %1").arg(path));
-        return Picture::fromJpegStream(file.readAll());
-    }
-    QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    QImage bitmap = reader.read();
-    if (bitmap.isNull())
-        throw Error(QStringLiteral("Bitmap image is not valid"));
-    return Picture::fromBitmap(std::move(bitmap));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(path));
+    LoadedPicture loaded = readPicture(pictureKindOf(name), file.readAll());
+    // A built-in picture must decode whole: any fault fails start-up.
+    if (loaded.dataFault)
+        throw *loaded.dataFault;
+    return loaded.picture;
 }
 
 QIcon programIcon()

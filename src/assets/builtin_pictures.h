@@ -7,8 +7,8 @@
 
 namespace vantrel {
 
-// A picture built into the program, by its resource name: a bitmap is read
-// whole, a JPEG picture as far as its header. Throws when it cannot be read.
+// A picture built into the program, by its resource name, decoded whole.
+// Throws when it cannot be read or its data hold a fault.
 Picture loadBuiltInPicture(const QString &name);
 
 // The program icon, with all its images.

@@ -31,6 +31,16 @@ std::optional<QByteArray> encodeCodePage(const QString &text)
     return bytes;
 }
 
+QString charactersOutsideCodePage(const QString &text)
+{
+    QString outside;
+    for (const QChar c : text) {
+        if (!encodeCodePage(QString(c)) && !outside.contains(c))
+            outside += c;
+    }
+    return outside;
+}
+
 QString decodeCodePage(const QByteArray &bytes)
 {
     auto decoder = checkedConverter<QStringDecoder>();

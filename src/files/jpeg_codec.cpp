@@ -169,14 +169,6 @@ Error jpegError(int messageCode)
     return Error(QStringLiteral("JPEG error #%1").arg(messageCode));
 }
 
-QSize readJpegSize(const QByteArray &stream)
-{
-    Decompressor d(stream);
-    if (int fault = guardedCall(d.errors, readHeaderStep, &d))
-        throw jpegError(fault);
-    return QSize(int(d.info.image_width), int(d.info.image_height));
-}
-
 JpegDecoding decodeJpeg(const QByteArray &stream)
 {
     Decompressor d(stream);
@@ -185,10 +177,10 @@ JpegDecoding decodeJpeg(const QByteArray &stream)
 
     const qint64 width = d.info.image_width, height = d.info.image_height;
     if (width * height > kMaxJpegPixels)
-        throw Error(QStringLiteral("JPEG image is too large (%1 x %2 pixels, more than %3 megapixels)")
+        throw Error(QStringLiteral("JPEG image is too large (%1 x %2 pixels, more than %3 x %3)")
                         .arg(width)
                         .arg(height)
-                        .arg(kMaxJpegPixels / (1024 * 1024)));
+                        .arg(kMaxJpegSide));
 
     std::unique_ptr<unsigned char[]> cmykRow;
     if (isCmyk(d.info)) {

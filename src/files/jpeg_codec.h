@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QSize>
 
 namespace vantrel {
 
@@ -11,11 +10,10 @@ class Error;
 // "JPEG error #n", n being libjpeg's own message number.
 Error jpegError(int messageCode);
 
-// Largest picture the decoder accepts, in pixels (256 MiB of 32-bit pixels).
-inline constexpr qint64 kMaxJpegPixels = qint64(8192) * 8192;
-
-// The picture size in the stream's frame header. Throws jpegError on a fault.
-QSize readJpegSize(const QByteArray &stream);
+// Largest picture the decoder accepts: as many pixels as a square of this
+// side (256 MiB of 32-bit pixels).
+inline constexpr qint64 kMaxJpegSide = 8192;
+inline constexpr qint64 kMaxJpegPixels = kMaxJpegSide * kMaxJpegSide;
 
 struct JpegDecoding
 {

@@ -1,39 +1,29 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
-#include <memory>
-
 namespace vantrel {
 
-// What an image box holds: nothing, a bitmap, or a JPEG picture. A JPEG
-// picture keeps its stream and is decoded when its pixels are first needed.
-// Copies share the (immutable) pixels, so assigning a picture is cheap.
+// What an image box holds: nothing, or a decoded picture and the kind of
+// file it came from. Immutable; copies share the pixels, so assigning a
+// picture is cheap.
 class Picture
 {
 public:
+    enum class Kind { Bitmap, Jpeg };
+
     Picture() = default;
+    Picture(Kind kind, QImage pixels) : m_kind(kind), m_pixels(std::move(pixels)) {}
 
-    static Picture fromBitmap(QImage bitmap);
-    // Reads the header now (throws on a fault); decodes on first use.
-    static Picture fromJpegStream(QByteArray stream);
-    // A JPEG picture already decoded, possibly only in part.
-    static Picture fromDecodedJpeg(QByteArray stream, QImage decoded);
-
-    bool isNull() const { return !m_data; }
-    bool isJpeg() const;
-    QSize size() const;
-    // The pixels; a JPEG picture decodes here the first time. A fault in the
-    // data leaves the rows decoded before it, the rest transparent.
-    const QImage &image() const;
+    bool isNull() const { return m_pixels.isNull(); }
+    bool isJpeg() const { return m_kind == Kind::Jpeg; }
+    QSize size() const { return m_pixels.size(); }
+    const QImage &image() const { return m_pixels; }
 
 private:
-    struct Data;
-    explicit Picture(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
-
-    std::shared_ptr<Data> m_data;
+    Kind m_kind = Kind::Bitmap;
+    QImage m_pixels;
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "files/jpeg_codec.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -9,9 +10,51 @@ namespace vantrel {
 
 namespace {
 
-enum class PictureKind { Jpeg, Bitmap, Icon };
+LoadedPicture readJpeg(const QByteArray &stream)
+{
+    JpegDecoding decoding;
+    try {
+        decoding = decodeJpeg(stream);
+    } catch (const Error &refusal) {
+        // An empty file shows nothing and reports libjpeg's refusal afterwards.
+        if (!stream.isEmpty())
+            throw;
+        return {Picture(), refusal};
+    }
+    LoadedPicture loaded{Picture(Picture::Kind::Jpeg, std::move(decoding.image)), std::nullopt};
+    if (decoding.faultCode != 0)
+        loaded.dataFault = jpegError(decoding.faultCode);
+    return loaded;
+}
 
-PictureKind pictureKind(const QString &fileName)
+// Reads with Qt's handler for exactly this format, whatever the content looks
+// like. Qt's allocation limit (128 MB by default) refuses pictures claiming to
+// be huge.
+Picture readWithQt(const QByteArray &bytes, const char *format, const char *invalidMessage)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw Error(QString::fromLatin1(invalidMessage));
+    return Picture(Picture::Kind::Bitmap, std::move(image));
+}
+
+} // namespace
+
+QString pictureExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0 || fileName.indexOf(u'/', dot) >= 0)
+        return QString();
+    return fileName.mid(dot + 1);
+}
+
+PictureKind pictureKindOf(const QString &fileName)
 {
     const QString extension = pictureExtension(fileName);
     const auto is = [&](QLatin1StringView name) {
@@ -26,63 +69,26 @@ PictureKind pictureKind(const QString &fileName)
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
-LoadedPicture loadJpeg(QFile &file)
+LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
 {
-    const QByteArray stream = file.readAll();
-    JpegDecoding decoding;
-    try {
-        decoding = decodeJpeg(stream);
-    } catch (const Error &refusal) {
-        // An empty file shows nothing and reports libjpeg's refusal afterwards.
-        if (!stream.isEmpty())
-            throw;
-        return {Picture(), refusal};
+    switch (kind) {
+    case PictureKind::Jpeg:
+        return readJpeg(bytes);
+    case PictureKind::Bitmap:
+        return {readWithQt(bytes, "bmp", "Bitmap image is not valid"), std::nullopt};
+    case PictureKind::Icon:
+        return {readWithQt(bytes, "ico", "Icon image is not valid"), std::nullopt};
     }
-    LoadedPicture loaded{Picture::fromDecodedJpeg(stream, std::move(decoding.image)), std::nullopt};
-    if (decoding.faultCode != 0)
-        loaded.dataFault = jpegError(decoding.faultCode);
-    return loaded;
-}
-
-// Reads with Qt's handler for exactly this format, whatever the content looks
-// like. Qt's allocation limit (256 MB by default) refuses pictures claiming to
-// be huge.
-Picture loadWithQt(QFile &file, const char *format, const char *invalidMessage)
-{
-    QImageReader reader(&file, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw Error(QString::fromLatin1(invalidMessage));
-    return Picture::fromBitmap(std::move(image));
-}
-
-} // namespace
-
-QString pictureExtension(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot < 0 || fileName.indexOf(u'/', dot) >= 0)
-        return QString();
-    return fileName.mid(dot + 1);
+    Q_UNREACHABLE();
 }
 
 LoadedPicture loadPictureFile(const QString &fileName)
 {
-    const PictureKind kind = pictureKind(fileName);
+    const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1").arg(fileName));
-    switch (kind) {
-    case PictureKind::Jpeg:
-        return loadJpeg(file);
-    case PictureKind::Bitmap:
-        return {loadWithQt(file, "bmp", "Bitmap image is not valid"), std::nullopt};
-    case PictureKind::Icon:
-        return {loadWithQt(file, "ico", "Icon image is not valid"), std::nullopt};
-    }
-    Q_UNREACHABLE();
+    return readPicture(kind, file.readAll());
 }
 
 } // namespace vantrel

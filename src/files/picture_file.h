@@ -3,27 +3,39 @@
 #include "base/error.h"
 #include "files/picture.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
 namespace vantrel {
 
+enum class PictureKind { Jpeg, Bitmap, Icon };
+
 // The text after the last '.' of the name, as typed; empty when the name has
 // no '.' or a '/' follows the last one.
 QString pictureExtension(const QString &fileName);
+
+// The kind that the name's extension gives (jpg, jpeg, bmp, ico; case
+// ignored). Throws Error for any other extension and for none.
+PictureKind pictureKindOf(const QString &fileName);
 
 struct LoadedPicture
 {
     Picture picture;
     // A fault in a JPEG's image data: the picture holds what was decoded
-    // before it (nothing for an empty file). Report it after showing the picture.
+    // before it, the rest transparent (nothing for an empty file). Report it
+    // after showing the picture.
     std::optional<Error> dataFault;
 };
 
-// Loads a JPEG (.jpg, .jpeg), Windows bitmap (.bmp) or icon (.ico) file; the
-// extension alone decides the kind, case ignored. Throws Error for an unknown
-// extension, a file that cannot be opened, and content that cannot be read.
+// Reads a picture of that kind from the bytes, whatever they look like.
+// Throws Error for content that cannot be read at all.
+LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
+
+// Reads the file as the kind its extension gives. Throws Error for an
+// unknown extension, a file that cannot be opened, and content that cannot
+// be read.
 LoadedPicture loadPictureFile(const QString &fileName);
 
 } // namespace vantrel

@@ -21,16 +21,6 @@ const char *const kProjectFieldRoles[TForm1::kProjectFields] = {
     "damage", "armour", "first attribute", "second attribute", "third attribute",
     "movement speed", "level", "hit points", "mana", "hero name"};
 
-QString charactersOutsideCodePage(const QString &text)
-{
-    QString outside;
-    for (const QChar c : text) {
-        if (!encodeCodePage(QString(c)) && !outside.contains(c))
-            outside += c;
-    }
-    return outside;
-}
-
 } // namespace
 
 // Project buffer and project file

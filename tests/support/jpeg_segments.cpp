@@ -9,10 +9,10 @@ int be16(const QByteArray &bytes, qsizetype at)
 
 } // namespace
 
-const JpegSegment *JpegLayout::first(quint8 marker) const
+const JpegSegment *JpegLayout::first(quint8 marker, int occurrence) const
 {
     for (const JpegSegment &s : segments)
-        if (s.marker == marker)
+        if (s.marker == marker && occurrence-- == 0)
             return &s;
     return nullptr;
 }
@@ -28,22 +28,34 @@ QList<quint8> JpegLayout::markers() const
 JpegLayout parseJpeg(const QByteArray &stream)
 {
     JpegLayout layout;
+    layout.endsWithEoi = stream.endsWith(QByteArray("\xFF\xD9"));
     if (stream.size() < 4 || quint8(stream[0]) != 0xFF || quint8(stream[1]) != 0xD8)
         return layout;
     qsizetype at = 2;
-    while (at + 4 <= stream.size() && quint8(stream[at]) == 0xFF) {
+    bool scanFound = false;
+    while (at + 2 <= stream.size() && quint8(stream[at]) == 0xFF) {
         const quint8 marker = quint8(stream[at + 1]);
+        if (marker == 0xD9) {
+            layout.segments.append({marker, at, {}});
+            break;
+        }
+        if (at + 4 > stream.size())
+            return layout;
         const int length = be16(stream, at + 2);
         if (length < 2 || at + 2 + length > stream.size())
             return layout;
-        layout.segments.append({marker, stream.mid(at + 4, length - 2)});
+        layout.segments.append({marker, at, stream.mid(at + 4, length - 2)});
         at += 2 + length;
         if (marker == 0xDA) {
-            layout.valid = true;
-            break;
+            scanFound = true;
+            // Entropy-coded data runs to the next marker other than a stuffed
+            // zero or a restart marker.
+            while (at + 1 < stream.size()
+                   && !(quint8(stream[at]) == 0xFF && stream[at + 1] != 0 && (quint8(stream[at + 1]) & 0xF8) != 0xD0))
+                ++at;
         }
     }
-    layout.endsWithEoi = stream.endsWith(QByteArray("\xFF\xD9"));
+    layout.valid = scanFound;
     return layout;
 }
 

@@ -3,20 +3,22 @@
 #include <QByteArray>
 #include <QList>
 
-// The marker segments of a JPEG stream up to its first scan.
+// The marker segments of a JPEG stream, entropy-coded data skipped.
 struct JpegSegment
 {
     quint8 marker;      // the byte after 0xFF
+    qsizetype offset;   // of the 0xFF in the stream
     QByteArray payload; // without the marker and the length bytes
 };
 
 struct JpegLayout
 {
-    bool valid = false;      // starts with SOI, segments well formed, a scan found
+    bool valid = false; // starts with SOI, segments well formed, a scan found
     QList<JpegSegment> segments;
     bool endsWithEoi = false;
 
-    const JpegSegment *first(quint8 marker) const;
+    // The occurrence-th segment with that marker (from 0), or nullptr.
+    const JpegSegment *first(quint8 marker, int occurrence = 0) const;
     QList<quint8> markers() const;
 };
 

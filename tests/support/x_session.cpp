@@ -51,14 +51,14 @@ QString XSession::run(const QString &program, const QStringList &arguments, int 
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool XSession::startProgram(const QString &title, int timeoutMs)
+bool XSession::startProgram(const QString &binary, const QString &title, int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(qEnvironmentVariable("VANTREL_BINARY"), {});
+    m_program.start(binary, {});
     if (!m_program.waitForStarted(10000))
         return false;
     QDeadlineTimer deadline(timeoutMs);

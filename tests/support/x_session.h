@@ -18,8 +18,8 @@ public:
     // Runs a command on the display and returns what it printed.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
-    // Starts the program (path in VANTREL_BINARY) and waits for its window.
-    bool startProgram(const QString &title, int timeoutMs = 15000);
+    // Starts the program and waits for its window.
+    bool startProgram(const QString &binary, const QString &title, int timeoutMs = 15000);
     QProcess &program() { return m_program; }
     QString windowId() const { return m_windowId; }
 
