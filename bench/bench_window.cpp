@@ -6,11 +6,11 @@
 #include "ui/program_values.h"
 #include "base/prompts.h"
 #include "ui/form1.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -29,7 +29,7 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    vantrel::look::applyLook();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("startup");
     vantrel::ProgramValues values;
     CancelAll prompts;

@@ -4,6 +4,7 @@
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
+#include "support/test_main.h"
 #include "ui/window_description.h"
 
 #include <QDirIterator>
@@ -214,5 +215,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BuiltInPicturesTest)
+VANTREL_TEST_MAIN(BuiltInPicturesTest)
 #include "tst_builtin_pictures.moc"

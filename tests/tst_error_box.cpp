@@ -1,9 +1,10 @@
 #include "app/application.h"
 #include "base/error.h"
 #include "base/error_box.h"
-#include "ui/program_values.h"
 #include "support/scripted_prompts.h"
+#include "support/test_main.h"
 #include "ui/form1.h"
+#include "ui/program_values.h"
 
 #include <QApplication>
 #include <QTest>
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ErrorBoxTest)
+VANTREL_TEST_MAIN(ErrorBoxTest)
 #include "tst_error_box.moc"

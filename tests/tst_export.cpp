@@ -2,6 +2,7 @@
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
+#include "support/test_main.h"
 #include "ui/look.h"
 
 #include <QCheckBox>
@@ -241,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ExportTest)
+VANTREL_TEST_MAIN(ExportTest)
 #include "tst_export.moc"

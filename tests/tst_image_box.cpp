@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "ui/drawing_rule.h"
 #include "ui/image_box.h"
 
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ImageBoxTest)
+VANTREL_TEST_MAIN(ImageBoxTest)
 #include "tst_image_box.moc"

@@ -1,6 +1,7 @@
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
 #include "support/test_files.h"
+#include "support/test_main.h"
 #include "support/typing.h"
 
 #include <QCheckBox>
@@ -273,5 +274,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanelEditingTest)
+VANTREL_TEST_MAIN(PanelEditingTest)
 #include "tst_panel_editing.moc"

@@ -3,6 +3,7 @@
 #include "files/picture_file.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
+#include "support/test_main.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
@@ -544,5 +545,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PictureFileTest)
+VANTREL_TEST_MAIN(PictureFileTest)
 #include "tst_picture_file.moc"

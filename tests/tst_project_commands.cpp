@@ -1,5 +1,6 @@
 #include "support/form_fixture.h"
 #include "support/test_files.h"
+#include "support/test_main.h"
 #include "support/typing.h"
 
 #include <QCheckBox>
@@ -232,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ProjectCommandsTest)
+VANTREL_TEST_MAIN(ProjectCommandsTest)
 #include "tst_project_commands.moc"

@@ -1,6 +1,7 @@
 #include "files/jpeg_codec.h"
-#include "support/form_fixture.h"
 #include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_main.h"
 #include "support/x_session.h"
 
 #include <QFileInfo>
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RealWindowTest)
+VANTREL_TEST_MAIN(RealWindowTest)
 #include "tst_real_window.moc"

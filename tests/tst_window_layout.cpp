@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "support/test_main.h"
 #include "ui/label_box.h"
 #include "ui/look.h"
 #include "ui/window_description.h"
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowLayoutTest)
+VANTREL_TEST_MAIN(WindowLayoutTest)
 #include "tst_window_layout.moc"

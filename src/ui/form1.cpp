@@ -1,13 +1,13 @@
 #include "ui/form1.h"
 
-#include "base/error_box.h"
-#include "ui/program_values.h"
 #include "assets/builtin_pictures.h"
+#include "base/error_box.h"
 #include "ui/bevel_panel.h"
 #include "ui/edit_field.h"
 #include "ui/image_box.h"
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
+#include "ui/program_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +51,6 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     const WindowSpec &window = windowSpec();
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.caption));
-    setWindowIcon(programIcon());
     setFont(look::font(look::FontRole::Window));
 
     m_clientArea->setObjectName(QStringLiteral("ClientArea"));

@@ -1,6 +1,10 @@
 #include "ui/look.h"
 
-#include <QtGlobal>
+#include "assets/builtin_pictures.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace vantrel::look {
 
@@ -61,6 +65,13 @@ QFont font(FontRole role)
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
     return f;
+}
+
+void applyLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setWindowIcon(programIcon());
 }
 
 } // namespace vantrel::look

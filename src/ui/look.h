@@ -34,4 +34,10 @@ const FontSpec &fontSpec(FontRole role);
 // and the rendering is fixed so that text looks the same on every machine.
 QFont font(FontRole role);
 
+// Sets the application's look, whatever the desktop's theme: the Fusion
+// style with its standard palette, and the program icon on every window.
+// The program, the tests and the benchmarks all call this before building
+// the window.
+void applyLook();
+
 } // namespace vantrel::look

@@ -1,9 +1,9 @@
 #include "ui/form1.h"
 
-#include "ui/program_values.h"
 #include "files/picture_file.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
+#include "ui/program_values.h"
 
 #include <QCheckBox>
 #include <QComboBox>

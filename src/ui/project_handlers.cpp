@@ -1,13 +1,13 @@
 #include "ui/form1.h"
 
 #include "base/error.h"
-#include "ui/program_values.h"
 #include "files/code_page.h"
 #include "files/file_write.h"
 #include "files/project_file.h"
 #include "ui/image_box.h"
 #include "ui/memo_box.h"
 #include "ui/panel_capture.h"
+#include "ui/program_values.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/program_values.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
 #include "ui/image_box.h"
+#include "ui/program_values.h"
 
 #include <QLineEdit>
 #include <QTest>
