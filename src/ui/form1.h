@@ -62,6 +62,10 @@ public:
     void N6Click(QWidget *sender);
     void Button1Click(QWidget *sender);
 
+    // Loads a picture file into the portrait, as a name confirmed in the
+    // portrait's dialog does; throws Error when it cannot.
+    void loadPortrait(const QString &fileName);
+
     // Empties an item slot, as its remove button does.
     void clearSlot(ImageBox *slot);
 

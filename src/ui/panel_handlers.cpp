@@ -116,9 +116,13 @@ void TForm1::FormMouseMove(QWidget *)
 
 void TForm1::Image108Click(QWidget *)
 {
-    if (!OpenPictureDialog1.Execute(m_prompts))
-        return;
-    LoadedPicture loaded = loadPictureFile(OpenPictureDialog1.FileName);
+    if (OpenPictureDialog1.Execute(m_prompts))
+        loadPortrait(OpenPictureDialog1.FileName);
+}
+
+void TForm1::loadPortrait(const QString &fileName)
+{
+    LoadedPicture loaded = loadPictureFile(fileName);
     element<ImageBox>(QStringLiteral("Image108"))->setPicture(loaded.picture);
     // A fault in the image data still replaces the portrait with what was
     // decoded before it, then is reported once.
