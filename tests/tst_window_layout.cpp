@@ -25,8 +25,10 @@ class WindowLayoutTest : public QObject
     QString elementAt(QPoint point) const
     {
         for (QWidget *w = f->form.clientArea()->childAt(point); w; w = w->parentWidget()) {
-            if (f->form.element(w->objectName()) == w)
-                return w->objectName();
+            for (const ElementSpec &row : windowElements()) {
+                if (w->objectName() == QLatin1String(row.name))
+                    return w->objectName();
+            }
         }
         return {};
     }
@@ -76,6 +78,14 @@ private Q_SLOTS:
         for (const ElementSpec &row : windowElements())
             icons += row.onClick == &TForm1::Image4Click;
         QCOMPARE(icons, 91);
+    }
+
+    void lookingUpAnElementIsChecked()
+    {
+        QVERIFY_THROWS_EXCEPTION(Error, f->form.element(QStringLiteral("Image113")));
+        QVERIFY_THROWS_EXCEPTION(Error, f->form.element(QStringLiteral("image5")));
+        QVERIFY_THROWS_EXCEPTION(Error, f->form.element<QCheckBox>(QStringLiteral("Image5")));
+        QCOMPARE(f->form.element<ImageBox>(QStringLiteral("Image5"))->objectName(), QStringLiteral("Image5"));
     }
 
     void panelGeometryTheExportReliesOn_data()

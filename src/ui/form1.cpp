@@ -5,6 +5,7 @@
 #include "ui/bevel_panel.h"
 #include "ui/edit_field.h"
 #include "ui/image_box.h"
+#include "ui/item_slots.h"
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
 #include "ui/program_values.h"
@@ -18,6 +19,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vantrel {
 
@@ -25,9 +27,11 @@ namespace {
 
 const FileDialogSpec &dialogSpec(const char *name)
 {
-    const auto dialogs = fileDialogs();
-    return *std::find_if(dialogs.begin(), dialogs.end(),
-                         [name](const FileDialogSpec &d) { return qstrcmp(d.name, name) == 0; });
+    for (const FileDialogSpec &dialog : fileDialogs()) {
+        if (qstrcmp(dialog.name, name) == 0)
+            return dialog;
+    }
+    throw Error(QStringLiteral("The window has no file dialog %1").arg(QLatin1String(name)));
 }
 
 QPalette textPalette(const QPalette &base, const QColor &text)
@@ -68,7 +72,8 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
         m_elements.insert(QLatin1String(row.name), widget);
         bindEvents(widget, row);
     }
-    setTabOrder();
+    applyTabOrder();
+    takeHandles();
     // Fixed single border: the window keeps its size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -206,7 +211,31 @@ void TForm1::buildMenu()
     }
 }
 
-void TForm1::setTabOrder()
+void TForm1::takeHandles()
+{
+    CheckBox1 = element<QCheckBox>(QStringLiteral("CheckBox1"));
+    CheckBox2 = element<QCheckBox>(QStringLiteral("CheckBox2"));
+    ComboBox1 = element<QComboBox>(QStringLiteral("ComboBox1"));
+    Panel1 = element<BevelPanel>(QStringLiteral("Panel1"));
+    Memo1 = element<MemoBox>(QStringLiteral("Memo1"));
+    Image108 = element<ImageBox>(QStringLiteral("Image108"));
+    for (int n = 1; n <= kProjectFields; ++n)
+        m_projectFields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
+    static_assert(std::size(kItemSlots) == std::tuple_size_v<decltype(m_itemSlots)>);
+    for (size_t i = 0; i < m_itemSlots.size(); ++i) {
+        const ItemSlot &s = kItemSlots[i];
+        m_itemSlots[i] = {s.number, element<ImageBox>(QLatin1String(s.slot)),
+                          element<ImageBox>(QLatin1String(s.removeButton))};
+    }
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        const PanelSection &s = kPanelSections[i];
+        m_sections[i].checkBox = s.checkBox ? element<QCheckBox>(QLatin1String(s.checkBox)) : nullptr;
+        for (int faction = 0; faction < kFactions; ++faction)
+            m_sections[i].pictures[faction] = element<ImageBox>(QLatin1String(s.pictures[faction]));
+    }
+}
+
+void TForm1::applyTabOrder()
 {
     std::vector<const ElementSpec *> stops;
     for (const ElementSpec &row : windowElements()) {

@@ -7,36 +7,36 @@
 
 namespace vantrel {
 
-CaptureArea captureArea(bool minimapShown, bool abilitiesShown)
+QRect captureRect(bool minimapShown, bool abilitiesShown)
 {
     // clang-format off
-    struct Row { bool minimap; bool abilities; CaptureArea area; };
+    struct Row { bool minimap; bool abilities; QRect clientRect; };
     static constexpr Row kRows[] = {
-        {true,  true,  {{800, 170}, {  2, 225}}},
-        {true,  false, {{617, 170}, {  2, 225}}},
-        {false, true,  {{587, 159}, {214, 235}}},
-        {false, false, {{404, 159}, {214, 235}}},
+    //   minimap abilities    left  top  width height
+        {true,  true,  QRect( -1, 176, 800, 170)},
+        {true,  false, QRect( -1, 176, 617, 170)},
+        {false, true,  QRect(211, 186, 587, 159)},
+        {false, false, QRect(211, 186, 404, 159)},
     };
     // clang-format on
     for (const Row &row : kRows) {
         if (row.minimap == minimapShown && row.abilities == abilitiesShown)
-            return row.area;
+            return row.clientRect;
     }
     Q_UNREACHABLE();
 }
 
-void capturePanel(QWidget &clientArea, const CaptureArea &area, QImage &bitmap)
+void capturePanel(QWidget &clientArea, const QRect &captured, QImage &bitmap)
 {
-    if (bitmap.size() != area.size)
-        bitmap = QImage(area.size, QImage::Format_RGB32);
+    if (bitmap.size() != captured.size())
+        bitmap = QImage(captured.size(), QImage::Format_RGB32);
     bitmap.setDevicePixelRatio(1);
     bitmap.fill(look::clWindowFrame);
 
-    const QPoint clientOrigin = area.origin - kClientAreaOffset;
-    const QRect source = QRect(clientOrigin, area.size) & clientArea.rect();
+    const QRect source = captured & clientArea.rect();
     QPainter painter(&bitmap);
-    clientArea.render(&painter, source.topLeft() - clientOrigin, QRegion(source),
-                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    clientArea.render(&painter, source.topLeft() - captured.topLeft(), QRegion(source),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
 } // namespace vantrel

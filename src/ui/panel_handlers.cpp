@@ -1,8 +1,8 @@
 #include "ui/form1.h"
 
 #include "files/picture_file.h"
+#include "ui/bevel_panel.h"
 #include "ui/image_box.h"
-#include "ui/item_slots.h"
 #include "ui/program_values.h"
 
 #include <QCheckBox>
@@ -10,90 +10,91 @@
 
 namespace vantrel {
 
-namespace {
-
-const ItemSlot *itemSlotWith(const QString &elementName)
-{
-    for (const ItemSlot &s : kItemSlots) {
-        if (elementName == QLatin1String(s.slot) || elementName == QLatin1String(s.removeButton))
-            return &s;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 // Faction and section switches
 
 int TForm1::factionIndex() const
 {
-    const auto *box = element<QComboBox>(QStringLiteral("ComboBox1"));
-    return box->findText(box->currentText());
+    return ComboBox1->findText(ComboBox1->currentText());
+}
+
+// Shows every section of the faction and hides every section of the other.
+void TForm1::showFaction(int faction)
+{
+    for (const SectionElements &section : m_sections)
+        section.pictures[1 - faction]->hide();
+    for (const SectionElements &section : m_sections)
+        section.pictures[faction]->show();
 }
 
 void TForm1::ComboBox1Change(QWidget *)
 {
-    static const char *const firstFaction[] = {"Image1", "Image2", "Image3"};
-    static const char *const secondFaction[] = {"Image110", "Image111", "Image112"};
-    if (factionIndex() == 0) {
-        for (const char *name : secondFaction)
-            element(QLatin1String(name))->hide();
-        for (const char *name : firstFaction)
-            element(QLatin1String(name))->show();
-    }
-    if (factionIndex() == 1) {
-        for (const char *name : secondFaction)
-            element(QLatin1String(name))->show();
-        for (const char *name : firstFaction)
-            element(QLatin1String(name))->hide();
-    }
+    if (factionIndex() == 0)
+        showFaction(0);
+    if (factionIndex() == 1)
+        showFaction(1);
 }
 
-void TForm1::switchSection(const char *checkBox, const char *firstFactionPicture,
-                           const char *secondFactionPicture)
+const TForm1::SectionElements &TForm1::sectionSwitchedBy(const QWidget *checkBox) const
 {
-    const bool checked = element<QCheckBox>(QLatin1String(checkBox))->isChecked();
+    for (const SectionElements &section : m_sections) {
+        if (section.checkBox == checkBox)
+            return section;
+    }
+    throw Error(QStringLiteral("%1 switches no section").arg(checkBox->objectName()));
+}
+
+// The section of the faction shown follows its check box; with no faction
+// selected nothing changes.
+void TForm1::switchSection(const SectionElements &section)
+{
     const int faction = factionIndex();
-    if (faction == 0)
-        element(QLatin1String(firstFactionPicture))->setVisible(checked);
-    else if (faction == 1)
-        element(QLatin1String(secondFactionPicture))->setVisible(checked);
+    if (faction == 0 || faction == 1)
+        section.pictures[faction]->setVisible(section.checkBox->isChecked());
 }
 
-void TForm1::CheckBox1Click(QWidget *)
+void TForm1::CheckBox1Click(QWidget *sender)
 {
-    switchSection("CheckBox1", "Image2", "Image110");
+    switchSection(sectionSwitchedBy(sender));
 }
 
-void TForm1::CheckBox2Click(QWidget *)
+void TForm1::CheckBox2Click(QWidget *sender)
 {
-    switchSection("CheckBox2", "Image3", "Image112");
+    switchSection(sectionSwitchedBy(sender));
 }
 
 // Item slots and item picker
 
+const TForm1::ItemSlotElements &TForm1::itemSlotOf(const QWidget *slotOrRemoveButton) const
+{
+    for (const ItemSlotElements &s : m_itemSlots) {
+        if (s.slot == slotOrRemoveButton || s.removeButton == slotOrRemoveButton)
+            return s;
+    }
+    throw Error(QStringLiteral("%1 is no item slot").arg(slotOrRemoveButton->objectName()));
+}
+
 void TForm1::Image5Click(QWidget *sender)
 {
-    m_values.ActiveSlot = itemSlotWith(sender->objectName())->number;
-    element(QStringLiteral("Panel1"))->show();
+    m_values.ActiveSlot = itemSlotOf(sender).number;
+    Panel1->show();
 }
 
 void TForm1::Image4Click(QWidget *sender)
 {
-    for (const ItemSlot &s : kItemSlots) {
+    for (const ItemSlotElements &s : m_itemSlots) {
         if (m_values.ActiveSlot == s.number)
-            element<ImageBox>(QLatin1String(s.slot))->setPicture(static_cast<ImageBox *>(sender)->picture());
+            s.slot->setPicture(static_cast<ImageBox *>(sender)->picture());
     }
 }
 
 void TForm1::Image28Click(QWidget *)
 {
-    element(QStringLiteral("Panel1"))->hide();
+    Panel1->hide();
 }
 
 void TForm1::Image11Click(QWidget *sender)
 {
-    clearSlot(element<ImageBox>(QLatin1String(itemSlotWith(sender->objectName())->slot)));
+    clearSlot(itemSlotOf(sender).slot);
 }
 
 void TForm1::clearSlot(ImageBox *slot)
@@ -103,13 +104,33 @@ void TForm1::clearSlot(ImageBox *slot)
 
 void TForm1::Image5MouseMove(QWidget *sender)
 {
-    element(QLatin1String(itemSlotWith(sender->objectName())->removeButton))->show();
+    itemSlotOf(sender).removeButton->show();
+}
+
+void TForm1::hideRemoveButtons()
+{
+    for (const ItemSlotElements &s : m_itemSlots)
+        s.removeButton->hide();
 }
 
 void TForm1::FormMouseMove(QWidget *)
 {
-    for (const char *name : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16"})
-        element(QLatin1String(name))->hide();
+    hideRemoveButtons();
+}
+
+void TForm1::Image1MouseMove(QWidget *)
+{
+    hideRemoveButtons();
+}
+
+void TForm1::Image2MouseMove(QWidget *)
+{
+    hideRemoveButtons();
+}
+
+void TForm1::Image3MouseMove(QWidget *)
+{
+    hideRemoveButtons();
 }
 
 // Hero portrait
@@ -123,7 +144,7 @@ void TForm1::Image108Click(QWidget *)
 void TForm1::loadPortrait(const QString &fileName)
 {
     LoadedPicture loaded = loadPictureFile(fileName);
-    element<ImageBox>(QStringLiteral("Image108"))->setPicture(loaded.picture);
+    Image108->setPicture(loaded.picture);
     // A fault in the image data still replaces the portrait with what was
     // decoded before it, then is reported once.
     if (loaded.dataFault)

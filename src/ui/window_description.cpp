@@ -17,12 +17,12 @@ constexpr ImageMode kFit{.center = true, .proportional = true};
 // clang-format off
 const ElementSpec kGraphicElements[] = {
 //   name        kind      parent   left top  w    h          font        text                    picture                  mode     vis    chk    hand   tab  click              move                  change
-    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "undead_abilities.jpg",  kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
-    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "undead_centre.jpg",     kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
-    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "undead_minimap.jpg",    kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
-    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "elves_centre.jpg",      kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
-    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "elves_minimap.jpg",     kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
-    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "elves_abilities.jpg",   kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,    nullptr},
+    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "undead_abilities.jpg",  kPlain,  false, false, false, -1, nullptr,            &T::Image3MouseMove,  nullptr},
+    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "undead_centre.jpg",     kPlain,  false, false, false, -1, nullptr,            &T::Image1MouseMove,  nullptr},
+    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "undead_minimap.jpg",    kPlain,  false, false, false, -1, nullptr,            &T::Image2MouseMove,  nullptr},
+    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "elves_centre.jpg",      kPlain,  true,  false, false, -1, nullptr,            &T::Image1MouseMove,  nullptr},
+    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "elves_minimap.jpg",     kPlain,  true,  false, false, -1, nullptr,            &T::Image2MouseMove,  nullptr},
+    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "elves_abilities.jpg",   kPlain,  true,  false, false, -1, nullptr,            &T::Image3MouseMove,  nullptr},
     {"Image5",   K::Image, nullptr, {518, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
     {"Image6",   K::Image, nullptr, {518, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
     {"Image7",   K::Image, nullptr, {518, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
