@@ -87,6 +87,12 @@ public:
     // portrait's dialog does; throws Error when it cannot.
     void loadPortrait(const QString &fileName);
 
+    // Loads a project file as "Загрузить" does once its dialog has given the
+    // name, which the dialog then offers next time: the file's text becomes
+    // the project buffer and Edit1 to Edit10 show its lines. Throws when the
+    // file cannot be read, leaving the buffer and the fields as they were.
+    void loadProject(const QString &fileName);
+
     // Empties an item slot, as its remove button does.
     void clearSlot(ImageBox *slot);
 
@@ -120,6 +126,8 @@ private:
     void bindEvents(QWidget *widget, const ElementSpec &row);
     template <typename Sender, typename Signal>
     void connectHandler(Sender *sender, Signal signal, Handler handler);
+    // Edit1 to Edit10 take the first ten lines of the project buffer.
+    void showProjectBuffer();
     void buildMenu();
     void applyTabOrder();
     void takeHandles();

@@ -68,7 +68,20 @@ void TForm1::N3Click(QWidget *)
 void TForm1::N4Click(QWidget *)
 {
     if (OpenDialog1.Execute(m_prompts))
-        Memo1->Lines.setText(readProjectFile(OpenDialog1.FileName));
+        loadProject(OpenDialog1.FileName);
+    else
+        showProjectBuffer();
+}
+
+void TForm1::loadProject(const QString &fileName)
+{
+    OpenDialog1.FileName = fileName;
+    Memo1->Lines.setText(readProjectFile(fileName));
+    showProjectBuffer();
+}
+
+void TForm1::showProjectBuffer()
+{
     for (int n = 1; n <= kProjectFields; ++n)
         projectField(n)->setText(decodeCodePage(Memo1->Lines.line(n)));
 }
