@@ -1,22 +1,30 @@
 #include "app/application.h"
 
+#include "app/toolkit_translations.h"
 #include "base/error_box.h"
 #include "ui/form1.h"
 #include "ui/look.h"
 
 #include <QApplication>
+#include <QLocale>
 
 namespace vantrel {
 
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm)
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
+               const QString &projectFile)
 {
     try {
         look::applyLook();
+        loadToolkitTranslations(app, QLocale::system());
         // The name on the task bar and the caption of every error box. No
         // display name is set: Qt would append it to the window's title.
         QApplication::setApplicationName(QStringLiteral("Vantrel"));
+        // The id of the desktop entry, so docks group the window under it.
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
         std::unique_ptr<TForm1> form = createForm(values, prompts);
         form->showCentred();
+        if (!projectFile.isEmpty())
+            runGuarded(prompts, [&] { form->loadProject(projectFile); });
         app.exec();
     } catch (...) {
         showCurrentException(prompts);
@@ -24,11 +32,11 @@ int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const
     return 0;
 }
 
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts)
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const QString &projectFile)
 {
     return runProgram(app, values, prompts, [](ProgramValues &v, Prompts &p) {
         return std::make_unique<TForm1>(v, p);
-    });
+    }, projectFile);
 }
 
 } // namespace vantrel

@@ -1,13 +1,20 @@
 #include "app/application.h"
+#include "app/command_line.h"
 #include "ui/program_values.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
 
+#include <algorithm>
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const vantrel::StartRequest request = vantrel::readCommandLine(argc, argv);
+    // The toolkit sees only the program's name: its own options, such as
+    // -reverse, would change the window.
+    int toolkitArgc = std::min(argc, 1);
+    QApplication app(toolkitArgc, argv);
     vantrel::ProgramValues values;
     vantrel::QtPrompts prompts;
-    return vantrel::runProgram(app, values, prompts);
+    return vantrel::runProgram(app, values, prompts, request.projectFile);
 }
