@@ -1,0 +1,24 @@
+# The Debian package: `cpack` in the build folder makes
+# vantrel_<version>_<architecture>.deb from the install rules.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vantrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Vantrel authors")
+set(CPACK_PACKAGE_CONTACT "The Vantrel authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mock-up editor for a game's hero panel")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Vantrel composes a mock-up of a fantasy strategy game's hero information
+panel and saves it as a JPEG picture. The ten main texts of the panel can
+be kept in a small project file.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# The libraries the program links, found by dpkg-shlibdeps, and besides them
+# Qt's display plugins, the fonts the window's captions are sized for and
+# Qt's own translations for the dialogs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
+
+include(CPack)
