@@ -19,26 +19,6 @@ class RealWindowTest : public QObject
     std::unique_ptr<FormFixture> reference;
     QRect window;
 
-    QRect windowGeometry()
-    {
-        const QString shell = x->run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                                 QStringLiteral("--shell"), x->windowId()});
-        QHash<QString, int> values;
-        for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
-            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-        return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-                values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
-    }
-
-    // A left click at a point of the window, given in window coordinates.
-    void clickAt(QPoint point)
-    {
-        const QPoint screen = window.topLeft() + point;
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screen.x()),
-                                           QString::number(screen.y()), QStringLiteral("click"),
-                                           QStringLiteral("1")});
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -47,7 +27,7 @@ private Q_SLOTS:
         QVERIFY2(x->isRunning(), "Xvfb did not start");
         QVERIFY2(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")),
                  "no window titled exactly \"Vantrel 0.5 Beta\"");
-        window = windowGeometry();
+        window = x->windowGeometry();
         reference = std::make_unique<FormFixture>();
         reference->form.showCentred();
     }
@@ -60,11 +40,9 @@ private Q_SLOTS:
 
     void windowTitleSizePlaceAndCloseRequest()
     {
-        const QString title = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
-                                                               QStringLiteral("_NET_WM_NAME")});
-        QCOMPARE(title.trimmed(), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
-        const QString windowClass = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
-                                                                     QStringLiteral("WM_CLASS")});
+        QCOMPARE(x->windowProperty(x->windowId(), QStringLiteral("_NET_WM_NAME")),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
+        const QString windowClass = x->windowProperty(x->windowId(), QStringLiteral("WM_CLASS"));
         QVERIFY2(windowClass.contains(QLatin1String("\"Vantrel\"")), qPrintable(windowClass));
 
         // The real window has the size of the one built here, whose client
@@ -86,7 +64,7 @@ private Q_SLOTS:
     void exitMenuEndsTheProgram()
     {
         QAction *exit = reference->form.findChild<QAction *>(QStringLiteral("N6"));
-        clickAt(reference->form.menuBar()->actionGeometry(exit).center());
+        x->clickAt(reference->form.menuBar()->actionGeometry(exit).center());
         QVERIFY(x->program().waitForFinished(10000));
         QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(x->program().exitCode(), 0);
@@ -95,7 +73,7 @@ private Q_SLOTS:
     void exportThroughTheRealSaveDialog()
     {
         QWidget *button = reference->el("Button1");
-        clickAt(button->mapTo(&reference->form, button->rect().center()));
+        x->clickAt(button->mapTo(&reference->form, button->rect().center()));
         QVERIFY2(x->waitForWindowCount(2), "the save dialog did not open");
 
         QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "support/x_session.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
@@ -51,29 +52,60 @@ QString XSession::run(const QString &program, const QStringList &arguments, int 
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-bool XSession::startProgram(const QString &binary, const QString &title, int timeoutMs)
+bool XSession::startProgram(const QString &binary, const QString &title, const QStringList &arguments,
+                            const QStringList &environment, int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const QString &variable : environment)
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(binary, {});
+    m_program.start(binary, arguments);
     if (!m_program.waitForStarted(10000))
         return false;
+    m_windowId = waitForWindow(title, timeoutMs);
+    return !m_windowId.isEmpty();
+}
+
+QString XSession::waitForWindow(const QString &title, int timeoutMs)
+{
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         const QString found = run(QStringLiteral("xdotool"),
                                   {QStringLiteral("search"), QStringLiteral("--name"),
                                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
                                   .trimmed();
-        if (!found.isEmpty()) {
-            m_windowId = found.section(u'\n', 0, 0);
-            return true;
-        }
+        if (!found.isEmpty())
+            return found.section(u'\n', 0, 0);
         QThread::msleep(100);
     }
-    return false;
+    return {};
+}
+
+QString XSession::windowProperty(const QString &windowId, const QString &property)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, property}).trimmed();
+}
+
+QRect XSession::windowGeometry()
+{
+    const QString shell = run(QStringLiteral("xdotool"),
+                              {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_windowId});
+    QHash<QString, int> values;
+    for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+            values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
+}
+
+void XSession::clickAt(QPoint point)
+{
+    const QPoint screen = windowGeometry().topLeft() + point;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
 }
 
 QStringList XSession::visibleWindows()

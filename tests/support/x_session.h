@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +20,22 @@ public:
     // Runs a command on the display and returns what it printed.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
-    // Starts the program and waits for its window.
-    bool startProgram(const QString &binary, const QString &title, int timeoutMs = 15000);
+    // Starts the program with those arguments and extra environment
+    // variables ("NAME=value"), and waits for its window.
+    bool startProgram(const QString &binary, const QString &title, const QStringList &arguments = {},
+                      const QStringList &environment = {}, int timeoutMs = 15000);
+    // The id of a window titled exactly so, once one is there; empty when
+    // none comes in time.
+    QString waitForWindow(const QString &title, int timeoutMs = 10000);
+    // A property of a window as xprop prints it, such as _NET_WM_NAME.
+    QString windowProperty(const QString &windowId, const QString &property);
     QProcess &program() { return m_program; }
     QString windowId() const { return m_windowId; }
+
+    // The program window's place and size on the screen.
+    QRect windowGeometry();
+    // A left click at a point given in the program window's coordinates.
+    void clickAt(QPoint point);
 
     // The program's windows that are shown.
     QStringList visibleWindows();

@@ -1,0 +1,233 @@
+#include "app/application.h"
+#include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "support/x_session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace vantrel;
+
+// The program's command line: what it prints without a display, and a
+// project named on it, loaded at start as "Загрузить" loads one.
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    struct Finished
+    {
+        int exitCode = -1;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        QString out;
+        QString err;
+    };
+
+    // Runs the program with no display at all: creating a window would fail.
+    static Finished runWithoutDisplay(const QString &binary, const QStringList &arguments)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.start(binary, arguments);
+        if (!program.waitForFinished(30000))
+            program.kill();
+        return {program.exitCode(), program.exitStatus(), QString::fromUtf8(program.readAllStandardOutput()),
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+
+    struct StartUp
+    {
+        QStringList fields;
+        QStringList errors;
+        bool windowShownAfterwards = false;
+        QString offeredByTheOpenDialog;
+        int exitCode = -1;
+    };
+
+    // Runs the entry routine with a project file named, looks at the window
+    // once the event loop runs, asks the open dialog for a name (cancelled)
+    // and closes the window by "Выход".
+    static StartUp startWith(const QString &projectFile)
+    {
+        ProgramValues values;
+        ScriptedPrompts prompts;
+        StartUp seen;
+        QTimer::singleShot(0, qApp, [&] {
+            TForm1 *form = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<TForm1 *>(w))
+                    form = f;
+            if (!form)
+                return;
+            seen.errors = prompts.errors;
+            seen.windowShownAfterwards = form->isVisible();
+            for (int n = 1; n <= TForm1::kProjectFields; ++n)
+                seen.fields << form->element<QLineEdit>(QStringLiteral("Edit%1").arg(n))->text();
+            form->findChild<QAction *>(QStringLiteral("N4"))->trigger();
+            if (!prompts.dialogs.isEmpty())
+                seen.offeredByTheOpenDialog = prompts.dialogs.constLast().fileName;
+            form->findChild<QAction *>(QStringLiteral("N6"))->trigger();
+        });
+        seen.exitCode = runProgram(*qApp, values, prompts, projectFile);
+        return seen;
+    }
+
+    // What "Загрузить" shows for the file, on a window of its own.
+    static QStringList errorsOfTheLoadCommand(const QString &file)
+    {
+        FormFixture f;
+        f.prompts.answers = {file};
+        f.form.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+        return f.prompts.errors;
+    }
+
+    static QStringList designTexts()
+    {
+        FormFixture f;
+        QStringList texts;
+        for (int n = 1; n <= TForm1::kProjectFields; ++n)
+            texts << f.edit(n)->text();
+        return texts;
+    }
+
+private Q_SLOTS:
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("printed");
+        const QStringList help{"Usage: ", " [options] [file]", "-h, --help", "-v, --version",
+                               "A project file (*.Vantrel) to load."};
+        QTest::newRow("--help") << QStringList{"--help"} << help;
+        QTest::newRow("-h") << QStringList{"-h"} << help;
+        QTest::newRow("help before a file") << QStringList{"--help", "hero.Vantrel"} << help;
+        QTest::newRow("--version") << QStringList{"--version"} << QStringList{"Vantrel 0.5\n"};
+        QTest::newRow("-v") << QStringList{"-v"} << QStringList{"Vantrel 0.5\n"};
+    }
+
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, printed);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const Finished run = runWithoutDisplay(binary, arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        for (const QString &text : printed)
+            QVERIFY2(run.out.contains(text), qPrintable(run.out));
+        QVERIFY2(!run.out.contains(QLatin1String("help-all")), "lists the toolkit's options");
+        QCOMPARE(run.err, QString());
+    }
+
+    // The toolkit never sees the arguments: its own options, which would
+    // mirror, move or retitle the window, are refused before any window.
+    void otherArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("-reverse") << QStringList{"-reverse"} << "Vantrel: Unknown option 'reverse'.\n";
+        QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "x"}
+                                       << "Vantrel: Unknown option 'qwindowtitle'.\n";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << "Vantrel: Unknown option 'help-all'.\n";
+        QTest::newRow("two files") << QStringList{"a.Vantrel", "b.Vantrel"}
+                                   << "Vantrel: only one project file can be loaded.\n";
+    }
+
+    void otherArgumentsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const Finished run = runWithoutDisplay(binary, arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, message);
+        QCOMPARE(run.out, QString());
+    }
+
+    void namedProjectIsLoadedAtStart()
+    {
+        FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
+        const QString file = dir.filePath(QStringLiteral("hero.Vantrel"));
+        // Windows-1251 text with CR LF breaks; the eleventh line is not shown.
+        writeTestFile(file, "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
+                            "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\nextra\r\n");
+        const StartUp seen = startWith(file);
+        QCOMPARE(seen.errors, QStringList());
+        QCOMPARE(seen.fields, (QStringList{"10-12", "4", "", "18", "22", "MS 270", "Уровень 7", "900/900", "15/15",
+                                           "Эльдар"}));
+        QVERIFY(seen.windowShownAfterwards);
+        QCOMPARE(seen.offeredByTheOpenDialog, file);
+        QCOMPARE(seen.exitCode, 0);
+        // The id that the desktop entry, the metainfo and the icons carry.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vantrel.Vantrel"));
+        QVERIFY(QFile::exists(sourceDir + QLatin1String("/data/") + QGuiApplication::desktopFileName()
+                              + QLatin1String(".desktop")));
+    }
+
+    void unreadableProjectShowsTheLoadCommandsErrorAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.Vantrel";
+        QTest::newRow("a folder") << "folder.Vantrel";
+    }
+
+    void unreadableProjectShowsTheLoadCommandsErrorAndTheProgramGoesOn()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.Vantrel")));
+        const QString file = dir.filePath(name);
+        const QStringList expected = errorsOfTheLoadCommand(file);
+        QCOMPARE(expected.size(), 1);
+
+        const StartUp seen = startWith(file);
+        QCOMPARE(seen.errors, expected);
+        QCOMPARE(seen.fields, designTexts());
+        QVERIFY(seen.windowShownAfterwards);
+        QCOMPARE(seen.offeredByTheOpenDialog, file);
+        QCOMPARE(seen.exitCode, 0);
+    }
+
+    // The real program, with a name relative to its working folder.
+    void realWindowShowsTheErrorBoxThenGoesOn()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        x.program().setWorkingDirectory(dir.path());
+        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QStringLiteral("missing.Vantrel")}));
+        const QString box = x.waitForWindow(QStringLiteral("Vantrel"));
+        QVERIFY2(!box.isEmpty(), "no error box");
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows().size(), 2, 10000);
+        QCOMPARE(x.windowProperty(x.windowId(), QStringLiteral("_NET_WM_NAME")),
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
+        // The window's class is what the desktop entry says, so docks group
+        // the window under the menu entry.
+        const QByteArray entry = readTestFile(sourceDir + QLatin1String("/data/org.vantrel.Vantrel.desktop"));
+        QVERIFY(entry.contains("\nStartupWMClass=Vantrel\n"));
+        QVERIFY(x.windowProperty(x.windowId(), QStringLiteral("WM_CLASS")).endsWith(QLatin1String(", \"Vantrel\"")));
+
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(x.waitForWindowCount(1), "the error box did not close");
+        QCOMPARE(x.visibleWindows(), QStringList{x.windowId()});
+        QCOMPARE(x.program().state(), QProcess::Running);
+        x.requestClose();
+        QVERIFY(x.program().waitForFinished(10000));
+        QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.program().exitCode(), 0);
+    }
+};
+
+VANTREL_TEST_MAIN(CommandLineTest)
+#include "tst_command_line.moc"
