@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and builds if needed, then starts Vantrel.
+# Builds the program if needed, installing only the packages it needs, then
+# starts it in the caller's folder with the arguments given.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/setup.sh
-exec build/vantrel
+repository=$(cd "$(dirname "$0")/.." && pwd)
+"$repository/tools/setup.sh"
+exec "$repository/build/vantrel" "$@"

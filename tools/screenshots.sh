@@ -4,7 +4,7 @@
 # Needs ImageMagick's import (installed when missing) besides what setup installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh >/dev/null
+tools/setup.sh --tests >/dev/null
 if ! command -v import >/dev/null; then
     sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends imagemagick

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need (only those
-# missing), then configures and builds into build/. Safe to run again: the
-# second time it only rebuilds what changed.
+# Installs the Debian packages that are missing, then configures and builds
+# into build/. Safe to run again: the second time it only rebuilds what
+# changed.
+#   tools/setup.sh          the program alone, with what building and running it need
+#   tools/setup.sh --tests  besides, the tests and the tools they run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tests=false
+[ "${1:-}" = --tests ] && tests=true
+
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev libx11-dev
-    fonts-liberation2
-    xvfb xdotool x11-utils libjpeg-turbo-progs
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev
+    fonts-liberation2 qt6-translations-l10n
 )
+if $tests; then
+    packages+=(
+        libx11-dev xvfb xdotool x11-utils libjpeg-turbo-progs
+        desktop-file-utils appstream shared-mime-info dpkg-dev file
+    )
+fi
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -25,7 +35,14 @@ if ((${#missing[@]})); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if $tests; then
+    if ! grep -qs '^BUILD_TESTING:BOOL=ON$' build/CMakeCache.txt || [ ! -f build/build.ninja ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+    fi
+    cmake --build build
+else
+    if [ ! -f build/build.ninja ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    fi
+    cmake --build build --target vantrel
 fi
-cmake --build build
