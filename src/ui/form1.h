@@ -93,6 +93,10 @@ public:
     // file cannot be read, leaving the buffer and the fields as they were.
     void loadProject(const QString &fileName);
 
+    // Makes the panel picture as the export does before its dialog: the
+    // capture into CaptureBitmap, encoded into ExportJpeg.
+    void makePanelPicture();
+
     // Empties an item slot, as its remove button does.
     void clearSlot(ImageBox *slot);
 
@@ -123,6 +127,8 @@ private:
     };
 
     QWidget *createElement(const ElementSpec &row);
+    // The part of the client area that the panel picture shows.
+    QRect panelPictureRect() const;
     void bindEvents(QWidget *widget, const ElementSpec &row);
     template <typename Sender, typename Signal>
     void connectHandler(Sender *sender, Signal signal, Handler handler);
