@@ -17,7 +17,7 @@ packages=(
 )
 if $tests; then
     packages+=(
-        libx11-dev xvfb xdotool x11-utils libjpeg-turbo-progs
+        libx11-dev xvfb xdotool x11-utils xclip libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file
     )
 fi

@@ -40,4 +40,9 @@ QByteArray readProjectFile(const QString &path)
     return projectTextFromFileBytes(bytes);
 }
 
+bool isProjectFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".Vantrel"), Qt::CaseInsensitive);
+}
+
 } // namespace vantrel

@@ -13,4 +13,7 @@ QByteArray projectTextFromFileBytes(const QByteArray &bytes);
 // Reads the project text of a file; throws Error when it cannot be read.
 QByteArray readProjectFile(const QString &path);
 
+// Whether the name is a project file's: it ends in ".Vantrel", in any letter case.
+bool isProjectFileName(const QString &fileName);
+
 } // namespace vantrel

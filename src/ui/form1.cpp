@@ -74,6 +74,7 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     }
     applyTabOrder();
     takeHandles();
+    bindTransfers();
     // Fixed single border: the window keeps its size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -21,6 +21,7 @@ namespace vantrel {
 class BevelPanel;
 class ImageBox;
 class MemoBox;
+class PanelMenu;
 class Prompts;
 struct ElementSpec;
 struct ProgramValues;
@@ -28,7 +29,8 @@ struct ProgramValues;
 // The one window. Its elements come from the window description and are
 // looked up once, when the window is built, into typed handles that the
 // handlers use; a name the description lacks fails the construction. Every
-// event reaches its handler through the error box guard.
+// event reaches its handler through the error box guard. Beyond the
+// description, the panel has a context menu and takes dropped files.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -96,6 +98,11 @@ public:
     // Makes the panel picture as the export does before its dialog: the
     // capture into CaptureBitmap, encoded into ExportJpeg.
     void makePanelPicture();
+    // Makes the panel picture and puts it on the clipboard: the image, and
+    // the stream the export would write as image/jpeg.
+    void copyPanelPicture();
+    // The clipboard's picture file, or else its image, becomes the portrait.
+    void pastePortrait();
 
     // Empties an item slot, as its remove button does.
     void clearSlot(ImageBox *slot);
@@ -127,6 +134,8 @@ private:
     };
 
     QWidget *createElement(const ElementSpec &row);
+    void bindTransfers();
+    void openPanelMenu(QWidget *part, QPoint pos);
     // The part of the client area that the panel picture shows.
     QRect panelPictureRect() const;
     void bindEvents(QWidget *widget, const ElementSpec &row);
@@ -159,6 +168,7 @@ private:
     std::array<QLineEdit *, kProjectFields> m_projectFields{};
     std::array<ItemSlotElements, 6> m_itemSlots{};
     std::array<SectionElements, std::size(kPanelSections)> m_sections{};
+    PanelMenu *m_panelMenu = nullptr;
 };
 
 } // namespace vantrel

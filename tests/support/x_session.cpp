@@ -43,13 +43,18 @@ XSession::~XSession()
 
 QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
+    return QString::fromUtf8(output(program, arguments, timeoutMs));
+}
+
+QByteArray XSession::output(const QString &program, const QStringList &arguments, int timeoutMs)
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     process.waitForFinished(timeoutMs);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return process.readAllStandardOutput();
 }
 
 bool XSession::startProgram(const QString &binary, const QString &title, const QStringList &arguments,

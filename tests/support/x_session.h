@@ -17,8 +17,9 @@ public:
     bool isRunning() const { return !m_display.isEmpty(); }
     QString display() const { return m_display; }
 
-    // Runs a command on the display and returns what it printed.
+    // Runs a command on the display and returns what it printed, as text or as bytes.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
+    QByteArray output(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
     // Starts the program with those arguments and extra environment
     // variables ("NAME=value"), and waits for its window.

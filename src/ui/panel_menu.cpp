@@ -1,0 +1,22 @@
+#include "ui/panel_menu.h"
+
+namespace vantrel {
+
+PanelMenu::PanelMenu(QWidget *parent)
+    : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
+      savePicture(addAction(QStringLiteral("Сохранить jpg…"))),
+      loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
+      pastePortrait(addAction(QStringLiteral("Вставить портрет")))
+{
+    setObjectName(QStringLiteral("PanelMenu"));
+}
+
+void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait)
+{
+    loadPortrait->setVisible(overPortrait);
+    pastePortrait->setVisible(overPortrait);
+    pastePortrait->setEnabled(canPastePortrait);
+    popup(globalPos);
+}
+
+} // namespace vantrel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMenu>
+
+namespace vantrel {
+
+// The hero panel's context menu. The portrait's two items show only when it
+// opens over the portrait.
+class PanelMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    explicit PanelMenu(QWidget *parent);
+
+    QAction *const copyPicture;
+    QAction *const savePicture;
+    QAction *const loadPortrait;
+    QAction *const pastePortrait;
+
+    // Opens at a screen point and returns at once; the chosen item's
+    // triggered signal does the work.
+    void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait);
+};
+
+} // namespace vantrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class QMimeData;
+
+namespace vantrel {
+
+// What drags and the clipboard carry, read and made for the window.
+
+// Whether the data names any local file: a drag of it is a file drag.
+bool namesLocalFiles(const QMimeData &data);
+
+// The file that the data names when it names exactly one thing and that is
+// a local file; nothing otherwise.
+std::optional<QString> singleLocalFile(const QMimeData &data);
+
+// That file when the portrait's extension rule reads it as a picture.
+std::optional<QString> singlePictureFile(const QMimeData &data);
+
+// Whether a paste can give the portrait a picture: one picture file, or an image.
+bool holdsPortraitPicture(const QMimeData *data);
+
+// The panel picture for the clipboard: the image, also as lossless PNG
+// offered first, and the exported JPEG stream as image/jpeg.
+QMimeData *panelPictureData(const QImage &bitmap, const QByteArray &jpegStream);
+
+} // namespace vantrel

@@ -1,0 +1,481 @@
+#include "files/jpeg_codec.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "ui/panel_menu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+const QString kCopy = QStringLiteral("Копировать картинку");
+const QString kSave = QStringLiteral("Сохранить jpg…");
+const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
+const QString kPastePortrait = QStringLiteral("Вставить портрет");
+
+QImage plainImage(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray plainJpeg(QSize size, QColor colour)
+{
+    return encodeJpeg(plainImage(size, colour), {});
+}
+
+const QByteArray kProjectFile("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+const QStringList kProjectFields{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+
+} // namespace
+
+// Dropped files, the panel's context menu and the clipboard.
+class DropAndClipboardTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> f;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QList<QUrl> fileUrls(const QStringList &names) const
+    {
+        QList<QUrl> urls;
+        for (const QString &name : names)
+            urls << QUrl::fromLocalFile(path(name));
+        return urls;
+    }
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (int n = 1; n <= 10; ++n)
+            texts << f->edit(n)->text();
+        return texts;
+    }
+    QImage portrait() const { return f->image("Image108")->picture().image(); }
+
+    // A point of the window: inside an element (its centre unless given),
+    // or of the client area when the place is "client".
+    QPoint windowPoint(const QString &place, QPoint inside = {}) const
+    {
+        QWidget *widget =
+            place == QLatin1String("client") ? f->form.clientArea() : f->form.findChild<QWidget *>(place);
+        if (!widget)
+            qFatal("no element %s", qPrintable(place));
+        return widget->mapTo(&f->form, inside.isNull() ? widget->rect().center() : inside);
+    }
+
+    // Drags the data over a point of the window as the platform does: enter
+    // and move, then the drop when the move was accepted, else a leave.
+    // Returns whether the move was accepted; a drop's work is done after.
+    bool dragAndDrop(QPoint point, const QMimeData &data)
+    {
+        QWindow *window = f->form.windowHandle();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(point, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(point, offered, &data, Qt::LeftButton, {});
+        if (enter.isAccepted())
+            move.acceptProposedAction();
+        QCoreApplication::sendEvent(window, &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(window, &leave);
+            return false;
+        }
+        QDropEvent drop(point, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+    }
+    // Files as file managers offer them: their addresses, and as text.
+    bool dropFiles(QPoint point, const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QStringList text;
+        for (const QUrl &url : urls)
+            text << url.toString();
+        data.setText(text.join(u'\n'));
+        return dragAndDrop(point, data);
+    }
+
+    void rightClick(QPoint point) { QTest::mouseClick(f->form.windowHandle(), Qt::RightButton, {}, point); }
+    PanelMenu *openPanelMenu() const { return qobject_cast<PanelMenu *>(QApplication::activePopupWidget()); }
+    static QStringList shownItems(const QMenu *menu)
+    {
+        QStringList items;
+        for (const QAction *action : menu->actions()) {
+            if (action->isVisible())
+                items << action->text();
+        }
+        return items;
+    }
+    static void closePopups()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    // Right-clicks there and chooses the item with the keyboard, as a user would.
+    void choose(QPoint point, const QString &item)
+    {
+        rightClick(point);
+        PanelMenu *menu = openPanelMenu();
+        QVERIFY(menu);
+        const auto onItem = [&] { return menu->activeAction() && menu->activeAction()->text() == item; };
+        for (int i = 0; i < menu->actions().size() && !onItem(); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY2(onItem(), qPrintable(item));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(!menu->isVisible());
+    }
+    void setSections(bool minimap, bool abilities)
+    {
+        f->el<QCheckBox>("CheckBox1")->setChecked(minimap);
+        f->el<QCheckBox>("CheckBox2")->setChecked(abilities);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QGuiApplication::clipboard()->clear();
+        f = std::make_unique<FormFixture>();
+        QVERIFY(f->show());
+    }
+    void cleanup()
+    {
+        closePopups();
+        f.reset();
+    }
+
+    void dropOnThePortrait_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // nothing written when null
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("picture") << "лицо.jpg" << plainJpeg({40, 30}, Qt::red) << QString();
+        QTest::newRow("unknown extension")
+            << "face.png" << QByteArray("x") << "Unknown picture file extension (.png)";
+        QTest::newRow("missing file") << "missing.jpg" << QByteArray() << "Cannot open file %1.";
+    }
+
+    // Loaded exactly as a name confirmed in the portrait's dialog.
+    void dropOnThePortrait()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        if (!bytes.isNull())
+            writeTestFile(path(name), bytes);
+        const QImage before = portrait();
+
+        QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({name})));
+        if (error.isEmpty()) {
+            QCOMPARE(f->prompts.errors, QStringList());
+            QCOMPARE(portrait().size(), QSize(40, 30));
+            QCOMPARE(f->image("Image108")->drawnRect(), QRect(12, 17, 40, 30));
+        } else {
+            QCOMPARE(f->prompts.errors,
+                     QStringList{error.contains(QLatin1String("%1")) ? error.arg(path(name)) : error});
+            QCOMPARE(portrait(), before);
+        }
+        QVERIFY(f->prompts.dialogs.isEmpty());
+    }
+
+    void refusedDrops_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QList<QUrl>>("urls");
+
+        const QList<QUrl> picture{QUrl::fromLocalFile(QStringLiteral("/tmp/face.jpg"))};
+        QTest::newRow("picture on the centre section") << "Image1" << picture;
+        QTest::newRow("picture on an item slot") << "Image5" << picture;
+        QTest::newRow("picture on an edit field") << "Edit1" << picture;
+        QTest::newRow("picture on the faction box") << "ComboBox1" << picture;
+        QTest::newRow("picture on the menu bar") << "MainMenu1" << picture;
+        QTest::newRow("two pictures on the portrait")
+            << "Image108" << (picture + QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/other.jpg"))});
+        QTest::newRow("a project and a picture on the portrait")
+            << "Image108"
+            << (picture + QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/hero.Vantrel"))});
+        QTest::newRow("a web address on the portrait")
+            << "Image108" << QList<QUrl>{QUrl(QStringLiteral("https://example.org/face.jpg"))};
+    }
+
+    // The pointer shows that nothing can be dropped, and nothing changes.
+    void refusedDrops()
+    {
+        QFETCH(QString, place);
+        QFETCH(QList<QUrl>, urls);
+        const QImage before = portrait();
+        QVERIFY(!dropFiles(windowPoint(place), urls));
+        QCOMPARE(portrait(), before);
+        QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
+        QCOMPARE(f->el<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Ночные эльфы"));
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void projectDropAnywhere_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("on the portrait") << "Image108"
+                                         << "hero.Vantrel";
+        QTest::newRow("on a section picture") << "Image3"
+                                              << "hero.Vantrel";
+        QTest::newRow("on an edit field") << "Edit10"
+                                          << "hero.Vantrel";
+        QTest::newRow("on the faction box") << "ComboBox1"
+                                            << "hero.Vantrel";
+        QTest::newRow("on the menu bar") << "MainMenu1"
+                                         << "hero.Vantrel";
+        QTest::newRow("on the bare window") << "client"
+                                            << "HERO.VANTREL";
+    }
+
+    // As "Загрузить" with that name confirmed.
+    void projectDropAnywhere()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, name);
+        writeTestFile(path(name), kProjectFile);
+        QVERIFY(dropFiles(windowPoint(place, place == QLatin1String("client") ? QPoint(100, 100) : QPoint()),
+                          fileUrls({name})));
+        QCOMPARE(fieldTexts(), kProjectFields);
+        QVERIFY(f->prompts.errors.isEmpty());
+        // The load command's dialog offers the dropped name next.
+        f->form.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+        QCOMPARE(f->prompts.dialogs.size(), 1);
+        QCOMPARE(f->prompts.dialogs[0].fileName, path(name));
+    }
+
+    void projectDropOfAMissingFileIsReported()
+    {
+        QVERIFY(dropFiles(windowPoint("Image1"), fileUrls({"missing.Vantrel"})));
+        QCOMPARE(f->prompts.errors,
+                 QStringList{QStringLiteral("Cannot open file %1.").arg(path("missing.Vantrel"))});
+        QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
+    }
+
+    void textDragsIntoEditFieldsAreUnchanged()
+    {
+        QMimeData text;
+        text.setText(QStringLiteral("+15"));
+        QVERIFY(dragAndDrop(windowPoint("Edit11"), text));
+        QVERIFY2(f->edit(11)->text().contains(QLatin1String("+15")), qPrintable(f->edit(11)->text()));
+        QVERIFY(!dragAndDrop(windowPoint("Image108"), text));
+    }
+
+    void menuItemsByPlace_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QPoint>("inside"); // the element's centre when null
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<QStringList>("items"); // empty: no panel menu
+
+        const QStringList panel{kCopy, kSave};
+        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait};
+        QTest::newRow("centre section") << "Image1" << QPoint(150, 20) << true << panel;
+        QTest::newRow("minimap section") << "Image2" << QPoint() << true << panel;
+        QTest::newRow("abilities section") << "Image3" << QPoint() << true << panel;
+        QTest::newRow("item slot") << "Image9" << QPoint() << true << panel;
+        QTest::newRow("attribute icon") << "Image39" << QPoint() << true << panel;
+        QTest::newRow("credit on the panel") << "Label2" << QPoint() << true << panel;
+        QTest::newRow("bare window above the centre section")
+            << "client" << QPoint(400, 180) << true << panel;
+        QTest::newRow("bare columns left of the centre section")
+            << "client" << QPoint(212, 300) << false << panel;
+        QTest::newRow("portrait") << "Image108" << QPoint() << true << portrait;
+        QTest::newRow("where the hidden minimap was")
+            << "client" << QPoint(100, 300) << false << QStringList();
+        QTest::newRow("credit in the control column") << "Label1" << QPoint() << true << QStringList();
+        QTest::newRow("bare upper area") << "client" << QPoint(400, 100) << true << QStringList();
+        QTest::newRow("section switch") << "CheckBox1" << QPoint() << true << QStringList();
+    }
+
+    void menuItemsByPlace()
+    {
+        QFETCH(QString, place);
+        QFETCH(QPoint, inside);
+        QFETCH(bool, minimap);
+        QFETCH(QStringList, items);
+        setSections(minimap, true);
+        rightClick(windowPoint(place, inside));
+        if (items.isEmpty()) {
+            QVERIFY(!openPanelMenu());
+            return;
+        }
+        QVERIFY(openPanelMenu());
+        QCOMPARE(shownItems(openPanelMenu()), items);
+    }
+
+    void editFieldsKeepTheirTextMenu()
+    {
+        rightClick(windowPoint("Edit7"));
+        QVERIFY(QApplication::activePopupWidget());
+        QVERIFY(!openPanelMenu());
+    }
+
+    void rightClicksRunNoLeftClickHandler()
+    {
+        QTest::mouseClick(f->el("Image5"), Qt::LeftButton);
+        QTest::mouseClick(f->el("Image23"), Qt::LeftButton);
+        QTest::mouseMove(f->form.windowHandle(), windowPoint("Image5", {3, 3}));
+        QVERIFY(!f->el("Image11")->isHidden());
+
+        const auto rightClickOn = [this](const char *name) {
+            rightClick(windowPoint(name));
+            closePopups();
+        };
+        rightClickOn("Image11"); // the remove button
+        QVERIFY(!f->image("Image5")->picture().isNull());
+        QVERIFY(!f->el("Image11")->isHidden());
+        rightClickOn("Image31"); // an icon of the open picker
+        rightClickOn("Image28"); // the picker's close button
+        QCOMPARE(f->image("Image5")->picture().image(), f->image("Image23")->picture().image());
+        QVERIFY(!f->el("Panel1")->isHidden());
+
+        QTest::mouseClick(f->el("Image28"), Qt::LeftButton);
+        rightClickOn("Image10"); // another slot
+        QVERIFY(f->el("Panel1")->isHidden());
+        QCOMPARE(f->values.ActiveSlot, 1);
+        rightClickOn("Image108");
+        QVERIFY(f->prompts.dialogs.isEmpty());
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void copyPutsTheExportOnTheClipboard_data()
+    {
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<bool>("abilities");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("both sections") << true << true << QSize(800, 170);
+        QTest::newRow("centre section only") << false << false << QSize(404, 159);
+    }
+
+    void copyPutsTheExportOnTheClipboard()
+    {
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        QFETCH(QSize, size);
+        setSections(minimap, abilities);
+        choose(windowPoint("Image1", {150, 20}), kCopy);
+        QVERIFY(f->prompts.errors.isEmpty());
+
+        const QImage capture = f->values.CaptureBitmap;
+        QCOMPARE(capture.size(), size);
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        QCOMPARE(clipboard->image(), capture);
+        const QMimeData *data = clipboard->mimeData();
+        QVERIFY(data->formats().indexOf(QStringLiteral("image/png")) <
+                data->formats().indexOf(QStringLiteral("image/jpeg")));
+        QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
+                     .convertToFormat(capture.format()),
+                 capture);
+        const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
+        QCOMPARE(jpeg, f->values.ExportJpeg.stream());
+
+        // The export of the same state writes the same bytes.
+        f->prompts.answers = {path("panel.jpg")};
+        QTest::mouseClick(f->el("Button1"), Qt::LeftButton);
+        QCOMPARE(readTestFile(path("panel.jpg")), jpeg);
+    }
+
+    void saveAndPortraitDialogItems()
+    {
+        writeTestFile(path("face.jpg"), plainJpeg({20, 20}, Qt::green));
+        f->prompts.answers = {path("panel.jpg"), path("face.jpg")};
+        choose(windowPoint("Image2"), kSave);
+        choose(windowPoint("Image108"), kLoadPortrait);
+
+        QCOMPARE(f->prompts.dialogs.size(), 2);
+        QCOMPARE(f->prompts.dialogs[0].mode, FileDialogRequest::Mode::Save);
+        QCOMPARE(f->prompts.dialogs[0].filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
+        QCOMPARE(readTestFile(path("panel.jpg")), f->values.ExportJpeg.stream());
+        QCOMPARE(f->values.CaptureBitmap.size(), QSize(800, 170));
+        QCOMPARE(f->prompts.dialogs[1].mode, FileDialogRequest::Mode::Open);
+        QCOMPARE(portrait().size(), QSize(20, 20));
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void pastePortrait_data()
+    {
+        QTest::addColumn<QStringList>("files"); // written when they end in .jpg, unless "missing"
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QSize>("portraitSize"); // the default portrait's when not replaced
+
+        const QImage image = plainImage({50, 70}, Qt::blue);
+        QTest::newRow("image") << QStringList() << image << QString() << true << QString() << QSize(50, 70);
+        QTest::newRow("picture file")
+            << QStringList{"face.jpg"} << QImage() << QString() << true << QString() << QSize(30, 20);
+        QTest::newRow("picture file before an image")
+            << QStringList{"face.jpg"} << image << QString() << true << QString() << QSize(30, 20);
+        QTest::newRow("image beside a file of another kind")
+            << QStringList{"face.png"} << image << QString() << true << QString() << QSize(50, 70);
+        QTest::newRow("missing picture file") << QStringList{"missing.jpg"} << QImage() << QString() << true
+                                              << "Cannot open file %1." << QSize(64, 64);
+        QTest::newRow("file of another kind")
+            << QStringList{"face.png"} << QImage() << QString() << false << QString() << QSize(64, 64);
+        QTest::newRow("two picture files") << QStringList{"face.jpg", "other.jpg"} << QImage() << QString()
+                                           << false << QString() << QSize(64, 64);
+        QTest::newRow("text") << QStringList() << QImage() << "face.jpg" << false << QString()
+                              << QSize(64, 64);
+        QTest::newRow("nothing") << QStringList() << QImage() << QString() << false << QString()
+                                 << QSize(64, 64);
+    }
+
+    void pastePortrait()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QImage, image);
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        QFETCH(QString, error);
+        QFETCH(QSize, portraitSize);
+        auto *data = new QMimeData;
+        for (const QString &name : files) {
+            if (name.endsWith(QLatin1String(".jpg")) && !name.startsWith(QLatin1String("missing")))
+                writeTestFile(path(name), plainJpeg({30, 20}, Qt::yellow));
+        }
+        if (!files.isEmpty())
+            data->setUrls(fileUrls(files));
+        if (!image.isNull())
+            data->setImageData(image);
+        if (!text.isEmpty())
+            data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+
+        rightClick(windowPoint("Image108"));
+        QVERIFY(openPanelMenu());
+        QCOMPARE(openPanelMenu()->pastePortrait->isEnabled(), enabled);
+        closePopups();
+        if (enabled)
+            choose(windowPoint("Image108"), kPastePortrait);
+
+        QCOMPARE(f->prompts.errors,
+                 error.isEmpty() ? QStringList() : QStringList{error.arg(path(files.value(0)))});
+        QCOMPARE(portrait().size(), portraitSize);
+        if (portraitSize == image.size())
+            QCOMPARE(portrait(), image); // drawn by the portrait's rule: centred, not scaled
+        QCOMPARE(f->image("Image108")->drawnRect().topLeft(),
+                 QPoint((64 - portraitSize.width()) / 2, (64 - portraitSize.height()) / 2));
+    }
+};
+
+VANTREL_TEST_MAIN(DropAndClipboardTest)
+#include "tst_drop_and_clipboard.moc"

@@ -1,0 +1,74 @@
+#include "files/jpeg_codec.h"
+#include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "support/x_session.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The panel picture copied from the program's real window, read back by
+// another program through the X clipboard.
+class RealClipboardTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copiedPictureIsTheExportedPicture()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")));
+        // The window built here, offscreen, gives the places of things in the real one.
+        FormFixture reference;
+        reference.form.showCentred();
+        const auto clickAt = [&](QWidget *element, QPoint inside, int button) {
+            const QPoint point = element->mapTo(&reference.form, inside);
+            x.run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), x.windowId(),
+                   QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                   QString::number(button)});
+        };
+        const auto clipboard = [&](const QString &target) {
+            return x.output(QStringLiteral("xclip"),
+                            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                             target, QStringLiteral("-o")});
+        };
+
+        clickAt(reference.el("Image1"), QPoint(150, 20), 3);
+        QVERIFY2(x.waitForWindowCount(2), "the panel menu did not open");
+        x.run(QStringLiteral("xdotool"),
+              {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+        QVERIFY(x.waitForWindowCount(1));
+        QTRY_VERIFY_WITH_TIMEOUT(clipboard(QStringLiteral("TARGETS")).contains("image/jpeg"), 10000);
+        const QList<QByteArray> targets = clipboard(QStringLiteral("TARGETS")).split('\n');
+        QVERIFY2(targets.indexOf("image/png") >= 0 &&
+                     targets.indexOf("image/png") < targets.indexOf("image/jpeg"),
+                 targets.join(' ').constData());
+        const QByteArray jpeg = clipboard(QStringLiteral("image/jpeg"));
+        const QImage pixels = QImage::fromData(clipboard(QStringLiteral("image/png")), "PNG");
+        QCOMPARE(pixels.size(), QSize(800, 170));
+
+        // An export of the same state, through the button and the real dialog.
+        QWidget *button = reference.el("Button1");
+        clickAt(button, button->rect().center(), 1);
+        QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("panel.jpg"));
+        x.run(QStringLiteral("xdotool"),
+              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
+        QVERIFY(x.waitForWindowCount(1));
+
+        QCOMPARE(jpeg, readTestFile(file));
+        // The image is exactly the pixels the export encoded.
+        QCOMPARE(vantrel::encodeJpeg(pixels, {}), jpeg);
+    }
+};
+
+VANTREL_TEST_MAIN(RealClipboardTest)
+#include "tst_real_clipboard.moc"
