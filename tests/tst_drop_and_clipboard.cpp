@@ -164,11 +164,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // nothing written when null
         QTest::addColumn<QString>("error");
-
-        QTest::newRow("picture") << "лицо.jpg" << plainJpeg({40, 30}, Qt::red) << QString();
-        QTest::newRow("unknown extension")
-            << "face.png" << QByteArray("x") << "Unknown picture file extension (.png)";
-        QTest::newRow("missing file") << "missing.jpg" << QByteArray() << "Cannot open file %1.";
+        // clang-format off
+        QTest::newRow("picture")           << "лицо.jpg"    << plainJpeg({40, 30}, Qt::red) << QString();
+        QTest::newRow("unknown extension") << "face.png"    << QByteArray("x")              << "Unknown picture file extension (.png)";
+        QTest::newRow("missing file")      << "missing.jpg" << QByteArray()                 << "Cannot open file %1.";
+        // clang-format on
     }
 
     // Loaded exactly as a name confirmed in the portrait's dialog.
@@ -199,19 +199,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QList<QUrl>>("urls");
 
-        const QList<QUrl> picture{QUrl::fromLocalFile(QStringLiteral("/tmp/face.jpg"))};
-        QTest::newRow("picture on the centre section") << "Image1" << picture;
-        QTest::newRow("picture on an item slot") << "Image5" << picture;
-        QTest::newRow("picture on an edit field") << "Edit1" << picture;
-        QTest::newRow("picture on the faction box") << "ComboBox1" << picture;
-        QTest::newRow("picture on the menu bar") << "MainMenu1" << picture;
-        QTest::newRow("two pictures on the portrait")
-            << "Image108" << (picture + QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/other.jpg"))});
-        QTest::newRow("a project and a picture on the portrait")
-            << "Image108"
-            << (picture + QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/hero.Vantrel"))});
-        QTest::newRow("a web address on the portrait")
-            << "Image108" << QList<QUrl>{QUrl(QStringLiteral("https://example.org/face.jpg"))};
+        const QUrl picture = QUrl::fromLocalFile(QStringLiteral("/tmp/face.jpg"));
+        const QUrl otherPicture = QUrl::fromLocalFile(QStringLiteral("/tmp/other.jpg"));
+        const QUrl project = QUrl::fromLocalFile(QStringLiteral("/tmp/hero.Vantrel"));
+        const QUrl webPicture(QStringLiteral("https://example.org/face.jpg"));
+        // clang-format off
+        QTest::newRow("picture on the centre section")           << "Image1"    << QList<QUrl>{picture};
+        QTest::newRow("picture on an item slot")                 << "Image5"    << QList<QUrl>{picture};
+        QTest::newRow("picture on an edit field")                << "Edit1"     << QList<QUrl>{picture};
+        QTest::newRow("picture on the faction box")              << "ComboBox1" << QList<QUrl>{picture};
+        QTest::newRow("picture on the menu bar")                 << "MainMenu1" << QList<QUrl>{picture};
+        QTest::newRow("two pictures on the portrait")            << "Image108"  << QList<QUrl>{picture, otherPicture};
+        QTest::newRow("a project and a picture on the portrait") << "Image108"  << QList<QUrl>{picture, project};
+        QTest::newRow("a web address on the portrait")           << "Image108"  << QList<QUrl>{webPicture};
+        // clang-format on
     }
 
     // The pointer shows that nothing can be dropped, and nothing changes.
@@ -231,18 +232,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("name");
-        QTest::newRow("on the portrait") << "Image108"
-                                         << "hero.Vantrel";
-        QTest::newRow("on a section picture") << "Image3"
-                                              << "hero.Vantrel";
-        QTest::newRow("on an edit field") << "Edit10"
-                                          << "hero.Vantrel";
-        QTest::newRow("on the faction box") << "ComboBox1"
-                                            << "hero.Vantrel";
-        QTest::newRow("on the menu bar") << "MainMenu1"
-                                         << "hero.Vantrel";
-        QTest::newRow("on the bare window") << "client"
-                                            << "HERO.VANTREL";
+        // clang-format off
+        QTest::newRow("on the portrait")      << "Image108"  << "hero.Vantrel";
+        QTest::newRow("on a section picture") << "Image3"    << "hero.Vantrel";
+        QTest::newRow("on an edit field")     << "Edit10"    << "hero.Vantrel";
+        QTest::newRow("on the faction box")   << "ComboBox1" << "hero.Vantrel";
+        QTest::newRow("on the menu bar")      << "MainMenu1" << "hero.Vantrel";
+        QTest::newRow("on the bare window")   << "client"    << "HERO.VANTREL";
+        // clang-format on
     }
 
     // As "Загрузить" with that name confirmed.
@@ -287,22 +284,22 @@ private Q_SLOTS:
 
         const QStringList panel{kCopy, kSave};
         const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait};
-        QTest::newRow("centre section") << "Image1" << QPoint(150, 20) << true << panel;
-        QTest::newRow("minimap section") << "Image2" << QPoint() << true << panel;
-        QTest::newRow("abilities section") << "Image3" << QPoint() << true << panel;
-        QTest::newRow("item slot") << "Image9" << QPoint() << true << panel;
-        QTest::newRow("attribute icon") << "Image39" << QPoint() << true << panel;
-        QTest::newRow("credit on the panel") << "Label2" << QPoint() << true << panel;
-        QTest::newRow("bare window above the centre section")
-            << "client" << QPoint(400, 180) << true << panel;
-        QTest::newRow("bare columns left of the centre section")
-            << "client" << QPoint(212, 300) << false << panel;
-        QTest::newRow("portrait") << "Image108" << QPoint() << true << portrait;
-        QTest::newRow("where the hidden minimap was")
-            << "client" << QPoint(100, 300) << false << QStringList();
-        QTest::newRow("credit in the control column") << "Label1" << QPoint() << true << QStringList();
-        QTest::newRow("bare upper area") << "client" << QPoint(400, 100) << true << QStringList();
-        QTest::newRow("section switch") << "CheckBox1" << QPoint() << true << QStringList();
+        const QStringList none;
+        // clang-format off
+        QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;
+        QTest::newRow("minimap section")                         << "Image2"    << QPoint()         << true  << panel;
+        QTest::newRow("abilities section")                       << "Image3"    << QPoint()         << true  << panel;
+        QTest::newRow("item slot")                               << "Image9"    << QPoint()         << true  << panel;
+        QTest::newRow("attribute icon")                          << "Image39"   << QPoint()         << true  << panel;
+        QTest::newRow("credit on the panel")                     << "Label2"    << QPoint()         << true  << panel;
+        QTest::newRow("bare window above the centre section")    << "client"    << QPoint(400, 180) << true  << panel;
+        QTest::newRow("bare columns left of the centre section") << "client"    << QPoint(212, 300) << false << panel;
+        QTest::newRow("portrait")                                << "Image108"  << QPoint()         << true  << portrait;
+        QTest::newRow("where the hidden minimap was")            << "client"    << QPoint(100, 300) << false << none;
+        QTest::newRow("credit in the control column")            << "Label1"    << QPoint()         << true  << none;
+        QTest::newRow("bare upper area")                         << "client"    << QPoint(400, 100) << true  << none;
+        QTest::newRow("section switch")                          << "CheckBox1" << QPoint()         << true  << none;
+        // clang-format on
     }
 
     void menuItemsByPlace()
@@ -420,23 +417,19 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("portraitSize"); // the default portrait's when not replaced
 
         const QImage image = plainImage({50, 70}, Qt::blue);
-        QTest::newRow("image") << QStringList() << image << QString() << true << QString() << QSize(50, 70);
-        QTest::newRow("picture file")
-            << QStringList{"face.jpg"} << QImage() << QString() << true << QString() << QSize(30, 20);
-        QTest::newRow("picture file before an image")
-            << QStringList{"face.jpg"} << image << QString() << true << QString() << QSize(30, 20);
-        QTest::newRow("image beside a file of another kind")
-            << QStringList{"face.png"} << image << QString() << true << QString() << QSize(50, 70);
-        QTest::newRow("missing picture file") << QStringList{"missing.jpg"} << QImage() << QString() << true
-                                              << "Cannot open file %1." << QSize(64, 64);
-        QTest::newRow("file of another kind")
-            << QStringList{"face.png"} << QImage() << QString() << false << QString() << QSize(64, 64);
-        QTest::newRow("two picture files") << QStringList{"face.jpg", "other.jpg"} << QImage() << QString()
-                                           << false << QString() << QSize(64, 64);
-        QTest::newRow("text") << QStringList() << QImage() << "face.jpg" << false << QString()
-                              << QSize(64, 64);
-        QTest::newRow("nothing") << QStringList() << QImage() << QString() << false << QString()
-                                 << QSize(64, 64);
+        const QImage none;
+        const QString no;
+        // clang-format off
+        QTest::newRow("image")                               << QStringList()                       << image << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("picture file")                        << QStringList{"face.jpg"}             << none  << no         << true  << no                     << QSize(30, 20);
+        QTest::newRow("picture file before an image")        << QStringList{"face.jpg"}             << image << no         << true  << no                     << QSize(30, 20);
+        QTest::newRow("image beside a file of another kind") << QStringList{"face.png"}             << image << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("missing picture file")                << QStringList{"missing.jpg"}          << none  << no         << true  << "Cannot open file %1." << QSize(64, 64);
+        QTest::newRow("file of another kind")                << QStringList{"face.png"}             << none  << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("two picture files")                   << QStringList{"face.jpg", "other.jpg"} << none << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("text")                                << QStringList()                       << none  << "face.jpg" << false << no                     << QSize(64, 64);
+        QTest::newRow("nothing")                             << QStringList()                       << none  << no         << false << no                     << QSize(64, 64);
+        // clang-format on
     }
 
     void pastePortrait()
