@@ -376,13 +376,15 @@ private Q_SLOTS:
         const QClipboard *clipboard = QGuiApplication::clipboard();
         QCOMPARE(clipboard->image(), capture);
         const QMimeData *data = clipboard->mimeData();
-        QVERIFY(data->formats().indexOf(QStringLiteral("image/png")) <
-                data->formats().indexOf(QStringLiteral("image/jpeg")));
+        // PNG, lossless, is offered before the JPEG stream.
+        const qsizetype png = data->formats().indexOf(QStringLiteral("image/png"));
+        QVERIFY(png >= 0 && png < data->formats().indexOf(QStringLiteral("image/jpeg")));
         QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
                      .convertToFormat(capture.format()),
                  capture);
         const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
         QCOMPARE(jpeg, f->values.ExportJpeg.stream());
+        QCOMPARE(data->data(QStringLiteral("image/jpg")), jpeg);
 
         // The export of the same state writes the same bytes.
         f->prompts.answers = {path("panel.jpg")};

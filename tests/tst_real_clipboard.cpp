@@ -49,6 +49,7 @@ private Q_SLOTS:
                      targets.indexOf("image/png") < targets.indexOf("image/jpeg"),
                  targets.join(' ').constData());
         const QByteArray jpeg = clipboard(QStringLiteral("image/jpeg"));
+        QCOMPARE(clipboard(QStringLiteral("image/jpg")), jpeg);
         const QImage pixels = QImage::fromData(clipboard(QStringLiteral("image/png")), "PNG");
         QCOMPARE(pixels.size(), QSize(800, 170));
 

@@ -11,6 +11,45 @@
 
 namespace vantrel {
 
+namespace {
+
+const QString kPngType = QStringLiteral("image/png");
+
+// PNG comes right after the image itself, before the JPEG stream, for the
+// programs that take the first image type offered; it is made when asked for.
+// Both names of the JPEG type give the exported stream, not a new encoding.
+class PanelPictureData : public QMimeData
+{
+public:
+    PanelPictureData(const QImage &bitmap, const QByteArray &jpegStream)
+    {
+        setImageData(bitmap);
+        setData(QStringLiteral("image/jpeg"), jpegStream);
+        setData(QStringLiteral("image/jpg"), jpegStream);
+    }
+
+    QStringList formats() const override
+    {
+        QStringList types = QMimeData::formats();
+        types.insert(1, kPngType);
+        return types;
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        if (mimeType != kPngType)
+            return QMimeData::retrieveData(mimeType, type);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        qvariant_cast<QImage>(imageData()).save(&buffer, "PNG");
+        return png;
+    }
+};
+
+} // namespace
+
 bool namesLocalFiles(const QMimeData &data)
 {
     const QList<QUrl> urls = data.urls();
@@ -45,16 +84,7 @@ bool holdsPortraitPicture(const QMimeData *data)
 
 QMimeData *panelPictureData(const QImage &bitmap, const QByteArray &jpegStream)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    bitmap.save(&buffer, "PNG");
-
-    auto *data = new QMimeData;
-    data->setImageData(bitmap);
-    data->setData(QStringLiteral("image/png"), png);
-    data->setData(QStringLiteral("image/jpeg"), jpegStream);
-    return data;
+    return new PanelPictureData(bitmap, jpegStream);
 }
 
 } // namespace vantrel

@@ -25,8 +25,8 @@ std::optional<QString> singlePictureFile(const QMimeData &data);
 // Whether a paste can give the portrait a picture: one picture file, or an image.
 bool holdsPortraitPicture(const QMimeData *data);
 
-// The panel picture for the clipboard: the image, also as lossless PNG
-// offered first, and the exported JPEG stream as image/jpeg.
+// The panel picture for the clipboard: the image, also offered as lossless
+// PNG, and the exported JPEG stream as image/jpeg (and image/jpg).
 QMimeData *panelPictureData(const QImage &bitmap, const QByteArray &jpegStream);
 
 } // namespace vantrel
