@@ -1461,7 +1461,9 @@ void orb(Icon &ic, int v)
                 const double a = k * 2.1 + 0.4;
                 QPolygonF bolt{at};
                 for (int i = 0; i < 4; ++i) {
-                    at += QPointF(std::cos(a) * 2.6 + rng.range(-1.5, 1.5), std::sin(a) * 2.6 + rng.range(-1.5, 1.5));
+                    const double dy = rng.range(-1.5, 1.5);
+                    const double dx = rng.range(-1.5, 1.5);
+                    at += QPointF(std::cos(a) * 2.6 + dx, std::sin(a) * 2.6 + dy);
                     bolt << at;
                 }
                 p.drawPolyline(bolt);
@@ -1470,8 +1472,13 @@ void orb(Icon &ic, int v)
         }
         case 3: // venom bubbles
             p.setPen(QPen(QColor(210, 255, 180, 200), 0.8));
-            for (int i = 0; i < 6; ++i)
-                p.drawEllipse(c + QPointF(rng.range(-6, 6), rng.range(-5, 7)), 1.2 + rng.range(0, 1.2), 1.2 + rng.range(0, 1.2));
+            for (int i = 0; i < 6; ++i) {
+                const double ry = 1.2 + rng.range(0, 1.2);
+                const double rx = 1.2 + rng.range(0, 1.2);
+                const double dy = rng.range(-5, 7);
+                const double dx = rng.range(-6, 6);
+                p.drawEllipse(c + QPointF(dx, dy), rx, ry);
+            }
             break;
         default: // rays of light
             p.setPen(QPen(QColor(255, 255, 255, 160), 1.2, Qt::SolidLine, Qt::RoundCap));

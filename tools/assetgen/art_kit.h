@@ -16,6 +16,8 @@ class QPainter;
 namespace art::kit {
 
 // xorshift32 with a splitmix-scrambled seed; the same seed gives the same run.
+// Draw at most once per expression: C++ leaves the order of a call's
+// arguments unspecified, so two draws in one call differ between compilers.
 class Rng
 {
 public:

@@ -45,9 +45,10 @@ void background(QImage &img)
     p.setPen(Qt::NoPen);
     Rng rng(0x57A2U);
     for (int i = 0; i < 9; ++i) {
-        const QPointF at(rng.range(2, 62), rng.range(2, 26));
+        const double y = rng.range(2, 26);
+        const double x = rng.range(2, 62);
         p.setBrush(QColor(220, 250, 255, 90 + rng.below(120)));
-        p.drawEllipse(at, 0.5, 0.5);
+        p.drawEllipse(QPointF(x, y), 0.5, 0.5);
     }
 }
 

@@ -53,8 +53,9 @@ void topBeam(QImage &img, const Theme &t, double x0, double x1, double y, double
         Rng rng(seed);
         for (int i = 0; i < bends; ++i) {
             const double a = x0 - 10 + step * i;
-            spine.cubicTo(a + step * 0.33, y + rng.range(-1.8, 1.8), a + step * 0.66, y + rng.range(-1.8, 1.8),
-                          a + step, y);
+            const double sway2 = rng.range(-1.8, 1.8);
+            const double sway1 = rng.range(-1.8, 1.8);
+            spine.cubicTo(a + step * 0.33, y + sway1, a + step * 0.66, y + sway2, a + step, y);
         }
         theme::branch(img, t, spine, thickness, seed, 0, 0);
     } else {
