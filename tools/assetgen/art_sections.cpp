@@ -3,6 +3,8 @@
 #include "art_kit.h"
 #include "art_theme.h"
 
+#include "ui/window_description.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -15,26 +17,54 @@ using theme::Theme;
 
 namespace {
 
-// Where the program places its widgets on the centre section.
-namespace centre {
-const QRect kCredit(113, 0, 138, 14);
-const QRect kPortrait(10, 61, 64, 64);
-const QRect kName(107, 45, 170, 13);
-const QRect kLevel(107, 60, 170, 13);
-const QRect kHitPoints(6, 132, 70, 13);
-const QRect kMana(6, 146, 70, 13);
-const QRect kDamage(134, 92, 38, 13);
-const QRect kDamageBonus(169, 92, 28, 13);
-const QRect kArmour(134, 123, 24, 13);
-const QRect kArmourBonus(151, 123, 28, 13);
-const QRect kAttributeIcon(195, 93, 32, 32);
-const QRect kAttributes[3] = {{227, 89, 25, 12}, {227, 110, 25, 12}, {227, 132, 25, 11}};
-const QRect kAttributeBonus[3] = {{247, 89, 28, 13}, {247, 110, 28, 13}, {247, 132, 28, 13}};
-const QRect kSpeed(155, 141, 73, 13);
-const QPoint kItems[6] = {{305, 49}, {345, 49}, {305, 88}, {344, 88}, {305, 126}, {345, 126}};
-const QPointF kWeaponEmblem(121.5, 95.5);
-const QPointF kArmourEmblem(121.5, 126.5);
-} // namespace centre
+QRect elementRect(const char *name)
+{
+    for (const vantrel::ElementSpec &element : vantrel::windowElements()) {
+        if (qstrcmp(element.name, name) == 0)
+            return element.rect;
+    }
+    qFatal("the window has no element %s", name);
+}
+
+// Where the program places its widgets on a centre section, in the section
+// picture's pixels, as the window description gives them.
+struct CentreLayout
+{
+    explicit CentreLayout(Faction faction)
+        : section(elementRect(faction == Faction::NightElves ? "Image1" : "Image111"))
+    {
+    }
+    // The part of an element that lies on the section.
+    QRect place(const char *name) const
+    {
+        return (elementRect(name) & section).translated(-section.topLeft());
+    }
+
+    const QRect section;
+    const QRect credit = place("Label2");
+    const QRect portrait = place("Image108");
+    const QRect name = place("Edit10");
+    const QRect level = place("Edit7");
+    const QRect hitPoints = place("Edit8");
+    const QRect mana = place("Edit9");
+    const QRect damage = place("Edit1");
+    const QRect damageBonus = place("Edit11");
+    const QRect armour = place("Edit2");
+    const QRect armourBonus = place("Edit12");
+    const QRect attributeIcon = place("Image39");
+    const QRect attributes[3] = {place("Edit3"), place("Edit4"), place("Edit5")};
+    const QRect attributeBonus[3] = {place("Edit13"), place("Edit15"), place("Edit14")};
+    const QRect speed = place("Edit6");
+    // The item slots in reading order.
+    const QRect items[6] = {place("Image5"), place("Image8"), place("Image6"),
+                            place("Image9"), place("Image7"), place("Image10")};
+};
+
+// A weapon or armour emblem stands left of its statistic's field.
+QPointF emblemBeside(const QRect &field)
+{
+    return QPointF(field.left() - 12.5, field.top() + 3.5);
+}
 
 QPainterPath rectPath(const QRectF &r)
 {
@@ -154,7 +184,7 @@ void bodyEngraving(QImage &img, const Theme &t, const QRectF &area, std::uint32_
 
 QImage centreSection(Faction faction, QSize size)
 {
-    using namespace centre;
+    const CentreLayout layout(faction);
     const Theme t = theme::of(faction);
     QImage img = theme::canvas(size);
     const double W = size.width(), H = size.height();
@@ -175,10 +205,10 @@ QImage centreSection(Faction faction, QSize size)
         crest.closeSubpath();
         emboss(img, crest, t.frame, Relief{.bevel = 3.f, .depth = 2.f, .shadow = 0.8f});
         // A dark recess for the label, without bright edges next to its text.
-        QPainterPath recess = rectPath(QRectF(kCredit).adjusted(-7, -4, 7, 4));
+        QPainterPath recess = rectPath(QRectF(layout.credit).adjusted(-7, -4, 7, 4));
         emboss(img, recess, flat(QColor(6, 8, 9), 0.f), Relief{.bevel = 3.f, .depth = 2.f, .sunken = true});
         QPainter p(&img);
-        p.fillRect(kCredit.adjusted(-1, 0, 1, 1), QColor(0, 0, 0));
+        p.fillRect(layout.credit.adjusted(-1, 0, 1, 1), QColor(0, 0, 0));
         p.end();
         if (t.elves) {
             for (double side : {-1.0, 1.0}) {
@@ -203,15 +233,15 @@ QImage centreSection(Faction faction, QSize size)
     {
         QPainterPath housing = roundedRect(QRectF(1, 46, 84, bottom - 46), 5);
         emboss(img, housing, t.frame, Relief{.bevel = 3.f, .depth = 2.f, .shadow = 0.8f});
-        QPainterPath plate = roundedRect(QRectF(kPortrait).adjusted(-5, -5, 5, 5), 3)
-                                 .united(roundedRect(QRectF(kHitPoints).adjusted(-3, -3, 3, 30), 2));
-        QPainterPath holes = rectPath(QRectF(kPortrait)).united(rectPath(QRectF(kHitPoints)))
-                                 .united(rectPath(QRectF(kMana)));
+        QPainterPath plate = roundedRect(QRectF(layout.portrait).adjusted(-5, -5, 5, 5), 3)
+                                 .united(roundedRect(QRectF(layout.hitPoints).adjusted(-3, -3, 3, 30), 2));
+        QPainterPath holes = rectPath(QRectF(layout.portrait)).united(rectPath(QRectF(layout.hitPoints)))
+                                 .united(rectPath(QRectF(layout.mana)));
         emboss(img, plate.subtracted(holes), t.trim, Relief{.bevel = 2.5f, .depth = 2.f, .shadow = 0.7f});
         QPainter p(&img);
         p.fillPath(holes, QColor(0, 0, 0));
     }
-    theme::socket(img, t, kPortrait, 0);
+    theme::socket(img, t, layout.portrait, 0);
 
     // Name and level cartouche.
     {
@@ -224,28 +254,28 @@ QImage centreSection(Faction faction, QSize size)
             plate = plate.united(polygon({{280, 44}, {291, 58.5}, {280, 73}}));
         }
         emboss(img, plate, t.frame, Relief{.bevel = 2.5f, .depth = 2.f, .shadow = 0.8f});
-        theme::fieldPlate(img, t, {kName, kLevel}, 2);
+        theme::fieldPlate(img, t, {layout.name, layout.level}, 2);
     }
 
     // Statistics.
-    theme::swordEmblem(img, t, kWeaponEmblem, 9.5);
-    theme::shieldEmblem(img, t, kArmourEmblem, 9.5);
-    theme::fieldPlate(img, t, {kDamage, kDamageBonus}, 3);
-    theme::fieldPlate(img, t, {kArmour, kArmourBonus}, 3);
+    theme::swordEmblem(img, t, emblemBeside(layout.damage), 9.5);
+    theme::shieldEmblem(img, t, emblemBeside(layout.armour), 9.5);
+    theme::fieldPlate(img, t, {layout.damage, layout.damageBonus}, 3);
+    theme::fieldPlate(img, t, {layout.armour, layout.armourBonus}, 3);
     {
-        QList<QRect> fields{kSpeed};
+        QList<QRect> fields{layout.speed};
         for (int i = 0; i < 3; ++i)
-            fields << kAttributes[i] << kAttributeBonus[i];
+            fields << layout.attributes[i] << layout.attributeBonus[i];
         theme::fieldPlate(img, t, fields, 3);
-        theme::socket(img, t, kAttributeIcon, 2);
+        theme::socket(img, t, layout.attributeIcon, 2);
     }
 
     // Inventory.
     {
         QPainterPath housing = roundedRect(QRectF(298, 38, 88, bottom - 38), 5);
         emboss(img, housing, t.frame, Relief{.bevel = 3.f, .depth = 2.f, .shadow = 0.8f});
-        for (const QPoint &at : kItems)
-            theme::socket(img, t, QRect(at, QSize(32, 32)), 2);
+        for (const QRect &slot : layout.items)
+            theme::socket(img, t, slot, 2);
     }
 
     // Faction dressing.
