@@ -317,7 +317,8 @@ Material metal(const QColor &base, std::uint32_t seed, double sheenTop, double s
     Material m;
     m.colour = [=](int x, int y) {
         const double t = (double(y) - sheenTop) / sheenHeight;
-        const double band = 0.78 + 0.35 * std::exp(-std::pow((t - 0.3) * 3.2, 2.0)) - 0.18 * std::clamp(t - 0.6, 0.0, 1.0);
+        const double u = (t - 0.3) * 3.2;
+        const double band = 0.78 + 0.35 * std::exp(-(u * u)) - 0.18 * std::clamp(t - 0.6, 0.0, 1.0);
         const float brushed = valueNoise(float(x) * 0.6f, float(y) * 0.05f, seed) * 0.12f
                               + hash01(x, y, seed + 3U) * 0.06f;
         return scaled(base, band + double(brushed) - 0.09);
