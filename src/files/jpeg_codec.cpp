@@ -145,7 +145,7 @@ void compressStep(void *context)
     c.info.input_components = 3;
     c.info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c.info);
-    c.info.dct_method = JDCT_FLOAT;
+    c.info.dct_method = c.settings->dct == JpegDct::Integer ? JDCT_ISLOW : JDCT_FLOAT;
     jpeg_set_quality(&c.info, c.settings->quality, TRUE);
     c.info.JFIF_minor_version = UINT8(c.settings->jfifMinorVersion);
     if (c.settings->fullChroma) {

@@ -28,16 +28,22 @@ struct JpegDecoding
 // kMaxJpegPixels throw; faults in the image data are returned in faultCode.
 JpegDecoding decodeJpeg(const QByteArray &stream);
 
+// libjpeg's forward DCT. The floating-point one may round differently from
+// one processor to another; the accurate integer one gives the same bytes
+// everywhere.
+enum class JpegDct { FloatingPoint, Integer };
+
 struct JpegEncoding
 {
     int quality = 90;
     bool progressive = false;
     bool fullChroma = false; // 1x1 sampling for every component
     int jfifMinorVersion = 1;
+    JpegDct dct = JpegDct::FloatingPoint;
 };
 
 // Encodes the picture as a JFIF stream: RGB input, libjpeg's defaults, the
-// floating-point DCT, then the quality with baseline tables forced.
+// chosen DCT, then the quality with baseline tables forced.
 QByteArray encodeJpeg(const QImage &picture, const JpegEncoding &settings);
 
 } // namespace vantrel
