@@ -3,12 +3,15 @@
 #include "art_kit.h"
 #include "art_theme.h"
 
+#include "ui/item_slots.h"
+#include "ui/panel_sections.h"
 #include "ui/window_description.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
+#include <iterator>
 
 namespace art {
 
@@ -26,13 +29,24 @@ QRect elementRect(const char *name)
     qFatal("the window has no element %s", name);
 }
 
+// The centre section's picture of the faction: the section without a switch.
+const char *centrePicture(Faction faction)
+{
+    for (const vantrel::PanelSection &section : vantrel::kPanelSections) {
+        if (!section.checkBox)
+            return section.pictures[faction == Faction::NightElves ? 0 : 1];
+    }
+    qFatal("the panel has no centre section");
+}
+
 // Where the program places its widgets on a centre section, in the section
 // picture's pixels, as the window description gives them.
 struct CentreLayout
 {
-    explicit CentreLayout(Faction faction)
-        : section(elementRect(faction == Faction::NightElves ? "Image1" : "Image111"))
+    explicit CentreLayout(Faction faction) : section(elementRect(centrePicture(faction)))
     {
+        for (size_t i = 0; i < std::size(vantrel::kItemSlots); ++i)
+            items[i] = place(vantrel::kItemSlots[i].slot);
     }
     // The part of an element that lies on the section.
     QRect place(const char *name) const
@@ -56,8 +70,7 @@ struct CentreLayout
     const QRect attributeBonus[3] = {place("Edit13"), place("Edit15"), place("Edit14")};
     const QRect speed = place("Edit6");
     // The item slots in reading order.
-    const QRect items[6] = {place("Image5"), place("Image8"), place("Image6"),
-                            place("Image9"), place("Image7"), place("Image10")};
+    QRect items[std::size(vantrel::kItemSlots)];
 };
 
 // A weapon or armour emblem stands left of its statistic's field.
