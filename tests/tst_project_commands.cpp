@@ -1,11 +1,15 @@
+#include "files/code_page.h"
 #include "support/form_fixture.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +161,96 @@ private Q_SLOTS:
         typeText(f->edit(3), QStringLiteral("7"));
         save(path("out.Vantrel"));
         QCOMPARE(readTestFile(path("out.Vantrel")), QByteArray("\r\n\r\n7\r\n"));
+    }
+
+    // Every field keeps one line of text, however the text comes in, so a
+    // Save writes one line a field and a Load gives back what was shown.
+    void fieldsHoldOneLine_data()
+    {
+        QTest::addColumn<QString>("how"); // "paste", "input method" or "setText"
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("saved"); // after loading "a\r\nb"
+
+        const QByteArray sixBreaks = QByteArray("\r\n").repeated(6);
+        QTest::newRow("LF between two texts") << "paste" << 2 << "7\n8" << "7 8" << QByteArray("a\r\n7 8");
+        QTest::newRow("CR LF at the end, past the end of a file without a final break")
+            << "paste" << 8 << "650/650\r\n" << "650/650" << "a\r\nb" + sixBreaks + "650/650";
+        QTest::newRow("lone CR") << "paste" << 1 << "x\ry" << "x y" << QByteArray("x y\r\nb");
+        QTest::newRow("NUL") << "paste" << 1 << QStringLiteral("x") + QChar(0) + QStringLiteral("y") << "xy"
+                             << QByteArray("xy\r\nb");
+        QTest::newRow("every kind of break")
+            << "paste" << 1 << QStringLiteral("1\r\n2\n3\r4\v5\f6\u00857\u20288\u20299") << "1 2 3 4 5 6 7 8 9"
+            << QByteArray("1 2 3 4 5 6 7 8 9\r\nb");
+        QTest::newRow("breaks before the text stay as spaces, after it go")
+            << "paste" << 2 << "\r\n\nb2\r\n\r\n" << "  b2" << QByteArray("a\r\n  b2");
+        QTest::newRow("nothing but breaks") << "paste" << 1 << "\r\n\r\n" << "" << QByteArray("\r\nb");
+        QTest::newRow("input method") << "input method" << 1 << "p\nq\n" << "p q" << QByteArray("p q\r\nb");
+        QTest::newRow("setText") << "setText" << 10 << "s\r\n\r\nt\n" << "s  t" << "a\r\nb" + sixBreaks + "\r\n\r\ns  t";
+    }
+
+    void fieldsHoldOneLine()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, saved);
+
+        writeTestFile(path("in.Vantrel"), "a\r\nb");
+        load(path("in.Vantrel"));
+        QLineEdit *edit = f->edit(field);
+        edit->selectAll();
+        if (how == "paste") {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        } else {
+            edit->setText(text);
+        }
+        QCOMPARE(edit->text(), shown);
+
+        const QStringList before = fieldTexts();
+        save(path("out.Vantrel"));
+        QCOMPARE(f->prompts.errors, QStringList());
+        QCOMPARE(readTestFile(path("out.Vantrel")), saved);
+        load(path("out.Vantrel"));
+        QCOMPARE(fieldTexts(), before);
+    }
+
+    void pastingInsideATextLeavesTheCursorAfterThePaste()
+    {
+        QLineEdit *edit = f->edit(1); // "45-50"
+        edit->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\r\n"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        typeText(edit, QStringLiteral("!"));
+        QCOMPARE(edit->text(), QStringLiteral("45X Y !-50"));
+    }
+
+    void fieldsHaveNoLengthLimit()
+    {
+        QString text;
+        for (int i = 0; text.size() < 40000; ++i)
+            text += QStringLiteral("Уровень %1 ").arg(i);
+        text.truncate(40000);
+        QGuiApplication::clipboard()->setText(text);
+        f->edit(10)->selectAll();
+        QTest::keyClick(f->edit(10), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->edit(10)->text(), text);
+        f->edit(9)->setText(text);
+        QCOMPARE(f->edit(9)->text(), text);
+
+        save(path("long.Vantrel"));
+        const QByteArray line = *encodeCodePage(text);
+        QByteArray expected = designFile();
+        expected.replace("390/390", line);
+        expected.replace(QByteArray(21, ' ') + "Tavoriel", line);
+        QCOMPARE(readTestFile(path("long.Vantrel")), expected);
     }
 
     void saveRefusesCharactersTheCodePageCannotHold()
