@@ -11,9 +11,12 @@
 
 #include <csignal>
 #include <functional>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -84,6 +87,44 @@ private:
     void (*m_handler)(int) = SIG_DFL;
     bool m_applied = false;
 };
+
+// Runs the call in a child process as the user "nobody" and returns the
+// message of the Error it throws: a null string when it throws none, nothing
+// when the child could not take that user.
+std::optional<QString> errorAsNobody(const passwd &nobody, const std::function<void()> &call)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody.pw_gid, nobody.pw_gid, nobody.pw_gid) != 0
+            || ::setresuid(nobody.pw_uid, nobody.pw_uid, nobody.pw_uid) != 0)
+            ::_exit(1);
+        const QString error = errorOf(call);
+        const QByteArray reply = error.isNull() ? QByteArray("-") : "!" + error.toUtf8();
+        const bool sent = ::write(pipeEnds[1], reply.constData(), size_t(reply.size())) == reply.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    QByteArray reply;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        reply.append(chunk, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || reply.isEmpty())
+        return std::nullopt;
+    return reply == "-" ? QString() : QString::fromUtf8(reply.mid(1));
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 const QByteArray kLong5000(5000, 'x');
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -384,6 +425,70 @@ private Q_SLOTS:
         setModeBits(path, 0600);
         QCOMPARE(readTestFile(path), QByteArray("old\r\n"));
         QCOMPARE(entries(dir.path()), QStringList{"hero.Vantrel"});
+    }
+
+    // As a user other than the owner of the folder or of the file. A file
+    // that may be written is written, in place where it cannot be replaced
+    // whole; where it can, it still is.
+    void writesAsAnotherUser_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode"); // -1: no file yet
+        QTest::addColumn<bool>("userOwnsFile");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("replacedWhole");
+
+        QTest::newRow("writable file in a folder the user cannot write") << 0755 << 0666 << false << true << false;
+        QTest::newRow("writable file of another user in a sticky shared folder")
+            << 01777 << 0666 << false << true << false;
+        QTest::newRow("own file in a sticky shared folder") << 01777 << 0644 << true << true << true;
+        QTest::newRow("own file in a folder the user can write") << 0777 << 0644 << true << true << true;
+        QTest::newRow("new file in a folder the user cannot write") << 0755 << -1 << false << false << false;
+        QTest::newRow("file the user cannot write") << 01777 << 0644 << false << false << false;
+    }
+
+    void writesAsAnotherUser()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, userOwnsFile);
+        QFETCH(bool, written);
+        QFETCH(bool, replacedWhole);
+
+        if (::geteuid() != 0)
+            QSKIP("needs root, to set up files of two users and act as the user \"nobody\"");
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("this system has no user \"nobody\"");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        setModeBits(dir.path(), 0755);
+        const QString folder = dir.filePath("shared");
+        QVERIFY(QDir().mkdir(folder));
+        setModeBits(folder, folderMode);
+        const QString path = folder + "/hero.Vantrel";
+        if (fileMode >= 0) {
+            writeTestFile(path, "old\r\n");
+            setModeBits(path, fileMode);
+            if (userOwnsFile)
+                QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        }
+        const ino_t before = inodeOf(path);
+
+        const std::optional<QString> error =
+            errorAsNobody(*nobody, [&] { vantrel::writeFileReplacing(path, "new\r\n"); });
+        QVERIFY2(error, "the child process could not act as \"nobody\"");
+        if (!written) {
+            QCOMPARE(*error, QStringLiteral("Cannot create file %1").arg(path));
+            QCOMPARE(readTestFile(path), fileMode >= 0 ? QByteArray("old\r\n") : QByteArray("<unreadable>"));
+        } else {
+            QCOMPARE(*error, QString());
+            QCOMPARE(readTestFile(path), QByteArray("new\r\n"));
+            QCOMPARE(inodeOf(path) != before, replacedWhole);
+            QCOMPARE(modeBits(path), fileMode);
+        }
+        QCOMPARE(entries(folder), fileMode >= 0 ? QStringList{"hero.Vantrel"} : QStringList());
     }
 
     void shortWriteKeepsOldFile_data()

@@ -24,6 +24,16 @@ bool isReadOnlyFile(const QString &path)
     return info.isFile() && !(info.permissions() & anyWrite);
 }
 
+// For a file that may be written but not replaced by another file.
+void writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throwCannotCreate(path);
+    if (file.write(bytes) != bytes.size())
+        throw Error(QStringLiteral("Stream write error"));
+}
+
 } // namespace
 
 void writeFileReplacing(const QString &path, const QByteArray &bytes)
@@ -35,19 +45,25 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
     // Unbuffered, so that write() reports a short write: a buffered QSaveFile
     // loses a short flush and commits a cut-off file. An existing file keeps
     // its permissions; a new one gets 0666 less the umask. An uncommitted
-    // QSaveFile removes its temporary file.
+    // QSaveFile removes its temporary file. In a folder where no temporary
+    // file may be made, the file is written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throwCannotCreate(path);
     if (file.write(bytes) != bytes.size())
         throw Error(QStringLiteral("Stream write error"));
-    if (!file.commit()) {
-        // On Linux the temporary file has no name until the commit gives it
-        // the final one, so a name the folder cannot hold fails only here.
-        if (file.error() == QFileDevice::RenameError)
-            throwCannotCreate(path);
+    if (file.commit())
+        return;
+    if (file.error() != QFileDevice::RenameError)
         throw Error(QStringLiteral("Stream write error"));
-    }
+    // On Linux the temporary file has no name until the commit gives it the
+    // final one, so a name the folder cannot hold fails only here. So does a
+    // file that the user may write but not replace: another user's file in a
+    // sticky folder such as /tmp.
+    if (!QFileInfo(path).isFile())
+        throwCannotCreate(path);
+    writeInPlace(path, bytes);
 }
 
 } // namespace vantrel
