@@ -151,6 +151,36 @@ QByteArray bmpClaiming(int width, int height)
     return bytes;
 }
 
+// twoColourImage() as a 32-bit bitmap whose fourth byte is `alpha` in every
+// pixel. With `alphaMask` a version 5 header declares that byte the alpha
+// channel; otherwise the plain header leaves it unused.
+QByteArray bmp32(quint8 alpha, bool alphaMask)
+{
+    const QImage image = twoColourImage();
+    const quint32 headerSize = alphaMask ? 124 : 40;
+    const quint32 pixelBytes = quint32(image.width() * image.height() * 4);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(14 + headerSize + pixelBytes) << quint32(0) << quint32(14 + headerSize);
+    out << headerSize << qint32(image.width()) << qint32(image.height()) << quint16(1) << quint16(32)
+        << quint32(alphaMask ? 3 : 0) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    if (alphaMask) {
+        out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000)
+            << quint32(0x73524742); // "sRGB"
+        for (int i = 0; i < 9 + 3 + 4; ++i) // end points, gamma, intent, profile, reserved
+            out << quint32(0);
+    }
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            out << quint8(qBlue(pixel)) << quint8(qGreen(pixel)) << quint8(qRed(pixel)) << alpha;
+        }
+    }
+    return bytes;
+}
+
 QByteArray icoClaiming(int width, int height)
 {
     QByteArray bytes;
@@ -298,6 +328,12 @@ private Q_SLOTS:
             << true << kLeft << kRight << 12;
         QTest::newRow("bmp") << "valid.bmp" << bmp << false << kLeft << kRight << 0;
         QTest::newRow("BMP") << "UPPER.BMP" << bmp << false << kLeft << kRight << 0;
+        // Bitmaps are drawn opaque, whatever their fourth byte says.
+        QTest::newRow("32-bit bmp, unused byte zero") << "zero.bmp" << bmp32(0, false) << false << kLeft << kRight << 0;
+        QTest::newRow("32-bit bmp, alpha channel zero")
+            << "clear.bmp" << bmp32(0, true) << false << kLeft << kRight << 0;
+        QTest::newRow("32-bit bmp, alpha channel half")
+            << "half.bmp" << bmp32(128, true) << false << kLeft << kRight << 0;
         QTest::newRow("ico with transparency")
             << "valid.ico" << ico << false << QColor(0, 0, 0, 0) << kRight << 0;
         QTest::newRow("jpg in a Cyrillic folder with spaces")

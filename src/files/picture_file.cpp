@@ -44,6 +44,15 @@ Picture readWithQt(const QByteArray &bytes, const char *format, const char *inva
     return Picture(Picture::Kind::Bitmap, std::move(image));
 }
 
+// Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
+// whatever its header says of the fourth byte. Icons keep their transparency.
+Picture opaque(const Picture &bitmap)
+{
+    if (!bitmap.image().hasAlphaChannel())
+        return bitmap;
+    return Picture(Picture::Kind::Bitmap, bitmap.image().convertToFormat(QImage::Format_RGB32));
+}
+
 } // namespace
 
 QString pictureExtension(const QString &fileName)
@@ -75,7 +84,7 @@ LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
     case PictureKind::Jpeg:
         return readJpeg(bytes);
     case PictureKind::Bitmap:
-        return {readWithQt(bytes, "bmp", "Bitmap image is not valid"), std::nullopt};
+        return {opaque(readWithQt(bytes, "bmp", "Bitmap image is not valid")), std::nullopt};
     case PictureKind::Icon:
         return {readWithQt(bytes, "ico", "Icon image is not valid"), std::nullopt};
     }
