@@ -62,6 +62,9 @@ class PanelEditingTest : public QObject
             combo->setCurrentIndex(index);
             Q_EMIT combo->activated(index);
         } else if (step.startsWith(QLatin1String("type "))) {
+            // The completion works in the focused box of the active window.
+            QVERIFY(QTest::qWaitForWindowActive(&f->form));
+            combo->setFocus();
             combo->lineEdit()->clear();
             typeText(combo->lineEdit(), step.mid(5));
         } else if (step == QLatin1String("minimap")) {
@@ -111,8 +114,6 @@ private Q_SLOTS:
             << QStringList{"type Орки", "minimap", "abilities"} << QStringList{"Image1", "Image2", "Image3"} << false << false;
         QTest::newRow("typing a faction's name chooses it")
             << QStringList{"type Нежить"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
-        QTest::newRow("typed name is case sensitive")
-            << QStringList{"type нежить"} << QStringList{"Image1", "Image2", "Image3"} << true << true;
     }
 
     void factionAndSectionSwitches()
@@ -129,6 +130,41 @@ private Q_SLOTS:
         QCOMPARE(visibleSections(), visible);
         QCOMPARE(f->el<QCheckBox>("CheckBox1")->isChecked(), minimapChecked);
         QCOMPARE(f->el<QCheckBox>("CheckBox2")->isChecked(), abilitiesChecked);
+    }
+
+    // The completion ignores letter case; the box then shows the item's own
+    // text, with the completed part selected, so the exact-text rule finds
+    // the faction. Text that no item begins with stays as typed.
+    void typingCompletesToAnItemsOwnText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("faction");
+        QTest::addColumn<int>("sectionsOf"); // the faction whose sections show
+
+        QTest::newRow("start of the second, small letters") << "не" << "Нежить" << 1 << 1;
+        QTest::newRow("the second in capitals") << "НЕЖИТЬ" << "Нежить" << 1 << 1;
+        QTest::newRow("one letter completes to the first item") << "н" << "Ночные эльфы" << 0 << 0;
+        QTest::newRow("the first, mixed case") << "нОЧНЫЕ" << "Ночные эльфы" << 0 << 0;
+        QTest::newRow("typing on past the second") << "нет" << "Нет" << -1 << 1;
+        QTest::newRow("no item begins so") << "орки" << "орки" << -1 << 0;
+    }
+
+    void typingCompletesToAnItemsOwnText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, faction);
+        QFETCH(int, sectionsOf);
+
+        runStep("type " + typed);
+        auto *combo = f->el<QComboBox>("ComboBox1");
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(combo->lineEdit()->selectedText(), faction >= 0 ? shown.mid(typed.size()) : QString());
+        QCOMPARE(f->form.factionIndex(), faction);
+        const QStringList sections = sectionsOf == 0 ? QStringList{"Image1", "Image2", "Image3"}
+                                                     : QStringList{"Image110", "Image111", "Image112"};
+        QCOMPARE(visibleSections(), sections);
     }
 
     void slotClickSetsTheTargetByReadingOrder_data()

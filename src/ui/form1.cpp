@@ -3,6 +3,7 @@
 #include "assets/builtin_pictures.h"
 #include "base/error_box.h"
 #include "ui/bevel_panel.h"
+#include "ui/drop_down_box.h"
 #include "ui/edit_field.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
@@ -114,16 +115,10 @@ QWidget *TForm1::createElement(const ElementSpec &row)
         widget = box;
         break;
     }
-    case ElementKind::ComboBox: {
-        auto *box = new QComboBox(parent);
-        box->setFont(font);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(text.split(u'\n'));
-        box->setCurrentIndex(0);
-        widget = box;
+    case ElementKind::ComboBox:
+        widget = new DropDownBox(text.split(u'\n'), parent);
+        widget->setFont(font);
         break;
-    }
     case ElementKind::Button: {
         auto *button = new QPushButton(text, parent);
         button->setFont(font);
