@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 XSession::XSession()
 {
@@ -30,7 +31,9 @@ XSession::XSession()
 
 XSession::~XSession()
 {
-    for (QProcess *p : {&m_program, &m_server}) {
+    if (m_watch)
+        XCloseDisplay(m_watch);
+    for (QProcess *p : {&m_program, &m_windowManager, &m_server}) {
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(5000)) {
@@ -146,4 +149,123 @@ void XSession::requestClose()
     XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
     XFlush(x);
     XCloseDisplay(x);
+}
+
+QImage XSession::grabScreen(const QRect &rect)
+{
+    Display *x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return {};
+    QImage grabbed;
+    if (XImage *image = XGetImage(x, DefaultRootWindow(x), rect.x(), rect.y(), unsigned(rect.width()),
+                                  unsigned(rect.height()), AllPlanes, ZPixmap)) {
+        grabbed = QImage(rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < rect.height(); ++y)
+            for (int column = 0; column < rect.width(); ++column)
+                grabbed.setPixel(column, y, QRgb(0xFF000000 | XGetPixel(image, column, y)));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return grabbed;
+}
+
+bool XSession::startWindowManager(int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    if (!m_windowManager.waitForStarted(10000))
+        return false;
+    // A manager that has taken the screen names its check window on the root.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QLatin1String("window id")))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QPoint XSession::screenPlace(const QString &windowId)
+{
+    Display *x = XOpenDisplay(m_display.toLatin1().constData());
+    if (!x)
+        return {};
+    int screenX = 0, screenY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, Window(windowId.toULong()), DefaultRootWindow(x), 0, 0, &screenX, &screenY,
+                          &child);
+    XCloseDisplay(x);
+    return {screenX, screenY};
+}
+
+std::optional<QMargins> XSession::frameExtents(const QString &windowId)
+{
+    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+    const QString line = windowProperty(windowId, QStringLiteral("_NET_FRAME_EXTENTS"));
+    const QStringList values = line.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (!line.contains(u'=') || values.size() != 4)
+        return std::nullopt;
+    return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
+                    values[3].trimmed().toInt());
+}
+
+void XSession::watchTopLevelPlaces()
+{
+    m_watch = XOpenDisplay(m_display.toLatin1().constData());
+    if (!m_watch)
+        return;
+    XSelectInput(m_watch, DefaultRootWindow(m_watch), SubstructureNotifyMask);
+    XSync(m_watch, False);
+}
+
+QList<QPoint> XSession::placesWhileShown(const QString &windowId)
+{
+    if (!m_watch)
+        return {};
+    while (XPending(m_watch)) {
+        XEvent event;
+        XNextEvent(m_watch, &event);
+        switch (event.type) {
+        case CreateNotify:
+            m_topLevels[event.xcreatewindow.window].place = {event.xcreatewindow.x, event.xcreatewindow.y};
+            break;
+        case ConfigureNotify: {
+            TopLevel &window = m_topLevels[event.xconfigure.window];
+            window.place = {event.xconfigure.x, event.xconfigure.y};
+            if (window.shown)
+                window.placesWhileShown.append(window.place);
+            break;
+        }
+        case MapNotify: {
+            TopLevel &window = m_topLevels[event.xmap.window];
+            window.shown = true;
+            window.placesWhileShown.append(window.place);
+            break;
+        }
+        case UnmapNotify:
+            m_topLevels[event.xunmap.window].shown = false;
+            break;
+        default:
+            break;
+        }
+    }
+    // The top-level window is the ancestor whose parent is the root.
+    Window window = Window(windowId.toULong());
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_watch, window, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        window = parent;
+    }
+    return m_topLevels.value(window).placesWhileShown;
 }

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+typedef struct _XDisplay Display;
 
 // A private X server (Xvfb) for tests that need a real display, with the
 // program running on it. Everything started is stopped on destruction.
@@ -46,9 +54,36 @@ public:
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
 
+    // The pixels of a rectangle of the screen.
+    QImage grabScreen(const QRect &rect);
+
+    // Starts a window manager (openbox) and waits until it manages windows.
+    bool startWindowManager(int timeoutMs = 10000);
+    // Where the top-left corner of a window's own area is on the screen.
+    QPoint screenPlace(const QString &windowId);
+    // The frame the window manager has put around a window, once it has.
+    std::optional<QMargins> frameExtents(const QString &windowId);
+
+    // From this call on, records where the window manager's top-level
+    // windows are while they are shown.
+    void watchTopLevelPlaces();
+    // The places, in screen coordinates, that the top-level window holding
+    // this window has had while shown, in order, since watchTopLevelPlaces().
+    QList<QPoint> placesWhileShown(const QString &windowId);
+
 private:
+    struct TopLevel
+    {
+        QPoint place;
+        bool shown = false;
+        QList<QPoint> placesWhileShown;
+    };
+
     QProcess m_server;
+    QProcess m_windowManager;
     QProcess m_program;
     QString m_display;
     QString m_windowId;
+    Display *m_watch = nullptr;
+    QHash<unsigned long, TopLevel> m_topLevels;
 };
