@@ -4,6 +4,7 @@
 #include "support/test_main.h"
 #include "support/x_session.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -18,11 +19,33 @@ class RealWindowTest : public QObject
     // The window built here, offscreen, for the places of things inside it.
     std::unique_ptr<FormFixture> reference;
     QRect window;
+    QString startFolder;
+    std::unique_ptr<QTemporaryDir> workFolder;
+
+    // The rectangle of an element of the window, on the screen.
+    QRect onScreen(const char *name)
+    {
+        QWidget *element = reference->el(name);
+        return QRect(window.topLeft() + element->mapTo(&reference->form, QPoint()), element->size());
+    }
+
+    bool isAllBlack(const QImage &image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int column = 0; column < image.width(); ++column)
+                if ((image.pixel(column, y) & 0xFFFFFF) != 0)
+                    return false;
+        return !image.isNull();
+    }
 
 private Q_SLOTS:
     void init()
     {
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        // The program's working folder, where its file dialogs open.
+        startFolder = QDir::currentPath();
+        workFolder = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(workFolder->path()));
         x = std::make_unique<XSession>();
         QVERIFY2(x->isRunning(), "Xvfb did not start");
         QVERIFY2(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")),
@@ -36,6 +59,7 @@ private Q_SLOTS:
     {
         x.reset();
         reference.reset();
+        QDir::setCurrent(startFolder);
     }
 
     void windowTitleSizePlaceAndCloseRequest()
@@ -89,6 +113,36 @@ private Q_SLOTS:
         QCOMPARE(picture.faultCode, 0);
         QCOMPARE(picture.image.size(), QSize(800, 170));
         QVERIFY(!QFileInfo::exists(file + QLatin1String(".jpg")));
+    }
+
+    // A click anywhere in a section check box toggles it, which shows in
+    // its section picture: shown before, black background after.
+    void wholeCheckBoxTakesTheClick_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("section");
+
+        QTest::newRow("CheckBox1, rightmost column") << "CheckBox1" << QPoint(80, 8) << "Image2";
+        QTest::newRow("CheckBox1, bottom right corner") << "CheckBox1" << QPoint(80, 16) << "Image2";
+        QTest::newRow("CheckBox1, top left corner") << "CheckBox1" << QPoint(0, 0) << "Image2";
+        QTest::newRow("CheckBox2, rightmost column") << "CheckBox2" << QPoint(88, 8) << "Image3";
+        QTest::newRow("CheckBox2, fourth column from the right") << "CheckBox2" << QPoint(85, 12) << "Image3";
+    }
+
+    void wholeCheckBoxTakesTheClick()
+    {
+        QFETCH(QString, box);
+        QFETCH(QPoint, point);
+        QFETCH(QString, section);
+
+        QCOMPARE(reference->el(qPrintable(box))->rect().contains(point), true);
+        // Column 616 of the abilities section is shared with the centre section.
+        const QRect picture = onScreen(qPrintable(section)).adjusted(section == "Image3" ? 1 : 0, 0, 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!isAllBlack(x->grabScreen(picture)), 10000);
+        QWidget *checkBox = reference->el(qPrintable(box));
+        x->clickAt(checkBox->mapTo(&reference->form, point));
+        QTRY_VERIFY_WITH_TIMEOUT(isAllBlack(x->grabScreen(picture)), 5000);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "assets/builtin_pictures.h"
 #include "base/error_box.h"
 #include "ui/bevel_panel.h"
+#include "ui/check_box.h"
 #include "ui/drop_down_box.h"
 #include "ui/edit_field.h"
 #include "ui/image_box.h"
@@ -108,7 +109,7 @@ QWidget *TForm1::createElement(const ElementSpec &row)
         break;
     }
     case ElementKind::CheckBox: {
-        auto *box = new QCheckBox(text, parent);
+        auto *box = new CheckBox(text, parent);
         box->setFont(font);
         box->setPalette(textPalette(box->palette(), fontSpec.colour));
         box->setChecked(row.checked);
