@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,30 @@ private Q_SLOTS:
         QWidget *checkBox = reference->el(qPrintable(box));
         x->clickAt(checkBox->mapTo(&reference->form, point));
         QTRY_VERIFY_WITH_TIMEOUT(isAllBlack(x->grabScreen(picture)), 5000);
+    }
+
+    // A confirmed name with a wildcard filters the list and keeps the dialog
+    // open; it never names a file. A name typed then is saved under.
+    void wildcardNameInTheSaveDialogIsAFilter()
+    {
+        QAction *project = reference->form.findChild<QMenu *>(QStringLiteral("N1"))->menuAction();
+        x->clickAt(reference->form.menuBar()->actionGeometry(project).center());
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
+                                           QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        QVERIFY2(x->waitForWindowCount(2), "the save dialog did not open");
+
+        // The name box holds "*.Vantrel".
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(!x->waitForWindowCount(1, 2000), "the dialog closed on a wildcard name");
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+        const QString file = QDir::current().filePath(QStringLiteral("hero"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(x->waitForWindowCount(1));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(file).size(), 110, 10000);
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"hero"});
     }
 };
 

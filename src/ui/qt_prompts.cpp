@@ -4,24 +4,59 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace vantrel {
 
 namespace {
 
-// "description|pattern" becomes Qt's "description (pattern)"; a description
-// that already shows its pattern is kept as it is.
+// "description|pattern;pattern" becomes Qt's "description (pattern pattern)";
+// the dialog hides the part in brackets, so the filter box shows the
+// description alone.
 QString qtNameFilter(const QString &filter)
 {
-    const QString description = filter.section(u'|', 0, 0);
-    const QString pattern = filter.section(u'|', 1, 1);
-    if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
-        return description;
-    return description + QLatin1String(" (") + pattern + QLatin1Char(')');
+    const QString patterns = filter.section(u'|', 1, 1).replace(u';', u' ');
+    return filter.section(u'|', 0, 0) + QLatin1String(" (") + patterns + QLatin1Char(')');
 }
+
+bool hasWildcard(const QString &name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+// Qt's file dialog, except that a confirmed name with a wildcard is no file
+// name: its folder is opened and its pattern filters the list, as the
+// filter box's entry does, until another entry is chosen. The dialog stays
+// open, so no file with a wildcard in its name is ever chosen.
+class PatternFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || !hasWildcard(chosen.constFirst())) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo typed(chosen.constFirst());
+        if (hasWildcard(typed.path()))
+            return;
+        setDirectory(typed.path());
+        if (auto *list = findChild<QFileSystemModel *>())
+            list->setNameFilters(typed.fileName().split(u';', Qt::SkipEmptyParts));
+        if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setText(typed.fileName());
+            name->selectAll();
+        }
+    }
+};
 
 // Shows the picture in the file, shrunk to fit the pane; nothing when it
 // cannot be loaded.
@@ -61,9 +96,10 @@ void addPreviewPane(QFileDialog &dialog)
 
 std::optional<QString> QtPrompts::askFileName(const FileDialogRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    PatternFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(request.mode == FileDialogRequest::Mode::Save ? QFileDialog::AcceptSave
                                                                        : QFileDialog::AcceptOpen);
     // The chosen file need not exist, and no extension is added.
