@@ -14,14 +14,15 @@ DropDownBox::DropDownBox(const QStringList &items, QWidget *parent) : QComboBox(
 
     // Qt's inline completion keeps the typed letters as they were typed and
     // adds the rest of the item; this runs after it.
-    connect(completer(), qOverload<const QString &>(&QCompleter::highlighted), this, [this](const QString &item) {
-        QLineEdit *edit = lineEdit();
-        if (edit->text() == item)
-            return;
-        const int typed = edit->cursorPosition();
-        edit->setText(item);
-        edit->setSelection(int(item.size()), typed - int(item.size()));
-    });
+    connect(completer(), qOverload<const QString &>(&QCompleter::highlighted), this,
+            [this](const QString &item) {
+                QLineEdit *edit = lineEdit();
+                if (edit->text() == item)
+                    return;
+                const int typed = edit->cursorPosition();
+                edit->setText(item);
+                edit->setSelection(int(item.size()), typed - int(item.size()));
+            });
 }
 
 } // namespace vantrel
