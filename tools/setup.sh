@@ -12,12 +12,12 @@ tests=false
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev libxcb1-dev
     fonts-liberation2 qt6-translations-l10n
 )
 if $tests; then
     packages+=(
-        libx11-dev xvfb xdotool x11-utils xclip libjpeg-turbo-progs
+        libx11-dev xvfb xdotool x11-utils xclip openbox libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file
     )
 fi

@@ -11,6 +11,7 @@
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
 #include "ui/program_values.h"
+#include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,8 +78,10 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     applyTabOrder();
     takeHandles();
     bindTransfers();
-    // Fixed single border: the window keeps its size.
+    // Fixed single border: the window keeps its size. A window manager
+    // maximises only a window it may resize, so no maximise button is asked for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
     runGuarded(m_prompts, [this, &window] { (this->*window.onCreate)(); });
 }
@@ -249,10 +252,14 @@ void TForm1::applyTabOrder()
 void TForm1::showCentred()
 {
     layout()->activate(); // the fixed size is set here, not before the first show
+    // The outer rectangle is centred. The frame is known before the first
+    // show only where the window manager tells it on request.
+    const QMargins frame = expectedWindowFrame(*this);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
-         screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+    const QSize outer = size().grownBy(frame);
+    const QPoint outerTopLeft(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
+                              screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
     show();
 }
 
