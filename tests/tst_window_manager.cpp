@@ -23,6 +23,9 @@ class WindowManagerTest : public QObject
                 return frame;
             QTest::qWait(50);
         }
+        qWarning("frame extents: %s; shown %lld times",
+                 qPrintable(x->windowProperty(x->windowId(), QStringLiteral("_NET_FRAME_EXTENTS"))),
+                 qlonglong(x->placesWhileShown(x->windowId()).size()));
         return std::nullopt;
     }
 
@@ -62,10 +65,8 @@ private Q_SLOTS:
     {
         QVERIFY(waitForFrame());
         // _MOTIF_WM_HINTS = flags, functions, decorations, input mode, status
-        const QStringList hints = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
-                                                                   QStringLiteral("_MOTIF_WM_HINTS")})
-                                      .section(u'=', 1)
-                                      .split(u',');
+        const QStringList hints =
+            x->windowProperty(x->windowId(), QStringLiteral("_MOTIF_WM_HINTS")).section(u'=', 1).split(u',');
         QCOMPARE(hints.size(), 5);
         bool ok = false;
         const uint functions = hints[1].trimmed().toUInt(&ok, 16);
@@ -77,8 +78,7 @@ private Q_SLOTS:
         QCOMPARE(functions & (kMinimise | kMaximiseFunction | kClose), kMinimise | kClose);
         QCOMPARE(decorations & (kMinimiseDecoration | kMaximiseDecoration), kMinimiseDecoration);
 
-        const QString allowed = x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), x->windowId(),
-                                                                 QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        const QString allowed = x->windowProperty(x->windowId(), QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
         QVERIFY2(!allowed.contains(QLatin1String("MAXIMIZE")), qPrintable(allowed));
         QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")), qPrintable(allowed));
     }

@@ -17,8 +17,9 @@ namespace vantrel {
 
 namespace {
 
-// How long a window manager that lists the request may take to answer it.
-constexpr int kAnswerTimeoutMs = 500;
+// How long a window manager that lists the request may take to answer it;
+// a busy machine can take a while.
+constexpr int kAnswerTimeoutMs = 2000;
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
