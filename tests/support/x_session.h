@@ -30,11 +30,12 @@ public:
     QByteArray output(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
     // Starts the program with those arguments and extra environment
-    // variables ("NAME=value"), and waits for its window.
+    // variables ("NAME=value"), and waits until its window is shown.
     bool startProgram(const QString &binary, const QString &title, const QStringList &arguments = {},
                       const QStringList &environment = {}, int timeoutMs = 15000);
-    // The id of a window titled exactly so, once one is there; empty when
-    // none comes in time.
+    // The id of a window titled exactly so, once one is shown (a window can
+    // exist, with its title, before it is placed and shown); empty when none
+    // comes in time.
     QString waitForWindow(const QString &title, int timeoutMs = 10000);
     // A property of a window as xprop prints it, such as _NET_WM_NAME.
     QString windowProperty(const QString &windowId, const QString &property);
