@@ -1,18 +1,24 @@
-// Times the window's start-up and the picture export, in process:
-//   vantrel_bench startup     build, show and paint the window once
-//   vantrel_bench export N    N exports of the whole panel (no file written)
-// Run with QT_QPA_PLATFORM=offscreen; whole-process figures come from an
-// outside timer such as /usr/bin/time -v.
-#include "ui/program_values.h"
+// Times the program's own work, in process:
+//   vantrel_bench startup        build, show and paint the window once
+//   vantrel_bench export N       N exports of the whole panel (no file written)
+//   vantrel_bench portrait FILE  the window, then FILE loaded as the portrait
+//                                as a name confirmed in its dialog is
+//   vantrel_bench preview FILE   the picture dialog's preview of FILE
+// Each prints the measured time as its last figure, in ms. Run with
+// QT_QPA_PLATFORM=offscreen; whole-process figures (wall time, peak memory)
+// come from an outside timer: bench/figures.sh.
 #include "base/prompts.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/preview_pane.h"
+#include "ui/program_values.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
+#include <QEventLoop>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +30,36 @@ public:
     void showError(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
 };
 
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vantrel_bench startup | export N | portrait FILE | preview FILE\n");
+    return 2;
+}
+
+int timePreview(const QString &fileName)
+{
+    vantrel::PreviewPane pane(nullptr);
+    bool shown = false;
+    QEventLoop loop;
+    QObject::connect(&pane, &vantrel::PreviewPane::shown, &loop, [&] {
+        shown = true;
+        loop.quit();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    pane.showPictureOf(fileName);
+    if (!shown)
+        loop.exec();
+    const double ms = elapsedMs(timer);
+    std::printf("preview %dx%d shown in %.1f ms\n", pane.pixmap().width(), pane.pixmap().height(), ms);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -31,28 +67,44 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     vantrel::look::applyLook();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("startup");
+    const QString argument = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == QLatin1String("preview"))
+        return argument.isEmpty() ? usage() : timePreview(argument);
+
     vantrel::ProgramValues values;
     CancelAll prompts;
-
     QElapsedTimer timer;
     timer.start();
     vantrel::TForm1 form(values, prompts);
     form.showCentred();
-    const QImage painted = form.grab().toImage(); // decodes and draws every picture
-    const double startupMs = timer.nsecsElapsed() / 1e6;
-    if (mode == QLatin1String("startup")) {
-        std::printf("window built, shown and painted in %.1f ms (%dx%d)\n", startupMs, painted.width(),
-                    painted.height());
-        return 0;
-    }
+    const QImage painted = form.grab().toImage(); // draws every shown picture
+    const double startupMs = elapsedMs(timer);
 
-    const int count = argc > 2 ? std::atoi(argv[2]) : 100;
-    timer.restart();
-    for (int i = 0; i < count; ++i)
-        form.Button1Click(form.element(QStringLiteral("Button1")));
-    const double perExportMs = timer.nsecsElapsed() / 1e6 / count;
-    std::printf("%d exports: %.2f ms each, %lld bytes, %dx%d\n", count, perExportMs,
-                static_cast<long long>(values.ExportJpeg.stream().size()), values.CaptureBitmap.width(),
-                values.CaptureBitmap.height());
+    if (mode == QLatin1String("startup")) {
+        std::printf("window %dx%d built, shown and painted in %.1f ms\n", painted.width(), painted.height(),
+                    startupMs);
+    } else if (mode == QLatin1String("export")) {
+        const int count = argument.isEmpty() ? 100 : std::atoi(qPrintable(argument));
+        if (count < 1)
+            return usage();
+        timer.restart();
+        for (int i = 0; i < count; ++i)
+            form.Button1Click(form.element(QStringLiteral("Button1")));
+        std::printf("%d exports of %dx%d, %lld bytes: %.3f ms each\n", count, values.CaptureBitmap.width(),
+                    values.CaptureBitmap.height(), static_cast<long long>(values.ExportJpeg.stream().size()),
+                    elapsedMs(timer) / count);
+    } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
+        timer.restart();
+        try {
+            form.loadPortrait(argument);
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "error: %s\n", error.what());
+        }
+        const double loadMs = elapsedMs(timer);
+        form.grab();
+        std::printf("portrait loaded in %.1f ms\n", loadMs);
+    } else {
+        return usage();
+    }
     return 0;
 }

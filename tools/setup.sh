@@ -3,7 +3,7 @@
 # into build/. Safe to run again: the second time it only rebuilds what
 # changed.
 #   tools/setup.sh          the program alone, with what building and running it need
-#   tools/setup.sh --tests  besides, the tests and the tools they run
+#   tools/setup.sh --tests  besides, the tests, the benchmarks and the tools they run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,7 @@ packages=(
 if $tests; then
     packages+=(
         libx11-dev xvfb xdotool x11-utils xclip openbox libjpeg-turbo-progs
-        desktop-file-utils appstream shared-mime-info dpkg-dev file
+        desktop-file-utils appstream shared-mime-info dpkg-dev file time
     )
 fi
 missing=()

@@ -1,13 +1,12 @@
 #include "ui/qt_prompts.h"
 
-#include "files/picture_file.h"
+#include "ui/preview_pane.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -58,38 +57,15 @@ public:
     }
 };
 
-// Shows the picture in the file, shrunk to fit the pane; nothing when it
-// cannot be loaded.
-void showPreview(QLabel *pane, const QString &fileName)
-{
-    QPixmap shown;
-    try {
-        const Picture picture = loadPictureFile(fileName).picture;
-        const QImage &image = picture.image();
-        const QSize room = pane->contentsRect().size();
-        if (image.width() > room.width() || image.height() > room.height())
-            shown = QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
-            shown = QPixmap::fromImage(image);
-    } catch (...) {
-    }
-    pane->setPixmap(shown);
-}
-
 // A picture pane to the right of the file list of Qt's own dialog.
 void addPreviewPane(QFileDialog &dialog)
 {
     auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
     if (!grid)
         return;
-    auto *pane = new QLabel(&dialog);
-    pane->setObjectName(QStringLiteral("picturePreview"));
-    pane->setFixedSize(160, 160);
-    pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    pane->setAlignment(Qt::AlignCenter);
+    auto *pane = new PreviewPane(&dialog);
     grid->addWidget(pane, 1, grid->columnCount(), Qt::AlignTop);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, pane,
-                     [pane](const QString &fileName) { showPreview(pane, fileName); });
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &PreviewPane::showPictureOf);
 }
 
 } // namespace
