@@ -82,6 +82,56 @@ private Q_SLOTS:
         QCOMPARE(vantrel::drawnRect(picture, box, {center, proportional}), drawn);
     }
 
+    void shownPart_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<QRect>("shown");
+
+        QTest::newRow("portrait 100x80") << QSize(100, 80) << QSize(64, 64) << false << QRect(18, 8, 64, 64);
+        QTest::newRow("portrait 101x101") << QSize(101, 101) << QSize(64, 64) << false << QRect(18, 18, 64, 64);
+        QTest::newRow("camera photo") << QSize(6000, 4000) << QSize(64, 64) << false << QRect(2968, 1968, 64, 64);
+        QTest::newRow("wide and low") << QSize(300, 20) << QSize(64, 64) << false << QRect(118, 0, 64, 20);
+        QTest::newRow("small portrait, whole") << QSize(40, 30) << QSize(64, 64) << false << QRect(0, 0, 40, 30);
+        QTest::newRow("reduced icon, whole") << QSize(38, 38) << QSize(32, 32) << true << QRect(0, 0, 38, 38);
+    }
+
+    void shownPart()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(bool, proportional);
+        QFETCH(QRect, shown);
+        ImageBox imageBox({.center = true, .proportional = proportional}, nullptr);
+        imageBox.resize(box);
+        QCOMPARE(imageBox.visiblePart()(picture), shown);
+    }
+
+    // A box given only the pixels of the part it shows paints what it paints
+    // with the whole picture.
+    void partOfAPictureIsDrawnWhereTheWholeIs_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("100x80") << QSize(100, 80);
+        QTest::newRow("101x101") << QSize(101, 101);
+        QTest::newRow("300x20") << QSize(300, 20);
+        QTest::newRow("40x30") << QSize(40, 30);
+    }
+
+    void partOfAPictureIsDrawnWhereTheWholeIs()
+    {
+        QFETCH(QSize, picture);
+        ImageBox whole(kCentre, nullptr), part(kCentre, nullptr);
+        whole.resize(64, 64);
+        part.resize(64, 64);
+        const Picture full = coordinatePicture(picture);
+        const QRect shown = part.visiblePart()(picture);
+        whole.setPicture(full);
+        part.setPicture(Picture(Picture::Kind::Jpeg, picture, full.image().copy(shown), shown.topLeft()));
+        QCOMPARE(paintedBy(part), paintedBy(whole));
+    }
+
     void paintsOnlyTheDrawnRectangleClippedToTheBox_data()
     {
         QTest::addColumn<QSize>("picture");

@@ -1,4 +1,5 @@
 #include "files/jpeg_codec.h"
+#include "files/picture_file.h"
 #include "support/form_fixture.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -23,6 +24,16 @@ QByteArray plainJpeg(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
+    return encodeJpeg(image, {});
+}
+
+// A picture with detail everywhere, so that any pixel out of place shows.
+QByteArray detailedJpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * 11 + y * 17) & 0xFF, (x ^ y) & 0xFF));
     return encodeJpeg(image, {});
 }
 
@@ -271,6 +282,55 @@ private Q_SLOTS:
         QCOMPARE(f->prompts.dialogs[1].fileName, path);
         QCOMPARE(f->image("Image108")->picture().size(), QSize(40, 30));
         QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    // The portrait holds only the pixels its box shows, and shows what the
+    // whole picture would.
+    void largePortraitShowsItsCentre()
+    {
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        writeTestFile(path, detailedJpeg({1000, 700}));
+        const QImage whole = loadPictureFile(path).picture.image();
+        f->prompts.answers = {path};
+
+        click("Image108");
+        QVERIFY(f->prompts.errors.isEmpty());
+        const Picture &portrait = f->image("Image108")->picture();
+        QCOMPARE(portrait.size(), QSize(1000, 700));
+        QVERIFY(!portrait.isWhole());
+        const QImage shown = f->image("Image108")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, whole.copy(468, 318, 64, 64));
+    }
+
+    void largePortraitFaultIsReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("shown");
+
+        const QByteArray jpeg = detailedJpeg({1000, 700});
+        QByteArray undefinedTable = jpeg;
+        undefinedTable[jpeg.indexOf("\xFF\xDA") + 6] = char(0x33);
+        QTest::newRow("before every row") << undefinedTable << int(JERR_NO_HUFF_TABLE) << false;
+        QByteArray markerAtEnd = jpeg;
+        markerAtEnd[markerAtEnd.size() - 1] = char(0x02);
+        QTest::newRow("after every row") << markerAtEnd << int(JERR_UNKNOWN_MARKER) << true;
+    }
+
+    void largePortraitFaultIsReportedOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        QFETCH(bool, shown);
+        const QString path = dir.filePath(QStringLiteral("damaged photo.jpg"));
+        writeTestFile(path, bytes);
+        f->prompts.answers = {path};
+
+        click("Image108");
+        QCOMPARE(f->prompts.errors, QStringList{QStringLiteral("JPEG error #%1.").arg(fault)});
+        const Picture &portrait = f->image("Image108")->picture();
+        QCOMPARE(portrait.size(), QSize(1000, 700));
+        QCOMPARE(qAlpha(portrait.image().pixel(32, 32)), shown ? 255 : 0);
     }
 
     void portraitFailures_data()

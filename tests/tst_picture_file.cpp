@@ -2,8 +2,10 @@
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
 #include "support/jpeg_segments.h"
+#include "support/libjpeg_stream.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
+#include "ui/preview_pane.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
@@ -13,15 +15,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio> // jpeglib.h needs FILE
-#include <cstdlib>
-
 #include <jerror.h>
-#include <jpeglib.h>
 
 using namespace vantrel;
 
@@ -62,42 +61,16 @@ QByteArray encodedWithQt(const QImage &image, const char *format)
     return bytes;
 }
 
-// Compresses interleaved samples with libjpeg itself, for the colour spaces and
-// codings the program's own encoder never writes.
+// Two halves of one colour each, compressed by libjpeg itself.
 QByteArray libjpegStream(J_COLOR_SPACE space, int components, bool arithmetic,
                          const QList<QList<int>> &halves)
 {
-    const int width = kSize.width(), height = kSize.height();
     QByteArray samples;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int sample : halves[x < width / 2 ? 0 : 1])
+    for (int y = 0; y < kSize.height(); ++y)
+        for (int x = 0; x < kSize.width(); ++x)
+            for (int sample : halves[x < kSize.width() / 2 ? 0 : 1])
                 samples.append(char(sample));
-
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    info.arith_code = arithmetic ? TRUE : FALSE;
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        auto row = reinterpret_cast<JSAMPROW>(samples.data() + info.next_scanline * width * components);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray stream(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
-    return stream;
+    return libjpegStream(kSize, samples, {.space = space, .components = components, .arithmetic = arithmetic});
 }
 
 qsizetype segmentOffset(const QByteArray &stream, uchar marker, int occurrence = 0)
@@ -528,25 +501,44 @@ private Q_SLOTS:
                                    encodedWithQt(twoColourImage(QSize(400, 200)), "BMP"));
         const QString small = write(QStringLiteral("small.jpg"), jpegOf(twoColourImage()));
         const QString broken = write(QStringLiteral("broken.jpg"), QByteArray("not a picture"));
+        const QString large = write(QStringLiteral("large.jpg"), jpegOf(twoColourImage(QSize(3000, 2000))));
 
         bool paneInDialog = false;
-        QSize paneSize, room, wideShown, smallShown;
-        bool brokenEmpty = false;
+        QSize paneSize, room, wideShown, smallShown, lastShown;
+        bool brokenEmpty = false, blankWhileReading = false;
         QRgb wideLeft = 0;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            auto *pane = dialog ? dialog->findChild<QLabel *>(QStringLiteral("picturePreview")) : nullptr;
+            auto *pane = dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
             if (pane) {
+                // The pane is read on a worker thread: wait for it.
+                const auto choose = [&](const QString &fileName) {
+                    QSignalSpy shown(pane, &PreviewPane::shown);
+                    Q_EMIT dialog->currentChanged(fileName);
+                    return shown.wait(10000) && shown.size() == 1;
+                };
                 paneInDialog = dialog->layout()->indexOf(pane) >= 0;
                 paneSize = pane->size();
                 room = pane->contentsRect().size();
-                Q_EMIT dialog->currentChanged(wide);
-                wideShown = pane->pixmap().size();
-                wideLeft = pane->pixmap().toImage().pixel(2, wideShown.height() / 2);
-                Q_EMIT dialog->currentChanged(small);
-                smallShown = pane->pixmap().size();
+                if (choose(wide)) {
+                    wideShown = pane->pixmap().size();
+                    wideLeft = pane->pixmap().toImage().pixel(2, wideShown.height() / 2);
+                }
+                if (choose(small))
+                    smallShown = pane->pixmap().size();
+                if (choose(broken))
+                    brokenEmpty = pane->pixmap().isNull();
+                // Choices made while a picture is read: only the last one shows.
+                QSignalSpy shown(pane, &PreviewPane::shown);
+                Q_EMIT dialog->currentChanged(large);
+                blankWhileReading = pane->pixmap().isNull();
                 Q_EMIT dialog->currentChanged(broken);
-                brokenEmpty = pane->pixmap().isNull();
+                Q_EMIT dialog->currentChanged(wide);
+                if (shown.wait(10000)) {
+                    QTest::qWait(100);
+                    if (shown.size() == 1)
+                        lastShown = pane->pixmap().size();
+                }
             }
             if (dialog)
                 dialog->reject();
@@ -562,6 +554,8 @@ private Q_SLOTS:
         QVERIFY2(isNear(wideLeft, kLeft, 16), qPrintable(describe(wideLeft)));
         QCOMPARE(smallShown, kSize);
         QVERIFY(brokenEmpty);
+        QVERIFY(blankWhileReading);
+        QCOMPARE(lastShown, wideShown);
     }
 
     void noPreviewPaneUnlessAsked()

@@ -1,10 +1,15 @@
 #include "files/jpeg_codec.h"
 
 #include "base/error.h"
+#include "files/jpeg_device_source.h"
 
+#include <QBuffer>
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <jerror.h>
@@ -49,26 +54,29 @@ int guardedCall(ErrorManager &manager, void (*step)(void *), void *context)
 
 struct Decompressor
 {
-    Decompressor(const QByteArray &stream)
+    explicit Decompressor(QIODevice &stream) : source(stream)
     {
         initErrorManager(errors);
         info.err = &errors.pub;
         jpeg_create_decompress(&info);
-        source = stream;
+        info.src = source.manager();
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 
     ErrorManager errors;
     jpeg_decompress_struct info;
-    QByteArray source;
+    JpegDeviceSource source;
 };
 
 void readHeaderStep(void *context)
 {
     auto &d = *static_cast<Decompressor *>(context);
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(d.source.constData()),
-                 static_cast<unsigned long>(d.source.size()));
     jpeg_read_header(&d.info, TRUE);
+}
+
+void outputSizeStep(void *context)
+{
+    jpeg_calc_output_dimensions(&static_cast<Decompressor *>(context)->info);
 }
 
 bool isCmyk(const jpeg_decompress_struct &info)
@@ -76,12 +84,26 @@ bool isCmyk(const jpeg_decompress_struct &info)
     return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 }
 
+// The smallest scale, in eighths, at which a picture of that size stays no
+// smaller than it is once reduced to fit the room.
+int eighthsToFit(QSize picture, QSize room)
+{
+    const QSize fitted = picture.boundedTo(picture.scaled(room, Qt::KeepAspectRatio));
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const auto scaled = [eighths](int side) { return (qint64(side) * eighths + 7) / 8; };
+        if (scaled(picture.width()) >= fitted.width() && scaled(picture.height()) >= fitted.height())
+            return eighths;
+    }
+    return 8;
+}
+
 struct RowSink
 {
     Decompressor *decompressor;
-    QImage *image;
-    unsigned char *cmykRow; // one row of CMYK samples when the stream is CMYK
-    int rowsDone;
+    QRect part;               // in the output's coordinates
+    QImage *image;            // the part's pixels
+    unsigned char *scratch;   // one output row of 4-byte samples
+    int rowsDone;             // rows of the part written
 };
 
 void cmykToArgb(const unsigned char *cmyk, QRgb *out, int width, bool inverted)
@@ -98,18 +120,59 @@ void cmykToArgb(const unsigned char *cmyk, QRgb *out, int width, bool inverted)
     }
 }
 
+// Decodes the rows and columns of the part, with a margin of one block row
+// and column around it: fancy upsampling reads the neighbouring samples, so
+// with the margin the part's pixels are those of a whole decode. The rest of
+// the stream is skipped through, which still reads every block's data.
 void decodeRowsStep(void *context)
 {
     auto &sink = *static_cast<RowSink *>(context);
     auto &info = sink.decompressor->info;
+    const QRect part = sink.part;
     jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-        auto *row = reinterpret_cast<QRgb *>(sink.image->scanLine(int(info.output_scanline)));
-        JSAMPROW target = sink.cmykRow ? sink.cmykRow : reinterpret_cast<JSAMPROW>(row);
-        jpeg_read_scanlines(&info, &target, 1);
-        if (sink.cmykRow)
-            cmykToArgb(sink.cmykRow, row, int(info.output_width), info.saw_Adobe_marker);
+
+    const int marginX = info.max_h_samp_factor * info.min_DCT_scaled_size;
+    const int marginY = info.max_v_samp_factor * info.min_DCT_scaled_size;
+    const int outputWidth = int(info.output_width);
+    JDIMENSION left = JDIMENSION(std::max(0, part.left() - marginX));
+    JDIMENSION width = JDIMENSION(std::min(outputWidth, part.left() + part.width() + marginX)) - left;
+    if (left > 0 || int(width) < outputWidth)
+        jpeg_crop_scanline(&info, &left, &width); // widens to whole blocks
+    const int partOffset = part.left() - int(left);
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    const bool straightIntoImage = !cmyk && partOffset == 0 && part.width() == int(info.output_width);
+
+    const int firstRow = std::max(0, part.top() - marginY);
+    if (firstRow > 0)
+        jpeg_skip_scanlines(&info, JDIMENSION(firstRow));
+    while (int(info.output_scanline) <= part.bottom()) {
+        const int y = int(info.output_scanline) - part.top();
+        JSAMPROW row = sink.scratch;
+        if (y >= 0 && straightIntoImage)
+            row = sink.image->scanLine(y);
+        jpeg_read_scanlines(&info, &row, 1);
+        if (y < 0)
+            continue;
+        auto *target = reinterpret_cast<QRgb *>(sink.image->scanLine(y));
+        const unsigned char *samples = sink.scratch + partOffset * 4;
+        if (cmyk)
+            cmykToArgb(samples, target, part.width(), info.saw_Adobe_marker);
+        else if (!straightIntoImage)
+            std::memcpy(target, samples, size_t(part.width()) * 4);
         ++sink.rowsDone;
+    }
+
+    // Rows below the part: in a single scan the data left need not be
+    // decoded, only read through. Skipping to the very end would stop
+    // reading, so the last row is decoded.
+    if (info.output_scanline < info.output_height) {
+        if (!jpeg_has_multiple_scans(&info))
+            sink.decompressor->source.skipEntropyData(&info);
+        const JDIMENSION lastRow = info.output_height - 1;
+        if (info.output_scanline < lastRow)
+            jpeg_skip_scanlines(&info, lastRow - info.output_scanline);
+        JSAMPROW row = sink.scratch;
+        jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
 }
@@ -169,38 +232,60 @@ Error jpegError(int messageCode)
     return Error(QStringLiteral("JPEG error #%1").arg(messageCode));
 }
 
-JpegDecoding decodeJpeg(const QByteArray &stream)
+JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
 {
     Decompressor d(stream);
-    if (int fault = guardedCall(d.errors, readHeaderStep, &d))
+    if (int fault = guardedCall(d.errors, readHeaderStep, &d)) {
+        // An empty stream is refused here, yet counts as a fault in the data.
+        if (fault == JERR_INPUT_EMPTY)
+            return {QSize(), QImage(), QPoint(), fault};
         throw jpegError(fault);
+    }
 
     const qint64 width = d.info.image_width, height = d.info.image_height;
-    if (width * height > kMaxJpegPixels)
+    d.info.out_color_space = isCmyk(d.info) ? JCS_CMYK : JCS_EXT_BGRA; // BGRA: QImage's ARGB32 order
+    if (request.fitInto.isValid()) {
+        d.info.scale_num = unsigned(eighthsToFit(QSize(int(width), int(height)), request.fitInto));
+        d.info.scale_denom = 8;
+    }
+    if (int fault = guardedCall(d.errors, outputSizeStep, &d))
+        throw jpegError(fault);
+
+    JpegDecoding result;
+    result.size = QSize(int(d.info.output_width), int(d.info.output_height));
+    const QRect whole(QPoint(), result.size);
+    const QRect part = request.part ? request.part(result.size) & whole : whole;
+    if (qint64(part.width()) * part.height() > kMaxJpegPixels
+        || (jpeg_has_multiple_scans(&d.info) && width * height > kMaxJpegPixels))
         throw Error(QStringLiteral("JPEG image is too large (%1 x %2 pixels, more than %3 x %3)")
                         .arg(width)
                         .arg(height)
                         .arg(kMaxJpegSide));
 
-    std::unique_ptr<unsigned char[]> cmykRow;
-    if (isCmyk(d.info)) {
-        d.info.out_color_space = JCS_CMYK;
-        cmykRow.reset(new unsigned char[size_t(width) * 4]);
-    } else {
-        d.info.out_color_space = JCS_EXT_BGRA; // QImage's ARGB32 byte order
-    }
-
-    JpegDecoding result;
-    result.image = QImage(int(width), int(height), QImage::Format_ARGB32);
-    if (result.image.isNull())
+    result.origin = part.topLeft();
+    result.image = QImage(part.size(), QImage::Format_ARGB32);
+    const std::unique_ptr<unsigned char[]> scratch(new unsigned char[size_t(result.size.width()) * 4]);
+    if (result.image.isNull() && !part.isEmpty())
         throw std::bad_alloc();
-    result.image.fill(Qt::transparent);
 
-    RowSink sink{&d, &result.image, cmykRow.get(), 0};
+    RowSink sink{&d, part, &result.image, scratch.get(), 0};
     result.faultCode = guardedCall(d.errors, decodeRowsStep, &sink);
-    if (result.faultCode == 0)
+    if (result.faultCode == 0) {
         result.image.reinterpretAsFormat(QImage::Format_RGB32);
+    } else {
+        // Rows from the one the fault interrupted on were not decoded.
+        for (int y = sink.rowsDone; y < result.image.height(); ++y)
+            std::memset(result.image.scanLine(y), 0, size_t(result.image.bytesPerLine()));
+    }
     return result;
+}
+
+JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request)
+{
+    QBuffer buffer;
+    buffer.setData(stream);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeJpeg(buffer, request);
 }
 
 QByteArray encodeJpeg(const QImage &picture, const JpegEncoding &settings)

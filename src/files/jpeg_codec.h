@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
+
+class QIODevice;
+
 namespace vantrel {
 
 class Error;
@@ -10,23 +14,43 @@ class Error;
 // "JPEG error #n", n being libjpeg's own message number.
 Error jpegError(int messageCode);
 
-// Largest picture the decoder accepts: as many pixels as a square of this
-// side (256 MiB of 32-bit pixels).
+// The largest pixel buffer the decoder fills, and the largest picture whose
+// coefficients it holds whole (a stream of several scans, such as a
+// progressive one): as many pixels as a square of this side.
 inline constexpr qint64 kMaxJpegSide = 8192;
 inline constexpr qint64 kMaxJpegPixels = kMaxJpegSide * kMaxJpegSide;
 
+struct JpegRequest
+{
+    // The part wanted of a picture of the given size; the whole picture when
+    // empty. Only that part is decoded to pixels, yet the whole stream is
+    // read, so a fault anywhere in it is still found.
+    std::function<QRect(QSize)> part;
+    // When valid, the picture is decoded at the smallest of libjpeg's scales
+    // (in eighths) that keeps it no smaller than it is once reduced to fit
+    // this size with its aspect kept; the caller finishes the reduction.
+    QSize fitInto;
+};
+
 struct JpegDecoding
 {
-    // Full-size picture. After a fault only the rows decoded before it are
-    // opaque; the rest is transparent.
+    // The whole picture's size, at the scale decoded; empty for an empty
+    // stream, which libjpeg refuses with faultCode.
+    QSize size;
+    // The part decoded, in 32-bit colour. After a fault only the rows decoded
+    // before it are opaque; the rest is transparent.
     QImage image;
+    // Where the part lies in the whole picture.
+    QPoint origin;
     // libjpeg's message number of a fault in the image data; 0 when none.
     int faultCode = 0;
 };
 
-// Decodes the whole stream to 32-bit colour. Header faults and pictures over
-// kMaxJpegPixels throw; faults in the image data are returned in faultCode.
-JpegDecoding decodeJpeg(const QByteArray &stream);
+// Decodes the stream that the device reads, block by block. Header faults,
+// and pictures over the limits above, throw; faults in the image data are
+// returned in faultCode.
+JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request = {});
+JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request = {});
 
 // libjpeg's forward DCT. The floating-point one may round differently from
 // one processor to another; the accurate integer one gives the same bytes

@@ -10,47 +10,62 @@ namespace vantrel {
 
 namespace {
 
-LoadedPicture readJpeg(const QByteArray &stream)
+LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible)
 {
-    JpegDecoding decoding;
-    try {
-        decoding = decodeJpeg(stream);
-    } catch (const Error &refusal) {
-        // An empty file shows nothing and reports libjpeg's refusal afterwards.
-        if (!stream.isEmpty())
-            throw;
-        return {Picture(), refusal};
-    }
-    LoadedPicture loaded{Picture(Picture::Kind::Jpeg, std::move(decoding.image)), std::nullopt};
+    JpegDecoding decoding = decodeJpeg(stream, JpegRequest{visible, {}});
+    // An empty file shows nothing and reports libjpeg's refusal afterwards.
+    if (decoding.size.isEmpty())
+        return {Picture(), jpegError(decoding.faultCode)};
+    LoadedPicture loaded{
+        Picture(Picture::Kind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin), std::nullopt};
     if (decoding.faultCode != 0)
         loaded.dataFault = jpegError(decoding.faultCode);
     return loaded;
 }
 
 // Reads with Qt's handler for exactly this format, whatever the content looks
-// like. Qt's allocation limit (128 MB by default) refuses pictures claiming to
-// be huge.
-Picture readWithQt(const QByteArray &bytes, const char *format, const char *invalidMessage)
+// like, reduced to fit the room when one is given. Qt's allocation limit
+// (128 MB by default) refuses pictures claiming to be huge.
+QImage readWithQt(QIODevice &device, const char *format, const char *invalidMessage, QSize room = QSize())
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    if (room.isValid()) {
+        const QSize size = reader.size();
+        if (size.width() > room.width() || size.height() > room.height())
+            reader.setScaledSize(size.scaled(room, Qt::KeepAspectRatio));
+    }
     QImage image = reader.read();
     if (image.isNull())
         throw Error(QString::fromLatin1(invalidMessage));
-    return Picture(Picture::Kind::Bitmap, std::move(image));
+    return image;
+}
+
+const char *qtFormat(PictureKind kind)
+{
+    return kind == PictureKind::Bitmap ? "bmp" : "ico";
+}
+
+const char *invalidMessage(PictureKind kind)
+{
+    return kind == PictureKind::Bitmap ? "Bitmap image is not valid" : "Icon image is not valid";
+}
+
+void openForReading(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(file.fileName()));
 }
 
 // Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
 // whatever its header says of the fourth byte. Icons keep their transparency.
-Picture opaque(const Picture &bitmap)
+QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize())
 {
-    if (!bitmap.image().hasAlphaChannel())
-        return bitmap;
-    return Picture(Picture::Kind::Bitmap, bitmap.image().convertToFormat(QImage::Format_RGB32));
+    QImage image = readWithQt(device, qtFormat(kind), invalidMessage(kind), room);
+    if (kind == PictureKind::Bitmap && image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 } // namespace
@@ -78,26 +93,40 @@ PictureKind pictureKindOf(const QString &fileName)
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
-LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
+LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible)
 {
-    switch (kind) {
-    case PictureKind::Jpeg:
-        return readJpeg(bytes);
-    case PictureKind::Bitmap:
-        return {opaque(readWithQt(bytes, "bmp", "Bitmap image is not valid")), std::nullopt};
-    case PictureKind::Icon:
-        return {readWithQt(bytes, "ico", "Icon image is not valid"), std::nullopt};
-    }
-    Q_UNREACHABLE();
+    if (kind == PictureKind::Jpeg)
+        return readJpeg(device, visible);
+    return {Picture(Picture::Kind::Bitmap, readBitmapOrIcon(kind, device)), std::nullopt};
 }
 
-LoadedPicture loadPictureFile(const QString &fileName)
+LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readPicture(kind, buffer);
+}
+
+LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(fileName));
-    return readPicture(kind, file.readAll());
+    openForReading(file);
+    return readPicture(kind, file, visible);
+}
+
+QImage loadPicturePreview(const QString &fileName, QSize room)
+{
+    const PictureKind kind = pictureKindOf(fileName);
+    QFile file(fileName);
+    openForReading(file);
+    if (kind != PictureKind::Jpeg)
+        return readBitmapOrIcon(kind, file, room);
+    const QImage image = decodeJpeg(file, JpegRequest{{}, room}).image;
+    if (image.width() <= room.width() && image.height() <= room.height())
+        return image;
+    return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace vantrel

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace vantrel {
 
 enum class PictureKind { Jpeg, Bitmap, Icon };
@@ -29,13 +31,21 @@ struct LoadedPicture
     std::optional<Error> dataFault;
 };
 
-// Reads a picture of that kind from the bytes, whatever they look like.
-// Throws Error for content that cannot be read at all.
+// Reads a picture of that kind, whatever the content looks like. Of a JPEG
+// picture only the visible part is decoded (all of it when none is given);
+// bitmaps and icons are read whole. Throws Error for content that cannot be
+// read at all.
+LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {});
 LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
 
 // Reads the file as the kind its extension gives. Throws Error for an
 // unknown extension, a file that cannot be opened, and content that cannot
 // be read.
-LoadedPicture loadPictureFile(const QString &fileName);
+LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible = {});
+
+// The picture in the file reduced to fit the room, its aspect kept, or as it
+// is when it fits; a JPEG picture is decoded at a reduced scale. Throws as
+// loadPictureFile does; a fault in the data leaves what was decoded.
+QImage loadPicturePreview(const QString &fileName, QSize room);
 
 } // namespace vantrel

@@ -32,4 +32,13 @@ QRect drawnRect(QSize picture, QSize box, ImageMode mode)
     return drawn;
 }
 
+QRect shownPart(QSize picture, QSize box, ImageMode mode)
+{
+    const QRect whole(QPoint(), picture);
+    const QRect drawn = drawnRect(picture, box, mode);
+    if (drawn.size() != picture)
+        return whole;
+    return QRect(QPoint(), box).translated(-drawn.topLeft()) & whole;
+}
+
 } // namespace vantrel

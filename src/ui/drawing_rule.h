@@ -17,4 +17,8 @@ struct ImageMode
 // differences, truncated toward zero. The caller clips to the box.
 QRect drawnRect(QSize picture, QSize box, ImageMode mode);
 
+// The part of a picture of the given size that the box shows, in the
+// picture's coordinates: the whole picture when the box scales it.
+QRect shownPart(QSize picture, QSize box, ImageMode mode);
+
 } // namespace vantrel

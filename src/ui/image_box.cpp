@@ -23,14 +23,18 @@ QRect ImageBox::drawnRect() const
     return vantrel::drawnRect(m_picture.size(), size(), m_mode);
 }
 
-const QImage &ImageBox::drawnImage() const
+VisiblePart ImageBox::visiblePart() const
 {
-    const QImage &full = m_picture.image();
+    return [box = size(), mode = m_mode](QSize picture) { return shownPart(picture, box, mode); };
+}
+
+// A box scales only whole pictures: it asks for a part only when it draws
+// the picture at its own size.
+const QImage &ImageBox::scaledImage() const
+{
     const QSize drawnSize = drawnRect().size();
-    if (drawnSize == full.size())
-        return full;
     if (m_scaled.size() != drawnSize)
-        m_scaled = full.scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_scaled = m_picture.image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return m_scaled;
 }
 
@@ -39,7 +43,11 @@ void ImageBox::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(drawnRect().topLeft(), drawnImage());
+    const QRect drawn = drawnRect();
+    if (drawn.size() == m_picture.size())
+        painter.drawImage(drawn.topLeft() + m_picture.decodedRect().topLeft(), m_picture.image());
+    else
+        painter.drawImage(drawn.topLeft(), scaledImage());
 }
 
 void ImageBox::mousePressEvent(QMouseEvent *event)

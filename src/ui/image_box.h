@@ -24,6 +24,9 @@ public:
 
     // The drawn rectangle of the current picture, in box coordinates.
     QRect drawnRect() const;
+    // The part of a picture that the box would show: a picture holding only
+    // that part's pixels is drawn as the whole one would be.
+    VisiblePart visiblePart() const;
 
 Q_SIGNALS:
     void clicked();
@@ -36,7 +39,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    const QImage &drawnImage() const;
+    const QImage &scaledImage() const;
 
     ImageMode m_mode;
     Picture m_picture;

@@ -143,7 +143,8 @@ void TForm1::Image108Click(QWidget *)
 
 void TForm1::loadPortrait(const QString &fileName)
 {
-    LoadedPicture loaded = loadPictureFile(fileName);
+    // Only the part that the box shows is decoded.
+    LoadedPicture loaded = loadPictureFile(fileName, Image108->visiblePart());
     Image108->setPicture(loaded.picture);
     // A fault in the image data still replaces the portrait with what was
     // decoded before it, then is reported once.

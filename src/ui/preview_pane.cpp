@@ -2,6 +2,11 @@
 
 #include "files/picture_file.h"
 
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
 namespace vantrel {
 
 PreviewPane::PreviewPane(QWidget *parent) : QLabel(parent)
@@ -10,23 +15,42 @@ PreviewPane::PreviewPane(QWidget *parent) : QLabel(parent)
     setFixedSize(160, 160);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
+    connect(&m_reading, &QFutureWatcher<QImage>::finished, this, &PreviewPane::finishReading);
 }
 
 void PreviewPane::showPictureOf(const QString &fileName)
 {
-    QPixmap shown;
-    try {
-        const Picture picture = loadPictureFile(fileName).picture;
-        const QImage &image = picture.image();
-        const QSize room = contentsRect().size();
-        if (image.width() > room.width() || image.height() > room.height())
-            shown = QPixmap::fromImage(image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
-            shown = QPixmap::fromImage(image);
-    } catch (...) {
+    m_wanted = fileName;
+    setPixmap(QPixmap());
+    if (!m_reading.isRunning())
+        readWanted();
+}
+
+void PreviewPane::readWanted()
+{
+    m_readName = m_wanted;
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_reading.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, fileName = m_readName, room = contentsRect().size()] {
+        promise->start();
+        QImage picture;
+        try {
+            picture = loadPicturePreview(fileName, room);
+        } catch (...) {
+        }
+        promise->addResult(std::move(picture));
+        promise->finish();
+    });
+}
+
+void PreviewPane::finishReading()
+{
+    if (m_readName != m_wanted) {
+        readWanted();
+        return;
     }
-    setPixmap(shown);
-    Q_EMIT this->shown();
+    setPixmap(QPixmap::fromImage(m_reading.result()));
+    Q_EMIT shown();
 }
 
 } // namespace vantrel

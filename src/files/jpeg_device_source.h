@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <memory>
+
+#include <jpeglib.h>
+
+class QIODevice;
+
+namespace vantrel {
+
+// A libjpeg data source that reads a device a block at a time, so that a
+// large file is never held whole in memory. Like libjpeg's own sources it
+// refuses an empty stream and ends one cut short with an end-of-image marker
+// and a warning.
+class JpegDeviceSource
+{
+public:
+    explicit JpegDeviceSource(QIODevice &device);
+
+    jpeg_source_mgr *manager() { return &m_manager; }
+
+    // From here to the scan's end, hands libjpeg the scan's markers alone,
+    // without the entropy-coded data between them: its decoder finds each
+    // restart interval empty and meets the same markers, in the same order
+    // and the same intervals, as it would have decoding the data, so every
+    // fault that the rest of the scan could raise is still raised. Reading
+    // goes on as usual from the first marker other than a restart marker.
+    void skipEntropyData(j_decompress_ptr info);
+
+private:
+    static constexpr qint64 kBlockSize = 64 * 1024;
+
+    // Reads the next block after the kept bytes already at the block's start.
+    void readBlock(j_decompress_ptr info, qint64 kept);
+    // Hands libjpeg the next marker of the unread bytes.
+    void handOverNextMarker(j_decompress_ptr info);
+    static boolean fill(j_decompress_ptr info);
+    static void skip(j_decompress_ptr info, long count);
+
+    jpeg_source_mgr m_manager; // first: libjpeg sees the source through it
+    QIODevice *m_device;
+    std::unique_ptr<JOCTET[]> m_block;
+    bool m_atStart = true;
+    bool m_markersOnly = false;
+    // While markers only are handed over: the block's bytes not yet looked at.
+    const JOCTET *m_unread = nullptr;
+    size_t m_unreadSize = 0;
+};
+
+} // namespace vantrel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
+// How libjpeg itself compresses a fixture: the colour spaces, samplings and
+// codings that the program's own encoder never writes.
+struct LibjpegSettings
+{
+    J_COLOR_SPACE space = JCS_RGB; // of the samples given
+    int components = 3;
+    int hSampling = 0, vSampling = 0; // of the first component; 0 keeps libjpeg's default
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartRows = 0; // a restart marker every so many MCU rows; 0 for none
+    int quality = 95;
+};
+
+// Compresses interleaved samples, components per pixel, row after row.
+QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings);

@@ -1,0 +1,301 @@
+#include "base/error.h"
+#include "files/jpeg_codec.h"
+#include "files/picture_file.h"
+#include "support/jpeg_segments.h"
+#include "support/libjpeg_stream.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <jerror.h>
+
+using namespace vantrel;
+
+namespace {
+
+// Samples that change from pixel to pixel in every component, colour most of
+// all, so that any difference in upsampling or cropping shows.
+QByteArray busySamples(QSize size, int components)
+{
+    QByteArray samples;
+    samples.reserve(qsizetype(size.width()) * size.height() * components);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            for (int c = 0; c < components; ++c)
+                samples.append(char((x * (7 + 5 * c) + y * (3 + 4 * c) + ((x ^ y) & 31) * c * 3) & 0xFF));
+    return samples;
+}
+
+QByteArray busyJpeg(QSize size, LibjpegSettings settings = {})
+{
+    return libjpegStream(size, busySamples(size, settings.components), settings);
+}
+
+QImage busyImage(QSize size)
+{
+    const QByteArray samples = busySamples(size, 3);
+    return QImage(reinterpret_cast<const uchar *>(samples.constData()), size.width(), size.height(),
+                  size.width() * 3, QImage::Format_RGB888)
+        .copy();
+}
+
+// The portrait box's part of a picture: 64 x 64 from the centre, the offset
+// truncated toward zero.
+QRect portraitPart(QSize picture)
+{
+    const QRect drawn(QPoint((64 - picture.width()) / 2, (64 - picture.height()) / 2), picture);
+    return QRect(0, 0, 64, 64).translated(-drawn.topLeft()) & QRect(QPoint(), picture);
+}
+
+qsizetype scanDataStart(const QByteArray &stream)
+{
+    const JpegSegment *scan = parseJpeg(stream).first(0xDA);
+    if (!scan)
+        qFatal("fixture has no scan");
+    return scan->offset + 4 + scan->payload.size();
+}
+
+// An unknown marker put into the entropy-coded data at that fraction of it:
+// libjpeg stops decoding blocks there and raises the fault after the scan.
+QByteArray withMarkerInData(QByteArray stream, double fraction)
+{
+    const qsizetype start = scanDataStart(stream);
+    qsizetype at = start + qsizetype((stream.size() - 2 - start) * fraction);
+    while (uchar(stream.at(at - 1)) == 0xFF || uchar(stream.at(at)) == 0x00)
+        ++at; // not inside a stuffed byte pair
+    stream.insert(at, QByteArray("\xFF\x02", 2));
+    return stream;
+}
+
+QByteArray withFrameSize(QByteArray stream, uchar sofMarker, int width, int height)
+{
+    const JpegSegment *sof = parseJpeg(stream).first(sofMarker);
+    if (!sof)
+        qFatal("fixture has no frame 0x%02x", sofMarker);
+    stream[sof->offset + 5] = char(height >> 8);
+    stream[sof->offset + 6] = char(height);
+    stream[sof->offset + 7] = char(width >> 8);
+    stream[sof->offset + 8] = char(width);
+    return stream;
+}
+
+VisiblePart fixedPart(QRect part)
+{
+    return [part](QSize) { return part; };
+}
+
+} // namespace
+
+class PicturePartsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        writeTestFile(path, bytes);
+        return path;
+    }
+
+    static LoadedPicture load(const QString &path, const VisiblePart &part = {})
+    {
+        try {
+            return loadPictureFile(path, part);
+        } catch (const Error &error) {
+            qWarning("%s", error.what());
+            return {};
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // The portrait decodes only what its box shows; every pixel of that part
+    // must be the one a whole decode gives, whatever the sampling and coding.
+    void partIsWhatAWholeDecodeShows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QRect>("part");
+
+        const QSize size(301, 203);
+        const QRect centre = portraitPart(size);
+        const QByteArray subsampled = encodeJpeg(busyImage(size), {}); // the program's own 4:2:0
+        QTest::newRow("4:2:0, the portrait's centre") << subsampled << centre;
+        QTest::newRow("4:2:0, top-left corner") << subsampled << QRect(0, 0, 64, 64);
+        QTest::newRow("4:2:0, bottom-right corner") << subsampled << QRect(237, 139, 64, 64);
+        QTest::newRow("4:2:0, odd place off the blocks") << subsampled << QRect(101, 37, 63, 61);
+        QTest::newRow("4:2:0, one column") << subsampled << QRect(150, 0, 1, 203);
+        QTest::newRow("4:2:0, one row") << subsampled << QRect(0, 100, 301, 1);
+        QTest::newRow("4:2:2") << busyJpeg(size, {.hSampling = 2, .vSampling = 1}) << centre;
+        QTest::newRow("4:4:0") << busyJpeg(size, {.hSampling = 1, .vSampling = 2}) << centre;
+        QTest::newRow("4:4:4") << busyJpeg(size, {.hSampling = 1, .vSampling = 1}) << centre;
+        QTest::newRow("restart marker on every row")
+            << busyJpeg(size, {.hSampling = 2, .vSampling = 2, .restartRows = 1}) << centre;
+        QTest::newRow("progressive 4:2:0") << busyJpeg(size, {.progressive = true}) << centre;
+        QTest::newRow("grayscale") << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1}) << centre;
+        QTest::newRow("CMYK") << busyJpeg(size, {.space = JCS_CMYK, .components = 4}) << centre;
+        QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << centre;
+        const QSize photo(1203, 901);
+        QTest::newRow("larger photo, 4:2:0") << busyJpeg(photo) << portraitPart(photo);
+        QTest::newRow("larger photo, progressive") << busyJpeg(photo, {.progressive = true}) << portraitPart(photo);
+    }
+
+    void partIsWhatAWholeDecodeShows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QRect, part);
+        const QString path = write(QStringLiteral("part.jpg"), bytes);
+
+        const LoadedPicture whole = load(path);
+        const LoadedPicture partial = load(path, fixedPart(part));
+        QVERIFY(!whole.picture.isNull());
+        QVERIFY(!whole.dataFault && !partial.dataFault);
+        QVERIFY(whole.picture.isWhole());
+        QCOMPARE(partial.picture.size(), whole.picture.size());
+        QCOMPARE(partial.picture.decodedRect(), part);
+        QVERIFY(partial.picture.isJpeg());
+        QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+    }
+
+    // A fault is still found wherever it lies, and the part shows what a
+    // whole decode shows: nothing when the fault comes before the first row,
+    // else the rows decoded before it is raised.
+    void faultIsFoundWhereverItLies_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<bool>("partShown");
+
+        const QSize size(320, 480);
+        const QByteArray jpeg = busyJpeg(size);
+
+        QByteArray undefinedTable = jpeg;
+        undefinedTable[parseJpeg(jpeg).first(0xDA)->offset + 6] = char(0x33);
+        QTest::newRow("scan names an undefined table: before every row")
+            << undefinedTable << int(JERR_NO_HUFF_TABLE) << false;
+        QTest::newRow("marker in the data above the part")
+            << withMarkerInData(jpeg, 0.1) << int(JERR_UNKNOWN_MARKER) << true;
+        QTest::newRow("marker in the data below the part")
+            << withMarkerInData(jpeg, 0.9) << int(JERR_UNKNOWN_MARKER) << true;
+        QByteArray unknownMarkerAtEnd = jpeg;
+        unknownMarkerAtEnd[unknownMarkerAtEnd.size() - 1] = char(0x02);
+        QTest::newRow("unknown marker after the scan: after every row")
+            << unknownMarkerAtEnd << int(JERR_UNKNOWN_MARKER) << true;
+
+        // With restart markers libjpeg steps over a bad marker between them,
+        // and stops at one after the last.
+        const QByteArray restarts = busyJpeg(size, {.hSampling = 2, .vSampling = 2, .restartRows = 1});
+        QTest::newRow("restart markers, bad marker above the part") << withMarkerInData(restarts, 0.1) << 0 << true;
+        QTest::newRow("restart markers, bad marker below the part") << withMarkerInData(restarts, 0.9) << 0 << true;
+        QByteArray restartsMarkerAtEnd = restarts;
+        restartsMarkerAtEnd[restartsMarkerAtEnd.size() - 1] = char(0x02);
+        QTest::newRow("restart markers, unknown marker after the scan")
+            << restartsMarkerAtEnd << int(JERR_UNKNOWN_MARKER) << true;
+        const QByteArray commentThenBrokenTable("\xFF\xFE\x00\x04zz\xFF\xC4\x00\x03\x00", 11);
+        for (const double at : {0.1, 0.9}) {
+            QByteArray bytes = jpeg;
+            bytes.insert(scanDataStart(jpeg) + qsizetype((jpeg.size() - scanDataStart(jpeg)) * at),
+                         commentThenBrokenTable);
+            QTest::addRow("comment then a broken table in the data %s the part", at < 0.5 ? "above" : "below")
+                << bytes << int(JERR_BAD_LENGTH) << true;
+        }
+    }
+
+    void faultIsFoundWhereverItLies()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        QFETCH(bool, partShown);
+        const QString path = write(QStringLiteral("fault.jpg"), bytes);
+        const QRect part = portraitPart(QSize(320, 480));
+
+        const LoadedPicture whole = load(path);
+        const LoadedPicture partial = load(path, fixedPart(part));
+        for (const LoadedPicture *loaded : {&whole, &partial}) {
+            QCOMPARE(loaded->dataFault.has_value(), fault != 0);
+            if (fault != 0)
+                QCOMPARE(loaded->dataFault->message(), QStringLiteral("JPEG error #%1").arg(fault));
+            QCOMPARE(loaded->picture.size(), QSize(320, 480));
+        }
+        const QImage shown = partial.picture.image();
+        QCOMPARE(shown, whole.picture.image().copy(part));
+        QCOMPARE(shown.pixel(0, 0) >> 24, partShown ? 0xFFu : 0u);
+        QCOMPARE(shown.pixel(63, 63) >> 24, partShown ? 0xFFu : 0u);
+    }
+
+    // Baseline pictures of any size libjpeg accepts load: only the part is
+    // held in memory. A progressive picture needs all its coefficients held,
+    // so the size limit stays for it.
+    void sizeLimitHoldsOnlyWhereCoefficientsAreHeldWhole()
+    {
+        const QByteArray baseline = encodeJpeg(QImage(64, 64, QImage::Format_RGB32), {});
+        const LoadedPicture huge =
+            load(write(QStringLiteral("huge.jpg"), withFrameSize(baseline, 0xC0, 60000, 60000)),
+                 [](QSize size) { return portraitPart(size); });
+        QCOMPARE(huge.picture.size(), QSize(60000, 60000));
+        QCOMPARE(huge.picture.decodedRect(), QRect(29968, 29968, 64, 64));
+        QVERIFY(!huge.dataFault); // libjpeg only warns of the missing data
+
+        JpegEncoding progressive;
+        progressive.progressive = true;
+        const QString hugeProgressive = write(
+            QStringLiteral("huge_progressive.jpg"),
+            withFrameSize(encodeJpeg(QImage(64, 64, QImage::Format_RGB32), progressive), 0xC2, 9000, 9000));
+        try {
+            loadPictureFile(hugeProgressive, [](QSize size) { return portraitPart(size); });
+            QFAIL("the picture was loaded");
+        } catch (const Error &error) {
+            QCOMPARE(error.message(), QStringLiteral("JPEG image is too large (9000 x 9000 pixels, more than 8192 x 8192)"));
+        }
+    }
+
+    // The preview decodes at a reduced scale: the same picture, in the room.
+    void previewFitsTheRoom_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+
+        QImage halves(1600, 800, QImage::Format_RGB32);
+        halves.fill(QColor(200, 30, 30));
+        for (int y = 0; y < 800; ++y)
+            for (int x = 800; x < 1600; ++x)
+                halves.setPixel(x, y, qRgb(30, 40, 210));
+        JpegEncoding progressive;
+        progressive.progressive = true;
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        halves.scaled(400, 200).save(&buffer, "BMP");
+
+        QTest::newRow("large jpg") << "large.jpg" << encodeJpeg(halves, {}) << QSize(158, 79);
+        QTest::newRow("large progressive jpg") << "large.jpg" << encodeJpeg(halves, progressive) << QSize(158, 79);
+        QTest::newRow("tall jpg") << "tall.jpg" << encodeJpeg(halves.transformed(QTransform().rotate(90)), {})
+                                  << QSize(79, 158);
+        QTest::newRow("small jpg kept as it is") << "small.jpg" << encodeJpeg(halves.scaled(48, 24), {})
+                                                 << QSize(48, 24);
+        QTest::newRow("bmp") << "wide.bmp" << bmp << QSize(158, 79);
+    }
+
+    void previewFitsTheRoom()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        const QImage preview = loadPicturePreview(write(name, bytes), QSize(158, 158));
+        QCOMPARE(preview.size(), shown);
+        const bool wide = shown.width() > shown.height();
+        const QRgb first = preview.pixel(2, 2);
+        const QRgb second = wide ? preview.pixel(shown.width() - 3, 2) : preview.pixel(2, shown.height() - 3);
+        QVERIFY2(qRed(first) > 170 && qBlue(first) < 60, qPrintable(QString::number(first, 16)));
+        QVERIFY2(qBlue(second) > 170 && qRed(second) < 60, qPrintable(QString::number(second, 16)));
+    }
+};
+
+VANTREL_TEST_MAIN(PicturePartsTest)
+#include "tst_picture_parts.moc"
