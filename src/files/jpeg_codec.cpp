@@ -103,8 +103,33 @@ struct RowSink
     QRect part;               // in the output's coordinates
     QImage *image;            // the part's pixels
     unsigned char *scratch;   // one output row of 4-byte samples
+    bool firstScansOnly;      // a progressive stream read as far as its DC coefficients
     int rowsDone;             // rows of the part written
 };
+
+bool dcCoefficientsKnown(const jpeg_decompress_struct &info)
+{
+    for (int c = 0; c < info.num_components; ++c) {
+        if (info.coef_bits[c][0] < 0)
+            return false;
+    }
+    return true;
+}
+
+// Reads a progressive stream's scans, in buffered-image mode, until every
+// component's DC coefficients are in, and starts the output from them.
+void startFromFirstScans(jpeg_decompress_struct &info)
+{
+    info.buffered_image = TRUE;
+    info.do_block_smoothing = FALSE;
+    jpeg_start_decompress(&info);
+    for (;;) {
+        const int reached = jpeg_consume_input(&info);
+        if (reached == JPEG_REACHED_EOI || (reached == JPEG_SCAN_COMPLETED && dcCoefficientsKnown(info)))
+            break;
+    }
+    jpeg_start_output(&info, info.input_scan_number);
+}
 
 void cmykToArgb(const unsigned char *cmyk, QRgb *out, int width, bool inverted)
 {
@@ -129,7 +154,10 @@ void decodeRowsStep(void *context)
     auto &sink = *static_cast<RowSink *>(context);
     auto &info = sink.decompressor->info;
     const QRect part = sink.part;
-    jpeg_start_decompress(&info);
+    if (sink.firstScansOnly)
+        startFromFirstScans(info);
+    else
+        jpeg_start_decompress(&info);
 
     const int marginX = info.max_h_samp_factor * info.min_DCT_scaled_size;
     const int marginY = info.max_v_samp_factor * info.min_DCT_scaled_size;
@@ -161,6 +189,8 @@ void decodeRowsStep(void *context)
             std::memcpy(target, samples, size_t(part.width()) * 4);
         ++sink.rowsDone;
     }
+    if (sink.firstScansOnly)
+        return;
 
     // Rows below the part: in a single scan the data left need not be
     // decoded, only read through. Skipping to the very end would stop
@@ -268,7 +298,9 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
     if (result.image.isNull() && !part.isEmpty())
         throw std::bad_alloc();
 
-    RowSink sink{&d, part, &result.image, scratch.get(), 0};
+    // At an eighth each pixel is one block's DC coefficient.
+    const bool firstScansOnly = request.fitInto.isValid() && d.info.progressive_mode && d.info.scale_num == 1;
+    RowSink sink{&d, part, &result.image, scratch.get(), firstScansOnly, 0};
     result.faultCode = guardedCall(d.errors, decodeRowsStep, &sink);
     if (result.faultCode == 0) {
         result.image.reinterpretAsFormat(QImage::Format_RGB32);

@@ -28,7 +28,9 @@ struct JpegRequest
     std::function<QRect(QSize)> part;
     // When valid, the picture is decoded at the smallest of libjpeg's scales
     // (in eighths) that keeps it no smaller than it is once reduced to fit
-    // this size with its aspect kept; the caller finishes the reduction.
+    // this size with its aspect kept; the caller finishes the reduction. At
+    // an eighth, a progressive stream is read only as far as its first DC
+    // coefficients, and faults beyond are not looked for.
     QSize fitInto;
 };
 
