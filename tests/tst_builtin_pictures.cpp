@@ -1,5 +1,6 @@
 #include "assets/builtin_pictures.h"
 #include "base/error.h"
+#include "files/jpeg_codec.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
         const JpegSegment *app0 = layout.first(0xE0);
         QVERIFY(app0);
         QCOMPARE(app0->payload.left(7), QByteArray("JFIF\0\x01\x02", 7));
+        // Decoded when first drawn, where a fault would not be reported.
+        QCOMPARE(decodeJpeg(resource(name)).faultCode, 0);
 
         // The box shows it at its own size from its corner; a larger picture
         // loses its last row or column to the box.

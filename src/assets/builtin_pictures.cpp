@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "files/picture_file.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace vantrel {
 
@@ -19,14 +19,11 @@ QString resourcePath(const QString &name)
 Picture loadBuiltInPicture(const QString &name)
 {
     const QString path = resourcePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(path);
+    if (!resource.isValid())
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
-    LoadedPicture loaded = readPicture(pictureKindOf(name), file.readAll());
-    // A built-in picture must decode whole: any fault fails start-up.
-    if (loaded.dataFault)
-        throw *loaded.dataFault;
-    return loaded.picture;
+    // The pictures are stored uncompressed: the bytes are read where they are.
+    return readPictureDeferred(pictureKindOf(name), resource.uncompressedData());
 }
 
 QIcon programIcon()
