@@ -127,6 +127,9 @@ void startFromFirstScans(jpeg_decompress_struct &info)
         const int reached = jpeg_consume_input(&info);
         if (reached == JPEG_REACHED_EOI || (reached == JPEG_SCAN_COMPLETED && dcCoefficientsKnown(info)))
             break;
+        // libjpeg reports progress only when it drives the input itself.
+        if (info.progress)
+            info.progress->progress_monitor(reinterpret_cast<j_common_ptr>(&info));
     }
     jpeg_start_output(&info, info.input_scan_number);
 }
