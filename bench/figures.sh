@@ -47,9 +47,9 @@ pairs() {
 }
 
 column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
-ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs" | median | awk '{ printf "%.2f", $1 }'; }
 
-row() { printf '%-34s %12s   %-24s %8s   %s\n' "$@"; }
+row() { printf '%-42s %10s   %-20s %8s   %s\n' "$@"; }
 
 echo "Making the test photos (6000 x 4000, baseline and progressive)..."
 "$bench/test_photo" "$work/photo.jpg" 6000 4000
