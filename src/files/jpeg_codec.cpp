@@ -150,8 +150,9 @@ void cmykToArgb(const unsigned char *cmyk, QRgb *out, int width, bool inverted)
 
 // Decodes the rows and columns of the part, with a margin of one block row
 // and column around it: fancy upsampling reads the neighbouring samples, so
-// with the margin the part's pixels are those of a whole decode. The rest of
-// the stream is skipped through, which still reads every block's data.
+// with the margin the part's pixels are those of a whole decode. The rows
+// above are skipped, which still decodes their data; below the part, the
+// rest of the stream is read through for its faults.
 void decodeRowsStep(void *context)
 {
     auto &sink = *static_cast<RowSink *>(context);
