@@ -101,16 +101,6 @@ QByteArray withoutHuffmanTables(QByteArray stream)
     return stream;
 }
 
-QByteArray withFrameSize(QByteArray stream, int width, int height)
-{
-    const qsizetype sof = segmentOffset(stream, 0xC0);
-    stream[sof + 5] = char(height >> 8);
-    stream[sof + 6] = char(height);
-    stream[sof + 7] = char(width >> 8);
-    stream[sof + 8] = char(width);
-    return stream;
-}
-
 QByteArray bmpClaiming(int width, int height)
 {
     QByteArray bytes;

@@ -70,18 +70,6 @@ QByteArray withMarkerInData(QByteArray stream, double fraction)
     return stream;
 }
 
-QByteArray withFrameSize(QByteArray stream, uchar sofMarker, int width, int height)
-{
-    const JpegSegment *sof = parseJpeg(stream).first(sofMarker);
-    if (!sof)
-        qFatal("fixture has no frame 0x%02x", sofMarker);
-    stream[sof->offset + 5] = char(height >> 8);
-    stream[sof->offset + 6] = char(height);
-    stream[sof->offset + 7] = char(width >> 8);
-    stream[sof->offset + 8] = char(width);
-    return stream;
-}
-
 VisiblePart fixedPart(QRect part)
 {
     return [part](QSize) { return part; };
@@ -235,7 +223,7 @@ private Q_SLOTS:
     {
         const QByteArray baseline = encodeJpeg(QImage(64, 64, QImage::Format_RGB32), {});
         const LoadedPicture huge =
-            load(write(QStringLiteral("huge.jpg"), withFrameSize(baseline, 0xC0, 60000, 60000)),
+            load(write(QStringLiteral("huge.jpg"), withFrameSize(baseline, 60000, 60000)),
                  [](QSize size) { return portraitPart(size); });
         QCOMPARE(huge.picture.size(), QSize(60000, 60000));
         QCOMPARE(huge.picture.decodedRect(), QRect(29968, 29968, 64, 64));
@@ -245,7 +233,7 @@ private Q_SLOTS:
         progressive.progressive = true;
         const QString hugeProgressive = write(
             QStringLiteral("huge_progressive.jpg"),
-            withFrameSize(encodeJpeg(QImage(64, 64, QImage::Format_RGB32), progressive), 0xC2, 9000, 9000));
+            withFrameSize(encodeJpeg(QImage(64, 64, QImage::Format_RGB32), progressive), 9000, 9000));
         try {
             loadPictureFile(hugeProgressive, [](QSize size) { return portraitPart(size); });
             QFAIL("the picture was loaded");

@@ -73,3 +73,16 @@ JpegFrame parseFrame(const JpegSegment &sof)
     }
     return frame;
 }
+
+QByteArray withFrameSize(QByteArray stream, int width, int height)
+{
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *sof = layout.first(0xC0) ? layout.first(0xC0) : layout.first(0xC2);
+    if (!sof)
+        qFatal("fixture has no baseline or progressive frame");
+    stream[sof->offset + 5] = char(height >> 8);
+    stream[sof->offset + 6] = char(height);
+    stream[sof->offset + 7] = char(width >> 8);
+    stream[sof->offset + 8] = char(width);
+    return stream;
+}

@@ -33,3 +33,7 @@ struct JpegFrame
 };
 
 JpegFrame parseFrame(const JpegSegment &sof);
+
+// The stream with its frame header (baseline SOF0 or progressive SOF2)
+// claiming another size; the data stay as they are.
+QByteArray withFrameSize(QByteArray stream, int width, int height);
