@@ -95,7 +95,6 @@ private Q_SLOTS:
         const JpegSegment *app0 = layout.first(0xE0);
         QVERIFY(app0);
         QCOMPARE(app0->payload.left(7), QByteArray("JFIF\0\x01\x02", 7));
-        // Decoded when first drawn, where a fault would not be reported.
         QCOMPARE(decodeJpeg(resource(name)).faultCode, 0);
 
         // The box shows it at its own size from its corner; a larger picture

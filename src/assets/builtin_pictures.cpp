@@ -23,7 +23,11 @@ Picture loadBuiltInPicture(const QString &name)
     if (!resource.isValid())
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
     // The pictures are stored uncompressed: the bytes are read where they are.
-    return readPictureDeferred(pictureKindOf(name), resource.uncompressedData());
+    LoadedPicture loaded = readPicture(pictureKindOf(name), resource.uncompressedData());
+    // A built-in picture must decode whole: any fault fails start-up.
+    if (loaded.dataFault)
+        throw *loaded.dataFault;
+    return loaded.picture;
 }
 
 QIcon programIcon()

@@ -7,9 +7,8 @@
 
 namespace vantrel {
 
-// A picture built into the program, by its resource name. A JPEG picture is
-// read as far as its header; its pixels are decoded when first drawn. Throws
-// when it cannot be read.
+// A picture built into the program, by its resource name, decoded whole.
+// Throws when it cannot be read or its data hold a fault.
 Picture loadBuiltInPicture(const QString &name);
 
 // The program icon, with all its images.

@@ -266,17 +266,6 @@ Error jpegError(int messageCode)
     return Error(QStringLiteral("JPEG error #%1").arg(messageCode));
 }
 
-QSize readJpegSize(const QByteArray &stream)
-{
-    QBuffer buffer;
-    buffer.setData(stream);
-    buffer.open(QIODevice::ReadOnly);
-    Decompressor d(buffer);
-    if (int fault = guardedCall(d.errors, readHeaderStep, &d))
-        throw jpegError(fault);
-    return QSize(int(d.info.image_width), int(d.info.image_height));
-}
-
 JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
 {
     Decompressor d(stream);

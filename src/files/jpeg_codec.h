@@ -48,9 +48,6 @@ struct JpegDecoding
     int faultCode = 0;
 };
 
-// The picture's size, from the stream's header; throws for header faults.
-QSize readJpegSize(const QByteArray &stream);
-
 // Decodes the stream that the device reads, block by block. Header faults,
 // and pictures over the limits above, throw; faults in the image data are
 // returned in faultCode.

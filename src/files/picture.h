@@ -5,15 +5,13 @@
 #include <QSize>
 
 #include <functional>
-#include <memory>
 
 namespace vantrel {
 
 // What an image box holds: nothing, or a picture and the kind of file it
 // came from. Immutable; copies share the pixels, so assigning a picture is
 // cheap. A picture may hold the pixels of one part only (the part its box
-// shows) along with the whole picture's size, and its pixels may be decoded
-// only when first asked for; pictures are used on one thread.
+// shows) along with the whole picture's size.
 class Picture
 {
 public:
@@ -24,29 +22,21 @@ public:
     Picture(Kind kind, QImage pixels);
     // A picture of that size of which only the part at partOrigin is decoded.
     Picture(Kind kind, QSize size, QImage part, QPoint partOrigin);
-    // A whole picture of that size, decoded when its pixels are first asked for.
-    Picture(Kind kind, QSize size, std::function<QImage()> decode);
 
     bool isNull() const { return m_size.isEmpty(); }
     bool isJpeg() const { return m_kind == Kind::Jpeg; }
     // The whole picture's size.
     QSize size() const { return m_size; }
     // The decoded pixels, and where they lie in the picture.
-    const QImage &image() const;
+    const QImage &image() const { return m_pixels; }
     QRect decodedRect() const { return m_decoded; }
     bool isWhole() const { return m_decoded == QRect(QPoint(), m_size); }
 
 private:
-    struct Pixels
-    {
-        QImage image;
-        std::function<QImage()> decode; // until the image is decoded
-    };
-
     Kind m_kind = Kind::Bitmap;
     QSize m_size;
     QRect m_decoded;
-    std::shared_ptr<Pixels> m_pixels;
+    QImage m_pixels;
 };
 
 // The part of a picture of the given size that will be seen, in the

@@ -108,19 +108,6 @@ LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
     return readPicture(kind, buffer);
 }
 
-Picture readPictureDeferred(PictureKind kind, const QByteArray &bytes)
-{
-    if (kind != PictureKind::Jpeg)
-        return readPicture(kind, bytes).picture;
-    return Picture(Picture::Kind::Jpeg, readJpegSize(bytes), [bytes] {
-        try {
-            return decodeJpeg(bytes).image;
-        } catch (const Error &) {
-            return QImage();
-        }
-    });
-}
-
 LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible)
 {
     const PictureKind kind = pictureKindOf(fileName);

@@ -38,13 +38,6 @@ struct LoadedPicture
 LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {});
 LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
 
-// A picture of that kind from bytes that live as long as it does. A bitmap
-// or icon is read now, a JPEG picture only as far as its header: its pixels
-// are decoded when first asked for, and a fault in them is not reported (the
-// picture shows what was decoded before it). Throws Error for content that
-// cannot be read at all.
-Picture readPictureDeferred(PictureKind kind, const QByteArray &bytes);
-
 // Reads the file as the kind its extension gives. Throws Error for an
 // unknown extension, a file that cannot be opened, and content that cannot
 // be read.
