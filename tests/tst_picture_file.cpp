@@ -356,6 +356,14 @@ private Q_SLOTS:
         QTest::newRow("damaged Huffman table in header")
             << "bad_table.jpg" << withDamagedHuffmanTable(jpeg, 0) << false
             << jpegMessage(JERR_BAD_HUFF_TABLE);
+        // Refusals when decompression starts, before any image data is read.
+        QByteArray undefinedTable = jpeg;
+        undefinedTable[segmentOffset(jpeg, 0xDA) + 6] = char(0x33);
+        QTest::newRow("scan names an undefined Huffman table")
+            << "undefined_table.jpg" << undefinedTable << false << jpegMessage(JERR_NO_HUFF_TABLE);
+        QTest::newRow("two-component jpg, no colour conversion")
+            << "two_components.jpg" << libjpegStream(JCS_UNKNOWN, 2, false, {{50, 60}, {200, 210}}) << false
+            << jpegMessage(JERR_CONVERSION_NOTIMPL);
         QTest::newRow("forged 60000x60000 jpg")
             << "huge.jpg" << withFrameSize(jpeg, 60000, 60000) << false
             << "JPEG image is too large (60000 x 60000 pixels, more than 8192 x 8192)";
@@ -415,8 +423,8 @@ private Q_SLOTS:
 
     // libjpeg raises no fatal fault in the middle of a single scan: bad data
     // there is stepped over. Its faults in the data come before the first row
-    // (tables checked when decoding starts, or any fault in a progressive
-    // stream, read whole first) or after the last (markers after the scan).
+    // (any fault in a progressive stream, read whole first) or after the last
+    // (markers after the scan).
     void dataFaultKeepsRowsBeforeIt_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -424,11 +432,6 @@ private Q_SLOTS:
         QTest::addColumn<int>("opaqueRows");
 
         const QByteArray jpeg = jpegOf(twoColourImage());
-
-        QByteArray undefinedTable = jpeg;
-        undefinedTable[segmentOffset(jpeg, 0xDA) + 6] = char(0x33);
-        QTest::newRow("scan names an undefined Huffman table")
-            << undefinedTable << int(JERR_NO_HUFF_TABLE) << 0;
 
         const QByteArray progressive = jpegOf(twoColourImage(), true);
         const qsizetype firstScan = segmentOffset(progressive, 0xDA);

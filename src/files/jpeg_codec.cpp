@@ -52,6 +52,44 @@ int guardedCall(ErrorManager &manager, void (*step)(void *), void *context)
     return 0;
 }
 
+// Bounds the work of the scans that libjpeg reads before the first row. A
+// progressive stream may hold any number of scans, even empty ones, and each
+// scan visits every block of its components: thousands of them keep one
+// decode busy for minutes. No real picture comes near either limit.
+struct ScanLimit
+{
+    static constexpr int kMaxScans = 1000;
+    // Blocks visited in all scans together: about a quarter of a second of
+    // empty scans, and over three times what ten full scans of an 8192 x 8192
+    // colour picture visit.
+    static constexpr qint64 kMaxScanBlocks = 50'000'000;
+
+    jpeg_progress_mgr pub{};
+    int scansCounted = 0;
+    qint64 blocks = 0;
+    // The monitor runs only once libjpeg has set decompression up and starts
+    // reading the image data.
+    bool readingData = false;
+    bool exceeded = false;
+};
+
+void watchScans(j_common_ptr common)
+{
+    auto &limit = *reinterpret_cast<ScanLimit *>(common->progress);
+    limit.readingData = true;
+    const auto *info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number == limit.scansCounted)
+        return;
+    limit.scansCounted = info->input_scan_number;
+    limit.blocks += qint64(info->MCUs_per_row) * info->MCU_rows_in_scan * info->blocks_in_MCU;
+    if (limit.scansCounted > ScanLimit::kMaxScans || limit.blocks > ScanLimit::kMaxScanBlocks) {
+        limit.exceeded = true;
+        common->err->error_exit(common);
+    }
+}
+
+// Every decoding path starts here, so each gets the error manager and the
+// scan limit.
 struct Decompressor
 {
     explicit Decompressor(QIODevice &stream) : source(stream)
@@ -60,12 +98,15 @@ struct Decompressor
         info.err = &errors.pub;
         jpeg_create_decompress(&info);
         info.src = source.manager();
+        scanLimit.pub.progress_monitor = watchScans;
+        info.progress = &scanLimit.pub;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 
     ErrorManager errors;
     jpeg_decompress_struct info;
     JpegDeviceSource source;
+    ScanLimit scanLimit;
 };
 
 void readHeaderStep(void *context)
@@ -124,12 +165,13 @@ void startFromFirstScans(jpeg_decompress_struct &info)
     info.do_block_smoothing = FALSE;
     jpeg_start_decompress(&info);
     for (;;) {
+        // libjpeg reports progress only when it drives the input itself; as
+        // it does, before each step of the input.
+        if (info.progress)
+            info.progress->progress_monitor(reinterpret_cast<j_common_ptr>(&info));
         const int reached = jpeg_consume_input(&info);
         if (reached == JPEG_REACHED_EOI || (reached == JPEG_SCAN_COMPLETED && dcCoefficientsKnown(info)))
             break;
-        // libjpeg reports progress only when it drives the input itself.
-        if (info.progress)
-            info.progress->progress_monitor(reinterpret_cast<j_common_ptr>(&info));
     }
     jpeg_start_output(&info, info.input_scan_number);
 }
@@ -148,6 +190,42 @@ void cmykToArgb(const unsigned char *cmyk, QRgb *out, int width, bool inverted)
     }
 }
 
+struct Start
+{
+    Decompressor *decompressor;
+    bool firstScansOnly;
+};
+
+void startStep(void *context)
+{
+    auto &start = *static_cast<Start *>(context);
+    if (start.firstScansOnly)
+        startFromFirstScans(start.decompressor->info);
+    else
+        jpeg_start_decompress(&start.decompressor->info);
+}
+
+Error tooManyScansError()
+{
+    return Error(QStringLiteral("JPEG image has too many scans"));
+}
+
+// Starts decompression. A refusal before any image data is read (a colour
+// conversion libjpeg cannot do, a table the first scan lacks) throws, as a
+// fault in the header does, and so do scans past the limit. A fault in the
+// image data read while starting (the scans of a progressive stream) is
+// returned, as one in the rows would be.
+int startDecompression(Decompressor &d, bool firstScansOnly)
+{
+    Start start{&d, firstScansOnly};
+    const int fault = guardedCall(d.errors, startStep, &start);
+    if (d.scanLimit.exceeded)
+        throw tooManyScansError();
+    if (fault != 0 && !d.scanLimit.readingData)
+        throw jpegError(fault);
+    return fault;
+}
+
 // Decodes the rows and columns of the part, with a margin of one block row
 // and column around it: fancy upsampling reads the neighbouring samples, so
 // with the margin the part's pixels are those of a whole decode. The rows
@@ -158,11 +236,6 @@ void decodeRowsStep(void *context)
     auto &sink = *static_cast<RowSink *>(context);
     auto &info = sink.decompressor->info;
     const QRect part = sink.part;
-    if (sink.firstScansOnly)
-        startFromFirstScans(info);
-    else
-        jpeg_start_decompress(&info);
-
     const int marginX = info.max_h_samp_factor * info.min_DCT_scaled_size;
     const int marginY = info.max_v_samp_factor * info.min_DCT_scaled_size;
     const int outputWidth = int(info.output_width);
@@ -296,16 +369,20 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
                         .arg(height)
                         .arg(kMaxJpegSide));
 
+    // At an eighth each pixel is one block's DC coefficient.
+    const bool firstScansOnly = request.fitInto.isValid() && d.info.progressive_mode && d.info.scale_num == 1;
+    const int startFault = startDecompression(d, firstScansOnly);
+
     result.origin = part.topLeft();
     result.image = QImage(part.size(), QImage::Format_ARGB32);
     const std::unique_ptr<unsigned char[]> scratch(new unsigned char[size_t(result.size.width()) * 4]);
     if (result.image.isNull() && !part.isEmpty())
         throw std::bad_alloc();
 
-    // At an eighth each pixel is one block's DC coefficient.
-    const bool firstScansOnly = request.fitInto.isValid() && d.info.progressive_mode && d.info.scale_num == 1;
     RowSink sink{&d, part, &result.image, scratch.get(), firstScansOnly, 0};
-    result.faultCode = guardedCall(d.errors, decodeRowsStep, &sink);
+    result.faultCode = startFault != 0 ? startFault : guardedCall(d.errors, decodeRowsStep, &sink);
+    if (d.scanLimit.exceeded)
+        throw tooManyScansError();
     if (result.faultCode == 0) {
         result.image.reinterpretAsFormat(QImage::Format_RGB32);
     } else {

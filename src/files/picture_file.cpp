@@ -1,5 +1,6 @@
 #include "files/picture_file.h"
 
+#include "files/file_read.h"
 #include "files/jpeg_codec.h"
 
 #include <QBuffer>
@@ -23,46 +24,91 @@ LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible)
     return loaded;
 }
 
-// Reads with Qt's handler for exactly this format, whatever the content looks
-// like, reduced to fit the room when one is given. Qt's allocation limit
-// (128 MB by default) refuses pictures claiming to be huge.
-QImage readWithQt(QIODevice &device, const char *format, const char *invalidMessage, QSize room = QSize())
+// A device that reads from another and notes whether a reader asked for bytes
+// past the end: Qt's BMP reader stops at the end of the data without an
+// error and returns the picture with the rows it did not read as they were
+// in memory.
+class WatchedDevice : public QIODevice
 {
-    QImageReader reader(&device, format);
+public:
+    explicit WatchedDevice(QIODevice &source) : m_source(source)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool readPastEnd() const { return m_readPastEnd; }
+    qint64 size() const override { return m_source.size() - m_start; }
+    bool seek(qint64 position) override
+    {
+        return QIODevice::seek(position) && m_source.seek(m_start + position);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = m_source.read(data, maxSize);
+        if (count < maxSize)
+            m_readPastEnd = true;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    const qint64 m_start = m_source.pos();
+    bool m_readPastEnd = false;
+};
+
+// Reads with Qt's handler for exactly this format from where the device
+// stands, whatever the content looks like, into target when the handler can
+// use it; a null picture when the handler fails or the data ends before the
+// picture does. Qt's allocation limit (128 MB by default) refuses pictures
+// claiming to be huge.
+QImage readWithQt(QIODevice &device, const char *format, QImage target)
+{
+    WatchedDevice watched(device);
+    QImageReader reader(&watched, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    if (room.isValid()) {
-        const QSize size = reader.size();
-        if (size.width() > room.width() || size.height() > room.height())
-            reader.setScaledSize(size.scaled(room, Qt::KeepAspectRatio));
+    if (!reader.read(&target) || watched.readPastEnd())
+        return QImage();
+    return target;
+}
+
+// Qt's BMP reader leaves the pixels that an RLE stream jumps over or ends
+// before as it finds them. It reuses a picture of the size and format it
+// needs, so a first read tells those, and a second one goes into a picture
+// filled with zero bytes. Qt's icon reader makes its own picture and writes
+// every row of it, or fails.
+QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
+{
+    const qint64 start = device.pos();
+    const char *format = kind == PictureKind::Bitmap ? "bmp" : "ico";
+    QImage image = readWithQt(device, format, QImage());
+    if (kind == PictureKind::Bitmap && !image.isNull()) {
+        QImage target(image.size(), image.format());
+        target.fill(0);
+        const uchar *const filled = target.constBits();
+        image = device.seek(start) ? readWithQt(device, format, std::move(target)) : QImage();
+        if (image.constBits() != filled)
+            image = QImage();
     }
-    QImage image = reader.read();
     if (image.isNull())
-        throw Error(QString::fromLatin1(invalidMessage));
+        throw Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is not valid"
+                                                                    : "Icon image is not valid"));
     return image;
-}
-
-const char *qtFormat(PictureKind kind)
-{
-    return kind == PictureKind::Bitmap ? "bmp" : "ico";
-}
-
-const char *invalidMessage(PictureKind kind)
-{
-    return kind == PictureKind::Bitmap ? "Bitmap image is not valid" : "Icon image is not valid";
-}
-
-void openForReading(QFile &file)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(file.fileName()));
 }
 
 // Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
 // whatever its header says of the fourth byte. Icons keep their transparency.
+// Reduced to fit the room when one is given, as Qt's reader reduces these
+// kinds.
 QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize())
 {
-    QImage image = readWithQt(device, qtFormat(kind), invalidMessage(kind), room);
+    QImage image = readWholeBitmapOrIcon(kind, device);
+    if (room.isValid() && (image.width() > room.width() || image.height() > room.height()))
+        image = image.scaled(image.size().scaled(room, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     if (kind == PictureKind::Bitmap && image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     return image;
@@ -112,7 +158,7 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
-    openForReading(file);
+    openRegularFile(file);
     return readPicture(kind, file, visible);
 }
 
@@ -120,7 +166,7 @@ QImage loadPicturePreview(const QString &fileName, QSize room)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
-    openForReading(file);
+    openRegularFile(file);
     if (kind != PictureKind::Jpeg)
         return readBitmapOrIcon(kind, file, room);
     const QImage image = decodeJpeg(file, JpegRequest{{}, room}).image;

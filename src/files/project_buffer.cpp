@@ -1,5 +1,7 @@
 #include "files/project_buffer.h"
 
+#include <cstring>
+
 namespace vantrel {
 
 namespace {
@@ -7,17 +9,43 @@ namespace {
 constexpr char kBreak[] = "\r\n";
 constexpr qsizetype kBreakSize = 2;
 
+// Offset of the first CR LF at or after from, or -1.
+qsizetype breakFrom(const QByteArray &text, qsizetype from)
+{
+    const char *const begin = text.constData();
+    const char *const end = begin + text.size();
+    for (const char *p = begin + from; p < end;) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr || cr + 1 == end)
+            return -1;
+        if (cr[1] == '\n')
+            return cr - begin;
+        p = cr + 1;
+    }
+    return -1;
+}
+
 // Offset where line n (from 1) starts, or -1 when the text has fewer lines.
 qsizetype lineStart(const QByteArray &text, int n)
 {
     qsizetype start = 0;
     for (int i = 1; i < n; ++i) {
-        const qsizetype lineBreak = text.indexOf(kBreak, start);
+        const qsizetype lineBreak = breakFrom(text, start);
         if (lineBreak < 0)
             return -1;
         start = lineBreak + kBreakSize;
     }
     return start < text.size() ? start : -1;
+}
+
+// The line that starts there, at most kMaxLineRead bytes of it; sets next to
+// where the following line starts, or -1 after the last.
+QByteArray lineAt(const QByteArray &text, qsizetype start, qsizetype &next)
+{
+    const qsizetype lineBreak = breakFrom(text, start);
+    const qsizetype end = lineBreak < 0 ? text.size() : lineBreak;
+    next = lineBreak < 0 || lineBreak + kBreakSize >= text.size() ? -1 : lineBreak + kBreakSize;
+    return text.mid(start, qMin<qsizetype>(end - start, ProjectBuffer::kMaxLineRead));
 }
 
 } // namespace
@@ -33,10 +61,23 @@ QByteArray ProjectBuffer::line(int n) const
     const qsizetype start = lineStart(m_text, n);
     if (start < 0)
         return {};
-    qsizetype end = m_text.indexOf(kBreak, start);
-    if (end < 0)
-        end = m_text.size();
-    return m_text.mid(start, qMin<qsizetype>(end - start, kMaxLineRead));
+    qsizetype next;
+    return lineAt(m_text, start, next);
+}
+
+QList<QByteArray> ProjectBuffer::lines(int count) const
+{
+    QList<QByteArray> result;
+    result.reserve(count);
+    qsizetype start = m_text.isEmpty() ? -1 : 0;
+    while (result.size() < count) {
+        if (start < 0) {
+            result.append(QByteArray());
+            continue;
+        }
+        result.append(lineAt(m_text, start, start));
+    }
+    return result;
 }
 
 int ProjectBuffer::lineCount() const
@@ -45,7 +86,7 @@ int ProjectBuffer::lineCount() const
     qsizetype start = 0;
     while (start < m_text.size()) {
         ++count;
-        const qsizetype lineBreak = m_text.indexOf(kBreak, start);
+        const qsizetype lineBreak = breakFrom(m_text, start);
         if (lineBreak < 0)
             break;
         start = lineBreak + kBreakSize;
@@ -61,7 +102,7 @@ void ProjectBuffer::setLine(int n, const QByteArray &bytes)
 
     const qsizetype start = lineStart(m_text, n);
     if (start >= 0) {
-        qsizetype end = m_text.indexOf(kBreak, start);
+        qsizetype end = breakFrom(m_text, start);
         if (end < 0)
             end = m_text.size();
         m_text.replace(start, end - start, bytes);

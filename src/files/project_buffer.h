@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace vantrel {
 
@@ -20,6 +21,8 @@ public:
 
     // Line n (from 1): at most its first kMaxLineRead bytes; empty past the end.
     QByteArray line(int n) const;
+    // Lines 1 to count as line() gives them, found in one pass.
+    QList<QByteArray> lines(int count) const;
 
     // Lines in the text; a final CR LF does not start another line.
     int lineCount() const;

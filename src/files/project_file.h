@@ -10,7 +10,15 @@ namespace vantrel {
 // A byte-order mark is kept as ordinary characters.
 QByteArray projectTextFromFileBytes(const QByteArray &bytes);
 
-// Reads the project text of a file; throws Error when it cannot be read.
+// The largest project text a load takes. A project is ten short lines; this
+// holds some sixty long novels, so no real file comes near, yet a file
+// that is far larger (a disk image, a log) is refused at once instead of
+// being held in memory several times over while the window waits.
+inline constexpr qsizetype kMaxProjectText = 64 * 1024 * 1024;
+
+// Reads the project text of a regular file. Throws Error("Cannot open file
+// <path>") when it cannot be read and Error("Text exceeds memo capacity")
+// when its text is longer than kMaxProjectText.
 QByteArray readProjectFile(const QString &path);
 
 // Whether the name is a project file's: it ends in ".Vantrel", in any letter case.

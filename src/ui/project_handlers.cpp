@@ -82,8 +82,9 @@ void TForm1::loadProject(const QString &fileName)
 
 void TForm1::showProjectBuffer()
 {
+    const QList<QByteArray> lines = Memo1->Lines.lines(kProjectFields);
     for (int n = 1; n <= kProjectFields; ++n)
-        projectField(n)->setText(decodeCodePage(Memo1->Lines.line(n)));
+        projectField(n)->setText(decodeCodePage(lines[n - 1]));
 }
 
 } // namespace vantrel

@@ -1,0 +1,57 @@
+#include "files/file_read.h"
+
+#include "base/error.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantrel {
+
+namespace {
+
+Error cannotOpen(const QString &path)
+{
+    return Error(QStringLiteral("Cannot open file %1").arg(path));
+}
+
+} // namespace
+
+void openRegularFile(QFile &file)
+{
+    const QString path = file.fileName();
+    // The system would cut the name at a NUL character and open another file.
+    if (path.isEmpty() || path.contains(QChar(0)))
+        throw cannotOpen(path);
+    const QByteArray name = QFile::encodeName(path);
+
+    // The kind is checked before opening, so that no device is opened at all,
+    // and again on what was opened, in case the name changed in between;
+    // opening without blocking makes a FIFO put there meanwhile harmless.
+    struct stat status;
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw cannotOpen(path);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw cannotOpen(path);
+    }
+}
+
+QByteArray readRegularFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    openRegularFile(file);
+    // One byte past the size read finds the end, also of a file that grew.
+    const QByteArray bytes = file.read(qMin(maxBytes, file.size() + 1));
+    if (file.error() != QFileDevice::NoError)
+        throw cannotOpen(path);
+    return bytes;
+}
+
+} // namespace vantrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+namespace vantrel {
+
+// Opens the file of the QFile's name for reading if it is a regular file.
+// Anything else (a folder, a FIFO, a device, a socket, a link to one) is
+// refused without waiting on it and without reading from it. Throws
+// Error("Cannot open file <name>") when the file is missing, cannot be read,
+// or is not a regular file.
+void openRegularFile(QFile &file);
+
+// The first maxBytes bytes of a regular file (all of a shorter one), opened
+// as openRegularFile does. Throws as it does, and when reading fails.
+QByteArray readRegularFile(const QString &path, qint64 maxBytes);
+
+} // namespace vantrel
