@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds the program, its tests and the fuzz targets with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer in the folder given.
+# With "fuzz", the program's code also gets libFuzzer's coverage
+# instrumentation and the tests are left out. Expects tools/setup.sh to have
+# installed the packages.
+#   tools/build_sanitized.sh DIR [fuzz]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:?usage: tools/build_sanitized.sh DIR [fuzz]}
+sanitizers=address,undefined
+testing=ON
+if [ "${2:-}" = fuzz ]; then
+    sanitizers=fuzzer-no-link,address,undefined
+    testing=OFF
+fi
+if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DBUILD_TESTING=$testing -DVANTREL_FUZZ_TARGETS=ON
+fi
+cmake --build "$dir"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (libFuzzer, ASan, UBSan) in build-fuzz/ and runs
+# each for SECONDS, or only the targets named. A working corpus grows in
+# build-fuzz/corpus/, seeded from tests/fuzz/corpus/. Exits non-zero on any
+# crash, leak, timeout or out-of-memory; the reproducer is saved in
+# build-fuzz/findings/TARGET/.
+#   tools/fuzz.sh SECONDS [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
+shift
+tools/setup.sh
+tools/build_sanitized.sh build-fuzz fuzz
+source tools/sanitizer_env.sh
+export QT_QPA_PLATFORM=offscreen
+# The project round trip writes files through QSaveFile, which syncs each to
+# disk; in memory that costs nothing.
+if [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    for corpus in tests/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+fi
+failed=()
+for target in "${targets[@]}"; do
+    mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+    log="build-fuzz/findings/$target.log"
+    echo "== $target for ${seconds}s"
+    if "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/findings/$target/" >"$log" 2>&1; then
+        status=ok
+    else
+        status=FAILED
+        failed+=("$target")
+    fi
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    echo "$target: $status, ${executions:-?} executions (log: $log)"
+done
+if ((${#failed[@]})); then
+    echo "Findings in: ${failed[*]} (reproducers in build-fuzz/findings/)"
+    exit 1
+fi
