@@ -5,8 +5,11 @@
 #include "support/test_main.h"
 #include "ui/form1.h"
 #include "ui/program_values.h"
+#include "ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +39,31 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(errorBoxText(message), shown);
+    }
+
+    // Shown by the real box: a file name that looks like markup appears as typed.
+    void realBoxShowsPlainText()
+    {
+        const QString text = QStringLiteral("Cannot open file /tmp/<b>bold</b> & <i>it</i><h1>x</h1>.Vantrel.");
+        QString format, shown, caption;
+        bool critical = false;
+        QTimer::singleShot(0, qApp, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                format = box->textFormat() == Qt::PlainText ? "plain" : "other";
+                caption = box->windowTitle();
+                critical = box->icon() == QMessageBox::Critical;
+                for (const QLabel *label : box->findChildren<QLabel *>())
+                    if (label->text() == text)
+                        shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+                box->accept();
+            }
+        });
+        QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+        QtPrompts().showError(text);
+        QCOMPARE(format, QStringLiteral("plain"));
+        QCOMPARE(shown, text);
+        QCOMPARE(caption, QStringLiteral("Vantrel"));
+        QVERIFY(critical);
     }
 
     void guardedHandlerStopsAtTheErrorAndKeepsItsChanges()

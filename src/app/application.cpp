@@ -8,11 +8,17 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <csignal>
+
 namespace vantrel {
 
 int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
                const QString &projectFile)
 {
+    // A write past the process's file-size limit (a quota, ulimit -f) then
+    // fails, and the save reports it, instead of the signal ending the
+    // program with every unsaved text.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         look::applyLook();
         loadToolkitTranslations(app, QLocale::system());

@@ -15,11 +15,11 @@ struct ProgramValues;
 
 using FormFactory = std::function<std::unique_ptr<TForm1>(ProgramValues &, Prompts &)>;
 
-// The entry routine: sets the application up, creates the window, shows it
-// centred, loads the project file when one is named (as "Загрузить" does, a
-// failure shown in the error box) and runs the event loop until the window
-// closes. An error that escapes is shown in the error box. Returns the exit
-// code, always 0.
+// The entry routine: sets the process and the application up, creates the
+// window, shows it centred, loads the project file when one is named (as
+// "Загрузить" does, a failure shown in the error box) and runs the event loop
+// until the window closes. An error that escapes is shown in the error box.
+// Returns the exit code, always 0.
 int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const QString &projectFile = {});
 // The same with another way to create the window.
 int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,

@@ -94,6 +94,8 @@ void QtPrompts::showError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A file name in the message is never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
