@@ -1,0 +1,111 @@
+#include "support/hostile_files.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+
+// Writes Huffman codes MSB first, stuffing a zero byte after each 0xFF.
+class BitWriter
+{
+public:
+    explicit BitWriter(QByteArray &out) : m_out(out) {}
+
+    void put(quint32 bits, int count)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            m_byte = quint8(m_byte << 1 | ((bits >> i) & 1));
+            if (++m_filled == 8)
+                flushByte();
+        }
+    }
+    // Pads the last byte with one bits.
+    void finish()
+    {
+        while (m_filled != 0)
+            put(1, 1);
+    }
+
+private:
+    void flushByte()
+    {
+        m_out.append(char(m_byte));
+        if (m_byte == 0xFF)
+            m_out.append('\0');
+        m_byte = 0;
+        m_filled = 0;
+    }
+
+    QByteArray &m_out;
+    quint8 m_byte = 0;
+    int m_filled = 0;
+};
+
+void segment(QByteArray &out, quint8 marker, const QByteArray &payload)
+{
+    out.append(char(0xFF)).append(char(marker));
+    const int length = int(payload.size()) + 2;
+    out.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
+}
+
+QByteArray scanHeader(int spectralStart, int spectralEnd)
+{
+    // One component, tables 0 and 0, no successive approximation.
+    return QByteArray::fromHex("010100") + char(spectralStart) + char(spectralEnd) + '\0';
+}
+
+} // namespace
+
+QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans)
+{
+    const qint64 blocks = qint64(side / 8) * (side / 8);
+    QByteArray out = QByteArray::fromHex("FFD8");
+    segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+    segment(out, 0xC2, QByteArray::fromHex("08") + char(side >> 8) + char(side & 0xFF) + char(side >> 8)
+                           + char(side & 0xFF) + QByteArray::fromHex("01011100"));
+    // DC table: one code "0" for difference category 0. AC table: one code
+    // "0" for an end-of-band run with 14 more bits (up to 32767 blocks).
+    QByteArray tables;
+    tables.append('\x00').append(QByteArray::fromHex("01") + QByteArray(15, '\0')).append('\x00');
+    tables.append('\x10').append(QByteArray::fromHex("01") + QByteArray(15, '\0')).append('\xE0');
+    segment(out, 0xC4, tables);
+
+    segment(out, 0xDA, scanHeader(0, 0));
+    {
+        BitWriter dc(out);
+        for (qint64 b = 0; b < blocks; ++b)
+            dc.put(0, 1);
+        dc.finish();
+    }
+    for (int scan = 0; scan < emptyScans; ++scan) {
+        segment(out, 0xDA, scanHeader(1, 63));
+        BitWriter ac(out);
+        for (qint64 covered = 0; covered < blocks; covered += 32767)
+            ac.put(0x7FFF, 15); // code "0", then 14 one bits: 16384 + 16383 blocks
+        ac.finish();
+    }
+    out.append(QByteArray::fromHex("FFD9"));
+    return out;
+}
+
+QByteArray BitmapFile::bytes() const
+{
+    QByteArray palette;
+    for (int i = 0; i < paletteSize; ++i) {
+        const char grey = char(i * 255 / qMax(1, paletteSize - 1));
+        palette.append(grey).append(grey).append(grey).append('\0');
+    }
+    const int offset = pixelOffset >= 0 ? pixelOffset : 14 + 40 + int(palette.size());
+
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("BM", 2);
+    s << quint32(14 + 40 + palette.size() + pixels.size()) << quint16(0) << quint16(0) << quint32(offset);
+    s << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(bitCount)
+      << quint32(compression) << quint32(pixels.size()) << qint32(2835) << qint32(2835)
+      << quint32(paletteSize) << quint32(0);
+    s.writeRawData(palette.constData(), int(palette.size()));
+    s.writeRawData(pixels.constData(), int(pixels.size()));
+    return out;
+}

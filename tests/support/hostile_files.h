@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+
+// Files built byte by byte to attack the loaders: the big ones are made in
+// the test rather than committed.
+
+// A progressive grey JPEG of side x side pixels (a multiple of 8) whose first
+// scan gives every block its DC value and whose further scans, as many as
+// asked, are empty: one run of end-of-band codes covers all blocks. libjpeg
+// visits every block in each scan, so the work grows with side² x scans from
+// a file of a few hundred kilobytes.
+QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans);
+
+// A Windows bitmap: file header, 40-byte info header, palette, then the pixel
+// bytes. The header fields follow from the arguments unless given.
+struct BitmapFile
+{
+    int width = 32;
+    int height = 32; // negative: rows from the top
+    int bitCount = 24;
+    int compression = 0; // 1: RLE8, 2: RLE4
+    int paletteSize = 0; // colours, 4 bytes each, grey ramp
+    int pixelOffset = -1; // -1: right after the palette
+    QByteArray pixels;
+
+    QByteArray bytes() const;
+    // Bytes in one row of pixels, padded to 4 as the format wants.
+    int rowSize() const { return (width * bitCount + 31) / 32 * 4; }
+};

@@ -1,0 +1,281 @@
+#include "base/error.h"
+#include "files/jpeg_codec.h"
+#include "files/picture_file.h"
+#include "files/project_file.h"
+#include "support/form_fixture.h"
+#include "support/hostile_files.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "ui/qt_prompts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+
+using namespace vantrel;
+
+namespace {
+
+// What a table row puts at the chosen name.
+enum class Make { Bytes, Fifo, LinkToDevZero };
+
+constexpr char kBitmapInvalid[] = "Bitmap image is not valid.";
+
+QByteArray grey24(int width, int rows)
+{
+    return QByteArray(BitmapFile{.width = width, .bitCount = 24}.rowSize() * rows, '\x50');
+}
+
+// Every pixel of an 8-bit 32 x 32 bitmap in RLE8 runs of one colour, a row
+// at a time, each row ended by an end-of-line code.
+QByteArray rle8Rows(int rows)
+{
+    QByteArray runs;
+    for (int row = 0; row < rows; ++row)
+        runs.append(char(32)).append(char(row + 1)).append(QByteArray::fromHex("0000"));
+    return runs;
+}
+
+} // namespace
+
+class HostileInputTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString put(const QString &name, Make make, const QByteArray &bytes = {})
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        switch (make) {
+        case Make::Bytes:
+            writeTestFile(path, bytes);
+            break;
+        case Make::Fifo:
+            if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+                qFatal("cannot make a FIFO");
+            break;
+        case Make::LinkToDevZero:
+            if (!QFile::link(QStringLiteral("/dev/zero"), path))
+                qFatal("cannot link to /dev/zero");
+            break;
+        }
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // Each file ends in the error box with nothing of it shown: the portrait
+    // keeps the picture it had.
+    void portraitRefusesHostileFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("make");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error"); // %1 stands for the full name
+
+        const auto bytes = [](const char *name, const QByteArray &content, const char *error) {
+            QTest::newRow(name) << QString::fromLatin1(name) << int(Make::Bytes) << content
+                                << QString::fromLatin1(error);
+        };
+        bytes("8192x8192 progressive grey, 10000 empty scans.jpg", progressiveJpegWithEmptyScans(8192, 10000),
+              "JPEG image has too many scans.");
+        bytes("64x64 progressive grey, 1000 empty scans.jpg", progressiveJpegWithEmptyScans(64, 1000),
+              "JPEG image has too many scans.");
+        {
+            jpeg_compress_struct info;
+            jpeg_error_mgr errors;
+            info.err = jpeg_std_error(&errors);
+            jpeg_create_compress(&info);
+            unsigned char *buffer = nullptr;
+            unsigned long size = 0;
+            jpeg_mem_dest(&info, &buffer, &size);
+            info.image_width = 16;
+            info.image_height = 16;
+            info.input_components = 2;
+            info.in_color_space = JCS_UNKNOWN;
+            jpeg_set_defaults(&info);
+            jpeg_start_compress(&info, TRUE);
+            QByteArray row(32, '\x40');
+            while (info.next_scanline < info.image_height) {
+                auto samples = reinterpret_cast<JSAMPROW>(row.data());
+                jpeg_write_scanlines(&info, &samples, 1);
+            }
+            jpeg_finish_compress(&info);
+            jpeg_destroy_compress(&info);
+            const QByteArray twoComponents(reinterpret_cast<const char *>(buffer), qsizetype(size));
+            std::free(buffer);
+            bytes("two components, no colour conversion.jpg", twoComponents,
+                  qPrintable(QStringLiteral("JPEG error #%1.").arg(JERR_CONVERSION_NOTIMPL)));
+        }
+
+        // 32 x 32 bitmaps promising more pixel data than they hold.
+        bytes("24-bit, one row of 32.bmp", BitmapFile{.pixels = grey24(32, 1)}.bytes(), kBitmapInvalid);
+        bytes("1-bit, one row of 32.bmp",
+              BitmapFile{.bitCount = 1, .paletteSize = 2, .pixels = QByteArray(4, '\x5A')}.bytes(), kBitmapInvalid);
+        bytes("8-bit, one row of 32.bmp",
+              BitmapFile{.bitCount = 8, .paletteSize = 256, .pixels = QByteArray(32, '\x07')}.bytes(),
+              kBitmapInvalid);
+        bytes("32-bit, one row of 32.bmp",
+              BitmapFile{.bitCount = 32, .pixels = QByteArray(128, '\x33')}.bytes(), kBitmapInvalid);
+        bytes("32-bit, one byte short.bmp",
+              BitmapFile{.bitCount = 32, .pixels = QByteArray(32 * 128 - 1, '\x33')}.bytes(), kBitmapInvalid);
+        bytes("RLE8 ending after 3 of 32 rows, no end code.bmp",
+              BitmapFile{.bitCount = 8, .compression = 1, .paletteSize = 256, .pixels = rle8Rows(3)}.bytes(),
+              kBitmapInvalid);
+        bytes("pixel offset past the end.bmp",
+              BitmapFile{.pixelOffset = 100000, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
+        bytes("height larger than the data.bmp",
+              BitmapFile{.height = 3200, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
+        bytes("top-down, height larger than the data.bmp",
+              BitmapFile{.height = -64, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
+        {
+            QImage icon(16, 16, QImage::Format_ARGB32);
+            icon.fill(qRgba(10, 200, 30, 255));
+            QByteArray ico;
+            QBuffer buffer(&ico);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(icon.save(&buffer, "ICO"));
+            bytes("icon cut in half.ico", ico.left(ico.size() / 2), "Icon image is not valid.");
+            bytes("icon without its mask.ico", ico.left(ico.size() - 64), "Icon image is not valid.");
+        }
+
+        for (const char *name : {"pipe.jpg", "pipe.bmp", "pipe.ico"})
+            QTest::newRow(name) << QString::fromLatin1(name) << int(Make::Fifo) << QByteArray()
+                                << "Cannot open file %1.";
+        for (const char *name : {"zero.jpg", "zero.bmp"})
+            QTest::newRow(name) << QString::fromLatin1(name) << int(Make::LinkToDevZero) << QByteArray()
+                                << "Cannot open file %1.";
+    }
+
+    void portraitRefusesHostileFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, make);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+
+        FormFixture f;
+        const QString path = put(name, Make(make), bytes);
+        const QImage before = f.image("Image108")->picture().image();
+        f.prompts.answers = {path};
+        QTest::mouseClick(f.el("Image108"), Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        QCOMPARE(f.image("Image108")->picture().image(), before);
+        QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());
+    }
+
+    // Scans well below the limit: a progressive file as some encoders write
+    // them still loads.
+    void progressiveJpegWithManyScansStillLoads()
+    {
+        const LoadedPicture loaded = readPicture(PictureKind::Jpeg, progressiveJpegWithEmptyScans(64, 200));
+        QVERIFY(!loaded.dataFault);
+        QCOMPARE(loaded.picture.size(), QSize(64, 64));
+        QCOMPARE(loaded.picture.image().pixel(10, 10), loaded.picture.image().pixel(60, 60));
+    }
+
+    // An RLE stream may end the picture early: the rows it never reached are
+    // colour 0 of the palette, not what the memory held, and so the same on
+    // every load.
+    void bitmapRowsNeverDecodedAreTheSameOnEveryLoad()
+    {
+        QByteArray runs = rle8Rows(3);
+        runs.append(QByteArray::fromHex("0001")); // end of the picture
+        const QByteArray file =
+            BitmapFile{.bitCount = 8, .compression = 1, .paletteSize = 256, .pixels = runs}.bytes();
+
+        QList<QImage> loads;
+        for (int load = 0; load < 2; ++load)
+            loads.append(readPicture(PictureKind::Bitmap, file).picture.image().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(loads[0], loads[1]);
+        const QImage &image = loads[0];
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(image.pixel(5, 31), qRgb(1, 1, 1)); // bottom row: colour 1 of the grey ramp
+        QCOMPARE(image.pixel(5, 29), qRgb(3, 3, 3));
+        for (int y = 0; y < 29; ++y)
+            QCOMPARE(image.pixel(y, y), qRgb(0, 0, 0));
+    }
+
+    void projectLoadRefusesHostileFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("make");
+        QTest::addColumn<qsizetype>("size"); // of a file of 'x', for Make::Bytes
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("FIFO") << "pipe.Vantrel" << int(Make::Fifo) << qsizetype(0) << "Cannot open file %1.";
+        QTest::newRow("link to /dev/zero") << "zero.Vantrel" << int(Make::LinkToDevZero) << qsizetype(0)
+                                           << "Cannot open file %1.";
+        QTest::newRow("one line over the capacity")
+            << "huge.Vantrel" << int(Make::Bytes) << kMaxProjectText + 1 << "Text exceeds memo capacity.";
+    }
+
+    void projectLoadRefusesHostileFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, make);
+        QFETCH(qsizetype, size);
+        QFETCH(QString, error);
+
+        FormFixture f;
+        const QString path = put(name, Make(make), QByteArray(size, 'x'));
+        f.edit(1)->setText(QStringLiteral("typed"));
+        f.prompts.answers = {path};
+        f.form.findChild<QAction *>(QStringLiteral("N4"))->trigger();
+        QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        QCOMPARE(f.edit(1)->text(), QStringLiteral("typed"));
+        QCOMPARE(f.edit(2)->text(), QStringLiteral("3"));
+    }
+
+    // A text of exactly the capacity still loads, with its lines.
+    void projectOfExactlyTheCapacityLoads()
+    {
+        QByteArray text = "first\r\n" + QByteArray(kMaxProjectText - 7, 'y');
+        QCOMPARE(text.size(), kMaxProjectText);
+        const QString path = put(QStringLiteral("full.Vantrel"), Make::Bytes, text);
+        QCOMPARE(readProjectFile(path).size(), kMaxProjectText);
+    }
+
+    void previewShowsNothingForFilesThatAreNotRegular()
+    {
+        const QString fifo = put(QStringLiteral("pipe.jpg"), Make::Fifo);
+        const QString zero = put(QStringLiteral("zero.jpg"), Make::LinkToDevZero);
+        const QString good = m_dir.filePath(QStringLiteral("good.jpg"));
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        writeTestFile(good, encodeJpeg(red, {}));
+
+        QList<bool> shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *pane = dialog ? dialog->findChild<QLabel *>(QStringLiteral("picturePreview")) : nullptr;
+            if (pane) {
+                for (const QString &file : {good, fifo, good, zero}) {
+                    Q_EMIT dialog->currentChanged(file);
+                    shown.append(!pane->pixmap().isNull());
+                }
+            }
+            if (dialog)
+                dialog->reject();
+        });
+        QtPrompts().askFileName({FileDialogRequest::Mode::Open, QStringLiteral("JPEG|*.jpg"), {}, true});
+        QCOMPARE(shown, (QList<bool>{true, false, true, false}));
+    }
+};
+
+VANTREL_TEST_MAIN(HostileInputTest)
+#include "tst_hostile_input.moc"
