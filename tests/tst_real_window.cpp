@@ -100,6 +100,8 @@ private Q_SLOTS:
         QWidget *button = reference->el("Button1");
         x->clickAt(button->mapTo(&reference->form, button->rect().center()));
         QVERIFY2(x->waitForWindowCount(2), "the save dialog did not open");
+        // Typing before the dialog has the focus would lose the first keys.
+        QVERIFY2(x->waitForDialogFocus(), "the save dialog did not take the focus");
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("hero panel"));

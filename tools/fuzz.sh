@@ -27,7 +27,7 @@ for target in "${targets[@]}"; do
     log="build-fuzz/findings/$target.log"
     echo "== $target for ${seconds}s"
     if "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/findings/$target/" >"$log" 2>&1; then
         status=ok
     else

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Sets up and builds everything if needed, then runs every test. Tests that
-# need a real display start their own X server; the rest run offscreen.
+# Sets up and builds everything if needed, then runs every test; then builds
+# the program and its tests again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and runs them all there too, with
+# each fuzz target replaying its corpus. Tests that need a real display start
+# their own X server; the rest run offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --tests
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+tools/build_sanitized.sh build-asan
+source tools/sanitizer_env.sh
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

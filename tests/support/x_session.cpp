@@ -135,6 +135,18 @@ bool XSession::waitForWindowCount(int count, int timeoutMs)
     return false;
 }
 
+bool XSession::waitForDialogFocus(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString focused = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+        if (!focused.isEmpty() && focused != m_windowId && visibleWindows().contains(focused))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 void XSession::requestClose()
 {
     Display *x = XOpenDisplay(m_display.toLatin1().constData());

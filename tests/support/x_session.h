@@ -52,6 +52,10 @@ public:
     // Waits until the program shows exactly that many windows.
     bool waitForWindowCount(int count, int timeoutMs = 10000);
 
+    // Waits until a window of the program other than its main window has the
+    // keyboard focus, as a dialog has once it can take typing.
+    bool waitForDialogFocus(int timeoutMs = 10000);
+
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
 
