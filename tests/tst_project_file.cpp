@@ -189,8 +189,12 @@ private Q_SLOTS:
         ProjectBuffer buffer;
         buffer.setText(projectTextFromFileBytes(bytes));
         QCOMPARE(buffer.text(), text);
-        for (int n = 1; n <= 10; ++n)
+        const QList<QByteArray> firstTen = buffer.lines(10);
+        QCOMPARE(firstTen.size(), 10);
+        for (int n = 1; n <= 10; ++n) {
             QCOMPARE(buffer.line(n), lines.value(n - 1));
+            QCOMPARE(firstTen[n - 1], lines.value(n - 1));
+        }
     }
 
     void lineCount_data()
