@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
-tools/setup.sh
+tools/setup.sh --tests
 tools/build_sanitized.sh build-fuzz fuzz
 source tools/sanitizer_env.sh
 export QT_QPA_PLATFORM=offscreen
