@@ -57,6 +57,7 @@ private Q_SLOTS:
         QWidget *button = reference.el("Button1");
         clickAt(button, button->rect().center(), 1);
         QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
+        QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("panel.jpg"));
         x.run(QStringLiteral("xdotool"),

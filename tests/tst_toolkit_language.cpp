@@ -126,6 +126,7 @@ private Q_SLOTS:
         windows.removeAll(x.windowId());
         QCOMPARE(x.windowProperty(windows.value(0), QStringLiteral("_NET_WM_NAME")),
                  QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Сохранить как\""));
+        QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");
         x.requestClose();
