@@ -6,12 +6,13 @@
 #include "support/hostile_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
+#include "ui/preview_pane.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
-#include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -262,11 +263,13 @@ private Q_SLOTS:
         QList<bool> shown;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            auto *pane = dialog ? dialog->findChild<QLabel *>(QStringLiteral("picturePreview")) : nullptr;
+            auto *pane = dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
             if (pane) {
+                // The pane reads on a worker thread: each choice is waited for.
                 for (const QString &file : {good, fifo, good, zero}) {
+                    QSignalSpy done(pane, &PreviewPane::shown);
                     Q_EMIT dialog->currentChanged(file);
-                    shown.append(!pane->pixmap().isNull());
+                    shown.append(done.wait(10000) && !pane->pixmap().isNull());
                 }
             }
             if (dialog)

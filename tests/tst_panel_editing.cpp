@@ -28,13 +28,15 @@ QByteArray plainJpeg(QSize size, QColor colour)
 }
 
 // A picture with detail everywhere, so that any pixel out of place shows.
-QByteArray detailedJpeg(QSize size)
+QByteArray detailedJpeg(QSize size, bool progressive = false)
 {
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb((x * 7 + y * 3) & 0xFF, (x * 11 + y * 17) & 0xFF, (x ^ y) & 0xFF));
-    return encodeJpeg(image, {});
+    JpegEncoding settings;
+    settings.progressive = progressive;
+    return encodeJpeg(image, settings);
 }
 
 } // namespace
@@ -309,8 +311,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
 
         const QByteArray jpeg = detailedJpeg({1000, 700});
-        QByteArray undefinedTable = jpeg;
-        undefinedTable[jpeg.indexOf("\xFF\xDA") + 6] = char(0x33);
+        // The last scan of a progressive stream names an undefined table: all
+        // scans are read before the first row. (The first scan naming one is
+        // refused as decompression starts, a fault of the header.)
+        QByteArray undefinedTable = detailedJpeg({1000, 700}, true);
+        undefinedTable[undefinedTable.lastIndexOf("\xFF\xDA") + 6] = char(0x33);
         QTest::newRow("before every row") << undefinedTable << int(JERR_NO_HUFF_TABLE) << false;
         QByteArray markerAtEnd = jpeg;
         markerAtEnd[markerAtEnd.size() - 1] = char(0x02);

@@ -162,9 +162,12 @@ private Q_SLOTS:
         const QSize size(320, 480);
         const QByteArray jpeg = busyJpeg(size);
 
-        QByteArray undefinedTable = jpeg;
-        undefinedTable[parseJpeg(jpeg).first(0xDA)->offset + 6] = char(0x33);
-        QTest::newRow("scan names an undefined table: before every row")
+        // All scans of a progressive stream are read before the first row.
+        // (The first scan naming an undefined table is refused as
+        // decompression starts, a fault of the header.)
+        QByteArray undefinedTable = busyJpeg(size, {.progressive = true});
+        undefinedTable[undefinedTable.lastIndexOf("\xFF\xDA") + 6] = char(0x33);
+        QTest::newRow("last scan names an undefined table: before every row")
             << undefinedTable << int(JERR_NO_HUFF_TABLE) << false;
         QTest::newRow("marker in the data above the part")
             << withMarkerInData(jpeg, 0.1) << int(JERR_UNKNOWN_MARKER) << true;

@@ -77,8 +77,9 @@ void watchScans(j_common_ptr common)
 {
     auto &limit = *reinterpret_cast<ScanLimit *>(common->progress);
     limit.readingData = true;
-    const auto *info = reinterpret_cast<j_decompress_ptr>(common);
-    if (info->input_scan_number == limit.scansCounted)
+    auto *info = reinterpret_cast<j_decompress_ptr>(common);
+    // A single scan visits each block once, as any decode must.
+    if (!jpeg_has_multiple_scans(info) || info->input_scan_number == limit.scansCounted)
         return;
     limit.scansCounted = info->input_scan_number;
     limit.blocks += qint64(info->MCUs_per_row) * info->MCU_rows_in_scan * info->blocks_in_MCU;
