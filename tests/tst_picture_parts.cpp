@@ -52,7 +52,8 @@ QRect portraitPart(QSize picture)
 
 qsizetype scanDataStart(const QByteArray &stream)
 {
-    const JpegSegment *scan = parseJpeg(stream).first(0xDA);
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *scan = layout.first(0xDA);
     if (!scan)
         qFatal("fixture has no scan");
     return scan->offset + 4 + scan->payload.size();

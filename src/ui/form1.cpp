@@ -156,6 +156,15 @@ QWidget *TForm1::createElement(const ElementSpec &row)
     return widget;
 }
 
+// The elements outlive this part of the window while Qt destroys them, and
+// some still send signals then (the faction box's line edit loses the
+// focus): none may reach a handler of a window that is gone.
+TForm1::~TForm1()
+{
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
 template <typename Sender, typename Signal>
 void TForm1::connectHandler(Sender *sender, Signal signal, Handler handler)
 {

@@ -37,6 +37,7 @@ class TForm1 : public QMainWindow
 
 public:
     TForm1(ProgramValues &values, Prompts &prompts);
+    ~TForm1() override;
 
     // The element of that name in the window description, checked: throws
     // Error when there is none of that name and kind.
