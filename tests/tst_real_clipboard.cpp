@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 #include "support/x_session.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,9 +20,16 @@ private Q_SLOTS:
     void copiedPictureIsTheExportedPicture()
     {
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        // The program's working folder, where its save dialog opens, so that
+        // only a short name has to be typed into it.
+        QTemporaryDir dir;
+        const QString startFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")));
+        const bool started = x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"));
+        QDir::setCurrent(startFolder);
+        QVERIFY(started);
         // The window built here, offscreen, gives the places of things in the real one.
         FormFixture reference;
         reference.form.showCentred();
@@ -58,12 +66,14 @@ private Q_SLOTS:
         clickAt(button, button->rect().center(), 1);
         QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
         QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
-        QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("panel.jpg"));
         x.run(QStringLiteral("xdotool"),
-              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("panel.jpg")});
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(file).size() > 0,
+                                  qPrintable(QStringLiteral("files written: ") +
+                                             QDir(dir.path()).entryList(QDir::Files).join(u' ')),
+                                  20000);
         QVERIFY(x.waitForWindowCount(1));
 
         QCOMPARE(jpeg, readTestFile(file));

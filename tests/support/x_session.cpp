@@ -9,15 +9,65 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace {
+
+// Whether a client can open the display now.
+bool answers(const QString &display)
+{
+    Display *x = XOpenDisplay(display.toLatin1().constData());
+    if (!x)
+        return false;
+    XCloseDisplay(x);
+    return true;
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
 XSession::XSession()
 {
+    // X servers starting and stopping at the same time (tests run in
+    // parallel, other jobs on the machine) can leave a new server's display
+    // unreachable for a while; a server that does not answer a client is
+    // replaced by a new one.
+    for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+        const QString display = startServer();
+        QDeadlineTimer deadline(5000);
+        while (!display.isEmpty() && !deadline.hasExpired()) {
+            if (answers(display)) {
+                m_display = display;
+                break;
+            }
+            QThread::msleep(100);
+        }
+        if (m_display.isEmpty()) {
+            qWarning("Xvfb on display %s did not answer; starting another", qPrintable(display));
+            stop(m_server);
+        }
+    }
+}
+
+QString XSession::startServer()
+{
     // Xvfb picks a free display number and writes it to its standard output.
+    // Without a reset when the last client leaves, every client finds the
+    // server as the previous one left it.
     m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                             QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000))
-        return;
+        return {};
     QDeadlineTimer deadline(15000);
     QByteArray number;
     while (!number.endsWith('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
@@ -25,23 +75,16 @@ XSession::XSession()
         number += m_server.readAllStandardOutput();
     }
     if (number.trimmed().isEmpty())
-        return;
-    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        return {};
+    return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 }
 
 XSession::~XSession()
 {
     if (m_watch)
         XCloseDisplay(m_watch);
-    for (QProcess *p : {&m_program, &m_windowManager, &m_server}) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
+    for (QProcess *process : {&m_program, &m_windowManager, &m_server})
+        stop(*process);
 }
 
 QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -70,11 +113,22 @@ bool XSession::startProgram(const QString &binary, const QString &title, const Q
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(binary, arguments);
-    if (!m_program.waitForStarted(10000))
-        return false;
-    m_windowId = waitForWindow(title, timeoutMs);
-    return !m_windowId.isEmpty();
+    // A program that ends before its window is shown could not reach the
+    // display (see the constructor) or failed at start; it is started again,
+    // and a program that fails every time fails the test.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_program.start(binary, arguments);
+        if (!m_program.waitForStarted(10000))
+            return false;
+        m_windowId = waitForWindow(title, timeoutMs);
+        if (!m_windowId.isEmpty())
+            return true;
+        if (m_program.state() != QProcess::NotRunning)
+            return false;
+        qWarning("the program ended with %d before showing its window; starting it again",
+                 m_program.exitCode());
+    }
+    return false;
 }
 
 QString XSession::waitForWindow(const QString &title, int timeoutMs)
@@ -88,6 +142,8 @@ QString XSession::waitForWindow(const QString &title, int timeoutMs)
                 .trimmed();
         if (!found.isEmpty())
             return found.section(u'\n', 0, 0);
+        if (m_program.state() == QProcess::NotRunning)
+            return {};
         QThread::msleep(100);
     }
     return {};

@@ -35,7 +35,7 @@ public:
                       const QStringList &environment = {}, int timeoutMs = 15000);
     // The id of a window titled exactly so, once one is shown (a window can
     // exist, with its title, before it is placed and shown); empty when none
-    // comes in time.
+    // comes in time or the program has ended.
     QString waitForWindow(const QString &title, int timeoutMs = 10000);
     // A property of a window as xprop prints it, such as _NET_WM_NAME.
     QString windowProperty(const QString &windowId, const QString &property);
@@ -77,6 +77,9 @@ public:
     QList<QPoint> placesWhileShown(const QString &windowId);
 
 private:
+    // Starts Xvfb and returns the display it reports.
+    QString startServer();
+
     struct TopLevel
     {
         QPoint place;
