@@ -197,6 +197,21 @@ private Q_SLOTS:
     {
         QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.jpg")));
         QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.bmp")));
+        // Decoded together on another thread, as the window does: the fault
+        // still reaches the caller, after pictures that decode.
+        const QStringList names = {QStringLiteral("portrait.jpg"), QStringLiteral("remove.bmp"),
+                                   QStringLiteral("missing.jpg")};
+        QVERIFY_THROWS_EXCEPTION(Error, decodeBuiltInPictures(names).get());
+    }
+
+    void picturesDecodedTogetherAreThoseDecodedOneByOne()
+    {
+        const QStringList names = {QStringLiteral("elves_centre.jpg"), QStringLiteral("items/Image100.bmp"),
+                                   QStringLiteral("portrait.jpg"), QStringLiteral("elves_centre.jpg")};
+        const QHash<QString, Picture> pictures = decodeBuiltInPictures(names).get();
+        QCOMPARE(pictures.size(), 3);
+        for (const QString &name : names)
+            QCOMPARE(pictures.value(name).image(), loadBuiltInPicture(name).image());
     }
 
     void generatorReproducesTheCommittedPictures()

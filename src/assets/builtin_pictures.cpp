@@ -30,6 +30,18 @@ Picture loadBuiltInPicture(const QString &name)
     return loaded.picture;
 }
 
+std::future<QHash<QString, Picture>> decodeBuiltInPictures(const QStringList &names)
+{
+    return std::async(std::launch::async, [names] {
+        QHash<QString, Picture> pictures;
+        for (const QString &name : names) {
+            if (!pictures.contains(name))
+                pictures.insert(name, loadBuiltInPicture(name));
+        }
+        return pictures;
+    });
+}
+
 QIcon programIcon()
 {
     return QIcon(resourcePath(QStringLiteral("vantrel.ico")));

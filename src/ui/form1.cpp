@@ -69,11 +69,24 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
     setCentralWidget(m_clientArea);
     connectHandler(m_clientArea, &ClientArea::mouseMoved, window.onMouseMove);
 
+    // The built-in pictures are decoded on another thread while the
+    // elements are built, and given to their boxes before anything runs.
+    QStringList pictureNames;
+    for (const ElementSpec &row : windowElements()) {
+        if (!row.picture.isEmpty())
+            pictureNames.append(row.picture);
+    }
+    std::future<QHash<QString, Picture>> decoding = decodeBuiltInPictures(pictureNames);
     buildMenu();
     for (const ElementSpec &row : windowElements()) {
         QWidget *widget = createElement(row);
         m_elements.insert(QLatin1String(row.name), widget);
         bindEvents(widget, row);
+    }
+    const QHash<QString, Picture> pictures = decoding.get();
+    for (const ElementSpec &row : windowElements()) {
+        if (!row.picture.isEmpty())
+            element<ImageBox>(QLatin1String(row.name))->setPicture(pictures.value(row.picture));
     }
     applyTabOrder();
     takeHandles();
@@ -95,13 +108,9 @@ QWidget *TForm1::createElement(const ElementSpec &row)
 
     QWidget *widget = nullptr;
     switch (row.kind) {
-    case ElementKind::Image: {
-        auto *box = new ImageBox(row.mode, parent);
-        if (!row.picture.isEmpty())
-            box->setPicture(loadBuiltInPicture(row.picture));
-        widget = box;
+    case ElementKind::Image:
+        widget = new ImageBox(row.mode, parent);
         break;
-    }
     case ElementKind::Label:
         widget = new LabelBox(text, font, fontSpec.colour, parent);
         break;
