@@ -4,6 +4,7 @@
 #include "files/project_file.h"
 #include "support/form_fixture.h"
 #include "support/hostile_files.h"
+#include "support/libjpeg_stream.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/preview_pane.h"
@@ -17,11 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio> // jpeglib.h needs FILE
-#include <cstdlib>
-
 #include <jerror.h>
-#include <jpeglib.h>
 #include <sys/stat.h>
 
 using namespace vantrel;
@@ -96,32 +93,10 @@ private Q_SLOTS:
               "JPEG image has too many scans.");
         bytes("64x64 progressive grey, 1000 empty scans.jpg", progressiveJpegWithEmptyScans(64, 1000),
               "JPEG image has too many scans.");
-        {
-            jpeg_compress_struct info;
-            jpeg_error_mgr errors;
-            info.err = jpeg_std_error(&errors);
-            jpeg_create_compress(&info);
-            unsigned char *buffer = nullptr;
-            unsigned long size = 0;
-            jpeg_mem_dest(&info, &buffer, &size);
-            info.image_width = 16;
-            info.image_height = 16;
-            info.input_components = 2;
-            info.in_color_space = JCS_UNKNOWN;
-            jpeg_set_defaults(&info);
-            jpeg_start_compress(&info, TRUE);
-            QByteArray row(32, '\x40');
-            while (info.next_scanline < info.image_height) {
-                auto samples = reinterpret_cast<JSAMPROW>(row.data());
-                jpeg_write_scanlines(&info, &samples, 1);
-            }
-            jpeg_finish_compress(&info);
-            jpeg_destroy_compress(&info);
-            const QByteArray twoComponents(reinterpret_cast<const char *>(buffer), qsizetype(size));
-            std::free(buffer);
-            bytes("two components, no colour conversion.jpg", twoComponents,
-                  qPrintable(QStringLiteral("JPEG error #%1.").arg(JERR_CONVERSION_NOTIMPL)));
-        }
+        bytes("two components, no colour conversion.jpg",
+              libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 2, '\x40'),
+                            {.space = JCS_UNKNOWN, .components = 2}),
+              qPrintable(QStringLiteral("JPEG error #%1.").arg(JERR_CONVERSION_NOTIMPL)));
 
         // 32 x 32 bitmaps promising more pixel data than they hold.
         bytes("24-bit, one row of 32.bmp", BitmapFile{.pixels = grey24(32, 1)}.bytes(), kBitmapInvalid);
