@@ -1,8 +1,10 @@
-// The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names.
+// The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names;
+// for JPEG also the portrait's partial decoding and the preview's reduced one.
 // A refusal is an Error; anything else (a crash, a leak, a sanitizer report,
 // another exception) is a finding.
 
 #include "base/error.h"
+#include "files/jpeg_codec.h"
 #include "files/picture_file.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 
 namespace {
 
+constexpr vantrel::PictureKind kKind = vantrel::PictureKind::FUZZ_PICTURE_KIND;
 constexpr qint64 kMaxFuzzedPixels = 1024 * 1024;
 
 // Pixels that the JPEG frame header claims, or 0 when none is found.
@@ -44,7 +47,7 @@ qint64 claimedPixels(const QByteArray &bytes, const char *format)
 // hundredfold. The size limits themselves have their unit tests.
 bool claimsTooManyPixels(const QByteArray &bytes)
 {
-    switch (vantrel::PictureKind::FUZZ_PICTURE_KIND) {
+    switch (kKind) {
     case vantrel::PictureKind::Jpeg:
         return claimedJpegPixels(bytes) > kMaxFuzzedPixels;
     case vantrel::PictureKind::Bitmap:
@@ -63,8 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (claimsTooManyPixels(bytes))
         return 0;
     try {
-        vantrel::readPicture(vantrel::PictureKind::FUZZ_PICTURE_KIND, bytes);
+        vantrel::readPicture(kKind, bytes);
     } catch (const vantrel::Error &) {
+    }
+    if constexpr (kKind == vantrel::PictureKind::Jpeg) {
+        // The portrait's part, and the picture dialog's preview at a
+        // reduced scale and at the smallest one.
+        const auto centre = [](QSize size) {
+            return QRect((size.width() - 64) / 2, (size.height() - 64) / 2, 64, 64) & QRect(QPoint(), size);
+        };
+        for (const vantrel::JpegRequest &request :
+             {vantrel::JpegRequest{.part = centre}, vantrel::JpegRequest{.fitInto = QSize(160, 120)},
+              vantrel::JpegRequest{.fitInto = QSize(1, 1)}}) {
+            try {
+                vantrel::decodeJpeg(bytes, request);
+            } catch (const vantrel::Error &) {
+            }
+        }
     }
     return 0;
 }
