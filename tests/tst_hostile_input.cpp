@@ -186,6 +186,44 @@ private Q_SLOTS:
             QCOMPARE(image.pixel(y, y), qRgb(0, 0, 0));
     }
 
+    // The checks above leave sound bitmaps alone, in every layout: the
+    // pixels are Qt's own reading of the file.
+    void soundBitmapsReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+
+        const auto pattern = [](const BitmapFile &layout) {
+            QByteArray pixels(layout.rowSize() * std::abs(layout.height), Qt::Uninitialized);
+            for (qsizetype i = 0; i < pixels.size(); ++i)
+                pixels[i] = char(i * 37 % 251);
+            return pixels;
+        };
+        const auto row = [&](const char *name, BitmapFile layout) {
+            layout.pixels = pattern(layout);
+            QTest::newRow(name) << layout.bytes();
+        };
+        row("24-bit, bottom-up", {.width = 31});
+        row("24-bit, top-down", {.width = 31, .height = -20});
+        row("32-bit", {.bitCount = 32});
+        row("8-bit palette", {.width = 30, .bitCount = 8, .paletteSize = 256});
+        row("4-bit palette", {.width = 29, .bitCount = 4, .paletteSize = 16});
+        row("1-bit palette, top-down", {.width = 33, .height = -7, .bitCount = 1, .paletteSize = 2});
+        QByteArray runs = rle8Rows(32);
+        runs.append(QByteArray::fromHex("0001"));
+        QTest::newRow("RLE8, every row")
+            << BitmapFile{.bitCount = 8, .compression = 1, .paletteSize = 256, .pixels = runs}.bytes();
+    }
+
+    void soundBitmapsReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, file);
+        const QImage expected = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!expected.isNull());
+        const LoadedPicture loaded = readPicture(PictureKind::Bitmap, file);
+        QVERIFY(!loaded.dataFault);
+        QCOMPARE(loaded.picture.image().convertToFormat(QImage::Format_RGB32), expected);
+    }
+
     void projectLoadRefusesHostileFile_data()
     {
         QTest::addColumn<QString>("name");

@@ -59,40 +59,72 @@ private:
     bool m_readPastEnd = false;
 };
 
+// A picture of the size and format that the reader's header announces,
+// filled with zero bytes; a null picture when the header tells neither or
+// the picture would pass Qt's allocation limit (128 MB by default).
+QImage zeroFilledTarget(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage();
+    const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    if (bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+        return QImage();
+    QImage target(size, format);
+    target.fill(0);
+    return target;
+}
+
 // Reads with Qt's handler for exactly this format from where the device
 // stands, whatever the content looks like, into target when the handler can
-// use it; a null picture when the handler fails or the data ends before the
-// picture does. Qt's allocation limit (128 MB by default) refuses pictures
+// use it (into a zero-filled picture of the header's size and format when
+// target is that request); a null picture when the handler fails or the data
+// ends before the picture does. Qt's allocation limit refuses pictures
 // claiming to be huge.
-QImage readWithQt(QIODevice &device, const char *format, QImage target)
+enum class Target { Any, ZeroFilledFromHeader };
+
+QImage readWithQt(QIODevice &device, const char *format, QImage target, Target request = Target::Any)
 {
     WatchedDevice watched(device);
     QImageReader reader(&watched, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    if (request == Target::ZeroFilledFromHeader)
+        target = zeroFilledTarget(reader);
+    const uchar *const filled = target.isNull() ? nullptr : target.constBits();
     if (!reader.read(&target) || watched.readPastEnd())
+        return QImage();
+    if (request == Target::ZeroFilledFromHeader && target.constBits() != filled)
         return QImage();
     return target;
 }
 
 // Qt's BMP reader leaves the pixels that an RLE stream jumps over or ends
 // before as it finds them. It reuses a picture of the size and format it
-// needs, so a first read tells those, and a second one goes into a picture
-// filled with zero bytes. Qt's icon reader makes its own picture and writes
-// every row of it, or fails.
-QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
+// needs, so it reads into a zero-filled one: of the size and format that its
+// header announces, or, where the header does not tell them as the reader
+// uses them (rows from the top, say), of those a first read gives.
+QImage readBitmap(QIODevice &device)
 {
     const qint64 start = device.pos();
-    const char *format = kind == PictureKind::Bitmap ? "bmp" : "ico";
-    QImage image = readWithQt(device, format, QImage());
-    if (kind == PictureKind::Bitmap && !image.isNull()) {
-        QImage target(image.size(), image.format());
-        target.fill(0);
-        const uchar *const filled = target.constBits();
-        image = device.seek(start) ? readWithQt(device, format, std::move(target)) : QImage();
-        if (image.constBits() != filled)
-            image = QImage();
-    }
+    QImage image = readWithQt(device, "bmp", QImage(), Target::ZeroFilledFromHeader);
+    if (!image.isNull() || !device.seek(start))
+        return image;
+    image = readWithQt(device, "bmp", QImage());
+    if (image.isNull() || !device.seek(start))
+        return QImage();
+    QImage target(image.size(), image.format());
+    target.fill(0);
+    const uchar *const filled = target.constBits();
+    image = readWithQt(device, "bmp", std::move(target));
+    return image.constBits() == filled ? image : QImage();
+}
+
+// Qt's icon reader makes its own picture and writes every row of it, or fails.
+QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
+{
+    const QImage image = kind == PictureKind::Bitmap ? readBitmap(device) : readWithQt(device, "ico", QImage());
     if (image.isNull())
         throw Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is not valid"
                                                                     : "Icon image is not valid"));
