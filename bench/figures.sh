@@ -2,7 +2,8 @@
 # Prints every benchmark figure beside its reference, as a ratio: start-up
 # against a bare Qt window of the same shape, the portrait load and the
 # picture dialog's preview of a 24-megapixel photo against djpeg decoding the
-# same file, and the export's time. The photos (baseline and progressive) are
+# same file (and djpeg's own decoding at an eighth beside the preview), and
+# the export's time. The photos (baseline and progressive) are
 # made afresh in a temporary folder and removed afterwards.
 #
 # Whole processes run in turn (A B A B ...), RUNS times each (default 15);
@@ -75,7 +76,13 @@ for photo in photo progressive; do
         "$(awk -v a="$(column 2)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" \
         "$([ $photo = photo ] && echo '<= +24 MiB')"
     pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
+    djpeg_ms=$(column 4)
     row "preview, $photo, ms" "$(column 3)" "djpeg $(column 4)" "$(ratio 3 4)" "<= 0.25"
+    # libjpeg's own decoding at an eighth, its smallest scale: what reading
+    # the whole file and computing no more than one value per block costs.
+    pairs "$bench/vantrel_bench preview $file" "djpeg -scale 1/8 -outfile /dev/null $file"
+    row "  djpeg at an eighth, ms" "$(column 4)" "djpeg $djpeg_ms" \
+        "$(awk -v a="$(column 4)" -v b="$djpeg_ms" 'BEGIN { printf "%.2f", a / b }')" ""
 done
 
 : >"$work/exports"
