@@ -95,6 +95,16 @@ private Q_SLOTS:
         const JpegSegment *app0 = layout.first(0xE0);
         QVERIFY(app0);
         QCOMPARE(app0->payload.left(7), QByteArray("JFIF\0\x01\x02", 7));
+        // Four scans: the DC coefficients of all three components, then all
+        // AC coefficients of each; no scan refines another's bits.
+        QCOMPARE(layout.markers().count(0xDA), 4);
+        for (int scan = 0; scan < 4; ++scan) {
+            const QByteArray sos = layout.first(0xDA, scan)->payload;
+            const int components = sos[0];
+            QCOMPARE(components, scan == 0 ? 3 : 1);
+            const QByteArray spectrum = sos.mid(1 + 2 * components, 3);
+            QCOMPARE(spectrum, scan == 0 ? QByteArray("\0\0\0", 3) : QByteArray("\x01\x3f\0", 3));
+        }
         QCOMPARE(decodeJpeg(resource(name)).faultCode, 0);
 
         // The box shows it at its own size from its corner; a larger picture
@@ -107,6 +117,20 @@ private Q_SLOTS:
         QCOMPARE(drawn.size(), size);
         QCOMPARE(drawn.topLeft(), QPoint(0, 0));
         QCOMPARE(shown->picture().image().size(), size);
+    }
+
+    // The built-in pictures' scans hold the coefficients that libjpeg's
+    // standard progressive scans hold, bit for bit.
+    void fourScansDecodeAsTheStandardScansDo()
+    {
+        const QImage picture = loadBuiltInPicture(QStringLiteral("elves_centre.jpg")).image();
+        JpegEncoding settings{.quality = 95, .progressive = true, .fullChroma = true, .dct = JpegDct::Integer};
+        const QByteArray standard = encodeJpeg(picture, settings);
+        settings.refinementScans = false;
+        const QByteArray four = encodeJpeg(picture, settings);
+        QVERIFY(four != standard);
+        QCOMPARE(parseJpeg(four).markers().count(0xDA), 4);
+        QCOMPARE(decodeJpeg(four).image, decodeJpeg(standard).image);
     }
 
     void bitmaps_data()

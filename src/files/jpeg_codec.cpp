@@ -6,6 +6,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -303,6 +304,7 @@ struct Compressor
     jpeg_compress_struct info;
     const QImage *rgb = nullptr;
     const JpegEncoding *settings = nullptr;
+    std::array<jpeg_scan_info, 1 + MAX_COMPONENTS> scans{};
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
 };
@@ -323,8 +325,23 @@ void compressStep(void *context)
         c.info.comp_info[0].h_samp_factor = 1;
         c.info.comp_info[0].v_samp_factor = 1;
     }
-    if (c.settings->progressive)
+    if (c.settings->progressive && c.settings->refinementScans) {
         jpeg_simple_progression(&c.info);
+    } else if (c.settings->progressive) {
+        const int components = c.info.num_components;
+        c.scans[0].comps_in_scan = components; // DC of all components, interleaved
+        for (int i = 0; i < components; ++i)
+            c.scans[0].component_index[i] = i;
+        for (int i = 0; i < components; ++i) {
+            jpeg_scan_info &ac = c.scans[size_t(1 + i)];
+            ac.comps_in_scan = 1;
+            ac.component_index[0] = i;
+            ac.Ss = 1;
+            ac.Se = DCTSIZE2 - 1;
+        }
+        c.info.scan_info = c.scans.data();
+        c.info.num_scans = 1 + components;
+    }
     jpeg_start_compress(&c.info, TRUE);
     while (c.info.next_scanline < c.info.image_height) {
         auto row = const_cast<JSAMPROW>(c.rgb->constScanLine(int(c.info.next_scanline)));

@@ -63,6 +63,11 @@ struct JpegEncoding
 {
     int quality = 90;
     bool progressive = false;
+    // Of a progressive stream: libjpeg's standard scans, the later of which
+    // refine the bits of the earlier ones; else one scan of the DC
+    // coefficients, then one of all AC coefficients per component, which
+    // decodes to the same pixels at half the decoder's work.
+    bool refinementScans = true;
     bool fullChroma = false; // 1x1 sampling for every component
     int jfifMinorVersion = 1;
     JpegDct dct = JpegDct::FloatingPoint;

@@ -148,8 +148,9 @@ QByteArray bmp8(const QImage &image)
 
 QByteArray progressiveJpeg(const QImage &image)
 {
-    return vantrel::encodeJpeg(image, {.quality = 95, .progressive = true, .fullChroma = true,
-                                       .jfifMinorVersion = 2, .dct = vantrel::JpegDct::Integer});
+    return vantrel::encodeJpeg(image, {.quality = 95, .progressive = true, .refinementScans = false,
+                                       .fullChroma = true, .jfifMinorVersion = 2,
+                                       .dct = vantrel::JpegDct::Integer});
 }
 
 QByteArray icon(const QList<IconImage> &images)

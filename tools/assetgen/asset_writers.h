@@ -11,7 +11,8 @@ namespace assetgen {
 QByteArray bmp24(const QImage &image);
 // Windows BMP with a full 256-colour palette, 8 bits per pixel.
 QByteArray bmp8(const QImage &image);
-// Progressive JPEG, YCbCr without chroma subsampling, JFIF 1.02, integer DCT.
+// Progressive JPEG in four scans (DC, then the AC of each component), YCbCr
+// without chroma subsampling, JFIF 1.02, integer DCT.
 QByteArray progressiveJpeg(const QImage &image);
 
 struct IconImage
