@@ -14,7 +14,8 @@ if [ "${2:-}" = fuzz ]; then
     sanitizers=fuzzer-no-link,address,undefined
     testing=OFF
 fi
-if [ ! -f "$dir/build.ninja" ]; then
+# Configured afresh when the folder was last built the other way.
+if [ ! -f "$dir/build.ninja" ] || ! grep -qs "^BUILD_TESTING:BOOL=$testing\$" "$dir/CMakeCache.txt"; then
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
