@@ -210,11 +210,17 @@ private Q_SLOTS:
             QCOMPARE(le32(b, int(offset)), quint32(40));
             QCOMPARE(int(le16(b, int(offset) + 14)), expected[i][1]);
         }
-        QList<QSize> sizes = vantrel::programIcon().availableSizes();
-        for (QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(128, 128)})
-            QVERIFY(sizes.contains(size));
+        // The icon gives what Qt's own icon made from the file gives: for 16
+        // and 32, the images of more colours.
+        const QIcon icon = vantrel::programIcon();
+        const QIcon fromFile(QStringLiteral(":/pictures/vantrel.ico"));
+        QCOMPARE(icon.availableSizes(), fromFile.availableSizes());
+        for (int side : {16, 24, 32, 48, 64, 128}) {
+            QCOMPARE(icon.actualSize(QSize(side, side)), fromFile.actualSize(QSize(side, side)));
+            QCOMPARE(icon.pixmap(side).toImage(), fromFile.pixmap(side).toImage());
+        }
         FormFixture f;
-        QVERIFY(!f.form.windowIcon().isNull());
+        QCOMPARE(f.form.windowIcon().pixmap(32).toImage(), fromFile.pixmap(32).toImage());
     }
 
     void aPictureThatCannotBeReadFailsStartUp()
