@@ -20,11 +20,14 @@ QString resourcePath(const QString &name)
 }
 
 // The icon file's images, one per size: of two of one size, the one that
-// had more colours in the file, as Qt's own icon made from the file keeps.
+// had more colours in the file (Qt's reader notes that depth with each
+// image), as Qt's own icon made from the file keeps.
 QList<QImage> readProgramIconImages()
 {
     QImageReader reader(resourcePath(QStringLiteral("vantrel.ico")), "ico");
-    const auto fileDepth = [](const QImage &image) { return image.text(QStringLiteral("_q_icoOrigDepth")).toInt(); };
+    const auto fileDepth = [](const QImage &image) {
+        return image.text(QStringLiteral("_q_icoOrigDepth")).toInt();
+    };
     QList<QImage> images;
     do {
         const QImage image = reader.read();

@@ -18,7 +18,8 @@ LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible)
     if (decoding.size.isEmpty())
         return {Picture(), jpegError(decoding.faultCode)};
     LoadedPicture loaded{
-        Picture(Picture::Kind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin), std::nullopt};
+        Picture(Picture::Kind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin),
+        std::nullopt};
     if (decoding.faultCode != 0)
         loaded.dataFault = jpegError(decoding.faultCode);
     return loaded;
@@ -68,7 +69,8 @@ QImage zeroFilledTarget(QImageReader &reader)
     const QImage::Format format = reader.imageFormat();
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return QImage();
-    const qint64 bytes = qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    const qint64 bytes =
+        qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
     if (bytes > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
         return QImage();
     QImage target(size, format);
@@ -124,7 +126,8 @@ QImage readBitmap(QIODevice &device)
 // Qt's icon reader makes its own picture and writes every row of it, or fails.
 QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
 {
-    const QImage image = kind == PictureKind::Bitmap ? readBitmap(device) : readWithQt(device, "ico", QImage());
+    const QImage image =
+        kind == PictureKind::Bitmap ? readBitmap(device) : readWithQt(device, "ico", QImage());
     if (image.isNull())
         throw Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is not valid"
                                                                     : "Icon image is not valid"));
@@ -159,9 +162,7 @@ QString pictureExtension(const QString &fileName)
 PictureKind pictureKindOf(const QString &fileName)
 {
     const QString extension = pictureExtension(fileName);
-    const auto is = [&](QLatin1StringView name) {
-        return extension.compare(name, Qt::CaseInsensitive) == 0;
-    };
+    const auto is = [&](QLatin1StringView name) { return extension.compare(name, Qt::CaseInsensitive) == 0; };
     if (is(QLatin1StringView("jpg")) || is(QLatin1StringView("jpeg")))
         return PictureKind::Jpeg;
     if (is(QLatin1StringView("bmp")))
