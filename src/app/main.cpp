@@ -1,15 +1,24 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "ui/program_values.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     const vantrel::StartRequest request = vantrel::readCommandLine(argc, argv);
+    const QString noDisplay = vantrel::noDisplayReason(vantrel::DisplaySettings::fromEnvironment(),
+                                                       vantrel::DisplayProbes::connecting());
+    if (!noDisplay.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
+        return EXIT_FAILURE;
+    }
     // The toolkit sees only the program's name: its own options, such as
     // -reverse, would change the window.
     int toolkitArgc = std::min(argc, 1);

@@ -1,0 +1,109 @@
+#include "app/display_check.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace vantrel {
+
+namespace {
+
+// libwayland's name for the display when WAYLAND_DISPLAY is not set.
+constexpr char kDefaultWaylandDisplay[] = "wayland-0";
+
+bool xDisplayAnswers(const QByteArray &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+bool socketAnswers(const QByteArray &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return false;
+    const bool answers =
+        ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(descriptor);
+    return answers;
+}
+
+// The Wayland socket a client connects to: WAYLAND_DISPLAY as a path when it
+// is one, else a name in XDG_RUNTIME_DIR.
+QByteArray waylandSocketPath(const DisplaySettings &settings)
+{
+    const QByteArray name =
+        settings.waylandDisplay.isEmpty() ? QByteArray(kDefaultWaylandDisplay) : settings.waylandDisplay;
+    if (name.startsWith('/'))
+        return name;
+    return settings.runtimeDir.isEmpty() ? QByteArray() : settings.runtimeDir + '/' + name;
+}
+
+QString described(const char *variable, const QByteArray &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("%1 is not set").arg(QLatin1String(variable));
+    return QStringLiteral("%1 \"%2\" does not answer")
+        .arg(QLatin1String(variable), QString::fromLocal8Bit(value));
+}
+
+} // namespace
+
+DisplaySettings DisplaySettings::fromEnvironment()
+{
+    return {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
+            qgetenv("XDG_RUNTIME_DIR")};
+}
+
+DisplayProbes DisplayProbes::connecting()
+{
+    return {xDisplayAnswers, socketAnswers};
+}
+
+QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &probes)
+{
+    // With no platform named the toolkit picks X or Wayland by the session.
+    bool mayUseX = settings.platform.isEmpty();
+    bool mayUseWayland = settings.platform.isEmpty();
+    for (const QByteArray &entry : settings.platform.split(';')) {
+        // A platform's options follow its name after a colon.
+        const qsizetype colon = entry.indexOf(':');
+        const QByteArray name = (colon < 0 ? entry : entry.first(colon)).trimmed();
+        if (name == "xcb")
+            mayUseX = true;
+        else if (name.startsWith("wayland"))
+            mayUseWayland = true;
+        else if (!name.isEmpty())
+            return {}; // offscreen, a frame buffer and the like need no display
+    }
+
+    QStringList failures;
+    if (mayUseX) {
+        if (probes.x(settings.display))
+            return {};
+        failures << described("DISPLAY", settings.display);
+    }
+    if (mayUseWayland) {
+        if (probes.wayland(waylandSocketPath(settings)))
+            return {};
+        failures << described("WAYLAND_DISPLAY", settings.waylandDisplay);
+    }
+    return QStringLiteral("Vantrel: no display could be opened: %1.")
+        .arg(failures.join(QLatin1String(" and ")));
+}
+
+} // namespace vantrel

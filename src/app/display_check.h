@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace vantrel {
+
+// What decides where the window can open, read from the environment.
+struct DisplaySettings
+{
+    QByteArray platform;       // QT_QPA_PLATFORM: empty, or names separated by ';'
+    QByteArray display;        // DISPLAY
+    QByteArray waylandDisplay; // WAYLAND_DISPLAY
+    QByteArray runtimeDir;     // XDG_RUNTIME_DIR, where Wayland's sockets lie
+
+    static DisplaySettings fromEnvironment();
+};
+
+// Ways to try a display: an X display by its name (empty: none set) and a
+// Wayland socket by its path; each says whether it answered.
+struct DisplayProbes
+{
+    std::function<bool(const QByteArray &display)> x;
+    std::function<bool(const QByteArray &socketPath)> wayland;
+
+    // The real connections, closed again at once.
+    static DisplayProbes connecting();
+};
+
+// The toolkit ends the process with abort() when its display platform cannot
+// connect. Asked before it starts: a line for standard error saying which
+// display could not be opened, or an empty string when one of the displays
+// the toolkit may use answers, or when the platform chosen needs none (such
+// as offscreen).
+QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &probes);
+
+} // namespace vantrel

@@ -1,0 +1,169 @@
+#include "app/display_check.h"
+#include "support/ctest_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantrel;
+
+// Where the window could open is decided before the toolkit starts, which
+// would otherwise abort the process: the decision on its own, then the real
+// program started where no display answers.
+class NoDisplayTest : public QObject
+{
+    Q_OBJECT
+
+    // An X display number with no server behind it on this machine.
+    static QByteArray unusedXDisplay()
+    {
+        for (int number = 170; number < 400; ++number)
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                return ':' + QByteArray::number(number);
+        return {};
+    }
+
+private Q_SLOTS:
+    void reasonFollowsThePlatformAndWhatAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<bool>("xAnswers");
+        QTest::addColumn<bool>("waylandAnswers");
+        QTest::addColumn<QByteArrayList>("tried"); // X displays as "x <name>", sockets as "wayland <path>"
+        QTest::addColumn<QString>("reason");
+
+        const QString none = QStringLiteral("Vantrel: no display could be opened: ");
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << false << false
+                                     << QByteArrayList{"x ", "wayland /run/user/7/wayland-0"}
+                                     << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
+        QTest::newRow("X display silent")
+            << QByteArray() << QByteArray(":5") << QByteArray() << false << false
+            << QByteArrayList{"x :5", "wayland /run/user/7/wayland-0"}
+            << none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY is not set.";
+        QTest::newRow("both silent")
+            << QByteArray() << QByteArray(":5") << QByteArray("wayland-1") << false << false
+            << QByteArrayList{"x :5", "wayland /run/user/7/wayland-1"}
+            << none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY \"wayland-1\" does "
+                      "not answer.";
+        QTest::newRow("X answers") << QByteArray() << QByteArray(":0") << QByteArray() << true << false
+                                   << QByteArrayList{"x :0"} << QString();
+        QTest::newRow("Wayland answers")
+            << QByteArray() << QByteArray() << QByteArray("wayland-1") << false << true
+            << QByteArrayList{"x ", "wayland /run/user/7/wayland-1"} << QString();
+        QTest::newRow("Wayland socket by path")
+            << QByteArray() << QByteArray() << QByteArray("/tmp/compositor") << false << true
+            << QByteArrayList{"x ", "wayland /tmp/compositor"} << QString();
+        // A platform named leaves the other display out.
+        QTest::newRow("xcb named") << QByteArray("xcb") << QByteArray() << QByteArray("wayland-1") << false
+                                   << true << QByteArrayList{"x "} << none + "DISPLAY is not set.";
+        QTest::newRow("xcb with options")
+            << QByteArray("xcb:nomitshm") << QByteArray(":5") << QByteArray() << false << true
+            << QByteArrayList{"x :5"} << none + "DISPLAY \":5\" does not answer.";
+        QTest::newRow("wayland named")
+            << QByteArray("wayland") << QByteArray(":0") << QByteArray() << true << false
+            << QByteArrayList{"wayland /run/user/7/wayland-0"} << none + "WAYLAND_DISPLAY is not set.";
+        QTest::newRow("wayland-egl named")
+            << QByteArray("wayland-egl") << QByteArray() << QByteArray("w") << false << true
+            << QByteArrayList{"wayland /run/user/7/w"} << QString();
+        QTest::newRow("fallback list") << QByteArray("wayland;xcb") << QByteArray() << QByteArray() << false
+                                       << false << QByteArrayList{"x ", "wayland /run/user/7/wayland-0"}
+                                       << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
+        // Platforms that draw without a display are left to the toolkit.
+        QTest::newRow("offscreen") << QByteArray("offscreen") << QByteArray() << QByteArray() << false
+                                   << false << QByteArrayList{} << QString();
+        QTest::newRow("minimal") << QByteArray("minimal") << QByteArray() << QByteArray() << false << false
+                                 << QByteArrayList{} << QString();
+        QTest::newRow("offscreen first in a list")
+            << QByteArray("offscreen;xcb") << QByteArray() << QByteArray() << false << false
+            << QByteArrayList{} << QString();
+    }
+
+    void reasonFollowsThePlatformAndWhatAnswers()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(bool, xAnswers);
+        QFETCH(bool, waylandAnswers);
+        QFETCH(QByteArrayList, tried);
+        QFETCH(QString, reason);
+        QByteArrayList seen;
+        const DisplayProbes probes{[&](const QByteArray &name) {
+                                       seen << "x " + name;
+                                       return xAnswers;
+                                   },
+                                   [&](const QByteArray &path) {
+                                       seen << "wayland " + path;
+                                       return waylandAnswers;
+                                   }};
+        QCOMPARE(noDisplayReason({platform, display, waylandDisplay, "/run/user/7"}, probes), reason);
+        QCOMPARE(seen, tried);
+    }
+
+    // The real connections: a folder that is no socket and a display with
+    // no server do not answer.
+    void realProbesFindNothingWhereNothingListens()
+    {
+        QTemporaryDir dir;
+        const DisplayProbes probes = DisplayProbes::connecting();
+        QVERIFY(!probes.wayland(dir.path().toLocal8Bit()));
+        QVERIFY(!probes.wayland(dir.filePath(QStringLiteral("wayland-0")).toLocal8Bit()));
+        const QByteArray display = unusedXDisplay();
+        QVERIFY(!display.isEmpty());
+        QVERIFY(!probes.x(display));
+    }
+
+    void programSaysSoAndEndsWithStatusOne_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString none = QStringLiteral("Vantrel: no display could be opened: ");
+        const QString display = QString::fromLatin1(unusedXDisplay());
+        QTest::newRow("nothing set") << QStringList() << QStringList()
+                                     << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.\n";
+        QTest::newRow("with a file") << QStringList() << QStringList{"hero.Vantrel"}
+                                     << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.\n";
+        QTest::newRow("X display silent")
+            << QStringList{"DISPLAY=" + display} << QStringList()
+            << none + "DISPLAY \"" + display + "\" does not answer and WAYLAND_DISPLAY is not set.\n";
+        QTest::newRow("xcb named") << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-5"}
+                                   << QStringList{"hero.Vantrel"} << none + "DISPLAY is not set.\n";
+        QTest::newRow("wayland named")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-5"} << QStringList()
+            << none + "WAYLAND_DISPLAY \"wayland-5\" does not answer.\n";
+    }
+
+    void programSaysSoAndEndsWithStatusOne()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir runtime; // holds no Wayland socket
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QLatin1String(variable));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        for (const QString &variable : environment)
+            env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(runtime.path());
+        program.start(binary, arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), message);
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(NoDisplayTest)
+#include "tst_no_display.moc"
