@@ -198,6 +198,31 @@ private Q_SLOTS:
         QCOMPARE(seen.exitCode, 0);
     }
 
+    // An empty name is a name the load cannot open, not the absence of one.
+    void emptyNameIsRefusedLikeAMissingFile()
+    {
+        const StartUp seen = startWith(QStringLiteral(""));
+        QCOMPARE(seen.errors, QStringList{QStringLiteral("Cannot open file ")});
+        QCOMPARE(seen.fields, designTexts());
+        QVERIFY(seen.windowShownAfterwards);
+        QCOMPARE(seen.exitCode, 0);
+    }
+
+    void emptyNameOnTheRealCommandLineShowsTheErrorBox()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QString()}));
+        QVERIFY2(!x.waitForWindow(QStringLiteral("Vantrel")).isEmpty(), "no error box");
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(x.waitForWindowCount(1), "the error box did not close");
+        x.requestClose();
+        QVERIFY(x.program().waitForFinished(10000));
+        QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.program().exitCode(), 0);
+    }
+
     // The real program, with a name relative to its working folder.
     void realWindowShowsTheErrorBoxThenGoesOn()
     {

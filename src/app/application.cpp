@@ -13,7 +13,7 @@
 namespace vantrel {
 
 int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
-               const QString &projectFile)
+               const std::optional<QString> &projectFile)
 {
     // A write past the process's file-size limit (a quota, ulimit -f) then
     // fails, and the save reports it, instead of the signal ending the
@@ -29,8 +29,8 @@ int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const
         QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
         std::unique_ptr<TForm1> form = createForm(values, prompts);
         form->showCentred();
-        if (!projectFile.isEmpty())
-            runGuarded(prompts, [&] { form->loadProject(projectFile); });
+        if (projectFile)
+            runGuarded(prompts, [&] { form->loadProject(*projectFile); });
         app.exec();
     } catch (...) {
         showCurrentException(prompts);
@@ -38,7 +38,8 @@ int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const
     return 0;
 }
 
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const QString &projectFile)
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts,
+               const std::optional<QString> &projectFile)
 {
     return runProgram(app, values, prompts, [](ProgramValues &v, Prompts &p) {
         return std::make_unique<TForm1>(v, p);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QApplication;
 
@@ -16,13 +17,15 @@ struct ProgramValues;
 using FormFactory = std::function<std::unique_ptr<TForm1>(ProgramValues &, Prompts &)>;
 
 // The entry routine: sets the process and the application up, creates the
-// window, shows it centred, loads the project file when one is named (as
+// window, shows it centred, loads the project file when one is named, even
+// an empty name (as
 // "Загрузить" does, a failure shown in the error box) and runs the event loop
 // until the window closes. An error that escapes is shown in the error box.
 // Returns the exit code, always 0.
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const QString &projectFile = {});
+int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts,
+               const std::optional<QString> &projectFile = std::nullopt);
 // The same with another way to create the window.
 int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
-               const QString &projectFile = {});
+               const std::optional<QString> &projectFile = std::nullopt);
 
 } // namespace vantrel

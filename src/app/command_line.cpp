@@ -40,7 +40,11 @@ StartRequest readCommandLine(int argc, char *argv[])
         std::fputs("Vantrel: only one project file can be loaded.\n", stderr);
         std::exit(EXIT_FAILURE);
     }
-    return {files.isEmpty() ? QString() : QFileInfo(files.constFirst()).absoluteFilePath()};
+    if (files.isEmpty())
+        return {};
+    // An empty name stays empty: made absolute it would name the working folder.
+    const QString &file = files.constFirst();
+    return {file.isEmpty() ? file : QFileInfo(file).absoluteFilePath()};
 }
 
 } // namespace vantrel

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vantrel {
 
 // What the command line asks the program to do at start.
 struct StartRequest
 {
-    QString projectFile; // absolute path of a project to load, or empty
+    // The project to load: an absolute path, or an empty name given as such
+    // (which the load then refuses), or none.
+    std::optional<QString> projectFile;
 };
 
 // Reads the program's arguments: at most one project file. --help and
