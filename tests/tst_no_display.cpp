@@ -32,55 +32,50 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("sessionType");
         QTest::addColumn<bool>("xAnswers");
         QTest::addColumn<bool>("waylandAnswers");
         QTest::addColumn<QByteArrayList>("tried"); // X displays as "x <name>", sockets as "wayland <path>"
         QTest::addColumn<QString>("reason");
 
         const QString none = QStringLiteral("Vantrel: no display could be opened: ");
-        QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << false << false
-                                     << QByteArrayList{"x ", "wayland /run/user/7/wayland-0"}
-                                     << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
-        QTest::newRow("X display silent")
-            << QByteArray() << QByteArray(":5") << QByteArray() << false << false
-            << QByteArrayList{"x :5", "wayland /run/user/7/wayland-0"}
-            << none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY is not set.";
-        QTest::newRow("both silent")
-            << QByteArray() << QByteArray(":5") << QByteArray("wayland-1") << false << false
-            << QByteArrayList{"x :5", "wayland /run/user/7/wayland-1"}
-            << none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY \"wayland-1\" does "
-                      "not answer.";
-        QTest::newRow("X answers") << QByteArray() << QByteArray(":0") << QByteArray() << true << false
-                                   << QByteArrayList{"x :0"} << QString();
-        QTest::newRow("Wayland answers")
-            << QByteArray() << QByteArray() << QByteArray("wayland-1") << false << true
-            << QByteArrayList{"x ", "wayland /run/user/7/wayland-1"} << QString();
-        QTest::newRow("Wayland socket by path")
-            << QByteArray() << QByteArray() << QByteArray("/tmp/compositor") << false << true
-            << QByteArrayList{"x ", "wayland /tmp/compositor"} << QString();
+        const QString neitherSet = none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
+        const QByteArray defaultSocket = "wayland /run/user/7/wayland-0";
+        auto row = [](const char *name, const QByteArray &platform, const QByteArray &display,
+                      const QByteArray &waylandDisplay, const QByteArray &sessionType, bool xAnswers,
+                      bool waylandAnswers, const QByteArrayList &tried, const QString &reason) {
+            QTest::newRow(name) << platform << display << waylandDisplay << sessionType << xAnswers
+                                << waylandAnswers << tried << reason;
+        };
+        // No platform named: X, and Wayland in a Wayland session.
+        row("nothing set", {}, {}, {}, {}, false, false, {"x "}, neitherSet);
+        row("X display silent", {}, ":5", {}, {}, false, false, {"x :5"},
+            none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY is not set.");
+        row("both silent", {}, ":5", "wayland-1", {}, false, false, {"x :5", "wayland /run/user/7/wayland-1"},
+            none + "DISPLAY \":5\" does not answer and WAYLAND_DISPLAY \"wayland-1\" does not answer.");
+        row("X answers", {}, ":0", {}, {}, true, false, {"x :0"}, {});
+        row("Wayland answers", {}, {}, "wayland-1", {}, false, true, {"x ", "wayland /run/user/7/wayland-1"},
+            {});
+        row("Wayland socket by path", {}, {}, "/tmp/compositor", {}, false, true,
+            {"x ", "wayland /tmp/compositor"}, {});
+        row("Wayland session, default socket", {}, {}, {}, "wayland", false, true, {"x ", defaultSocket}, {});
+        // A compositor's socket seen from a login outside its session (ssh)
+        // is not what the toolkit connects to.
+        row("socket outside a Wayland session", {}, {}, {}, "tty", false, true, {"x "}, neitherSet);
         // A platform named leaves the other display out.
-        QTest::newRow("xcb named") << QByteArray("xcb") << QByteArray() << QByteArray("wayland-1") << false
-                                   << true << QByteArrayList{"x "} << none + "DISPLAY is not set.";
-        QTest::newRow("xcb with options")
-            << QByteArray("xcb:nomitshm") << QByteArray(":5") << QByteArray() << false << true
-            << QByteArrayList{"x :5"} << none + "DISPLAY \":5\" does not answer.";
-        QTest::newRow("wayland named")
-            << QByteArray("wayland") << QByteArray(":0") << QByteArray() << true << false
-            << QByteArrayList{"wayland /run/user/7/wayland-0"} << none + "WAYLAND_DISPLAY is not set.";
-        QTest::newRow("wayland-egl named")
-            << QByteArray("wayland-egl") << QByteArray() << QByteArray("w") << false << true
-            << QByteArrayList{"wayland /run/user/7/w"} << QString();
-        QTest::newRow("fallback list") << QByteArray("wayland;xcb") << QByteArray() << QByteArray() << false
-                                       << false << QByteArrayList{"x ", "wayland /run/user/7/wayland-0"}
-                                       << none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
+        row("xcb named", "xcb", {}, "wayland-1", "wayland", false, true, {"x "},
+            none + "DISPLAY is not set.");
+        row("xcb with options", "xcb:nomitshm", ":5", {}, {}, false, true, {"x :5"},
+            none + "DISPLAY \":5\" does not answer.");
+        row("wayland named", "wayland", ":0", {}, {}, true, false, {defaultSocket},
+            none + "WAYLAND_DISPLAY is not set.");
+        row("wayland named, default socket", "wayland", {}, {}, {}, false, true, {defaultSocket}, {});
+        row("wayland-egl named", "wayland-egl", {}, "w", {}, false, true, {"wayland /run/user/7/w"}, {});
+        row("fallback list", "wayland;xcb", {}, {}, {}, false, false, {"x ", defaultSocket}, neitherSet);
         // Platforms that draw without a display are left to the toolkit.
-        QTest::newRow("offscreen") << QByteArray("offscreen") << QByteArray() << QByteArray() << false
-                                   << false << QByteArrayList{} << QString();
-        QTest::newRow("minimal") << QByteArray("minimal") << QByteArray() << QByteArray() << false << false
-                                 << QByteArrayList{} << QString();
-        QTest::newRow("offscreen first in a list")
-            << QByteArray("offscreen;xcb") << QByteArray() << QByteArray() << false << false
-            << QByteArrayList{} << QString();
+        row("offscreen", "offscreen", {}, {}, {}, false, false, {}, {});
+        row("minimal", "minimal", {}, {}, {}, false, false, {}, {});
+        row("offscreen first in a list", "offscreen;xcb", {}, {}, {}, false, false, {}, {});
     }
 
     void reasonFollowsThePlatformAndWhatAnswers()
@@ -88,6 +83,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, platform);
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, sessionType);
         QFETCH(bool, xAnswers);
         QFETCH(bool, waylandAnswers);
         QFETCH(QByteArrayList, tried);
@@ -101,7 +97,8 @@ private Q_SLOTS:
                                        seen << "wayland " + path;
                                        return waylandAnswers;
                                    }};
-        QCOMPARE(noDisplayReason({platform, display, waylandDisplay, "/run/user/7"}, probes), reason);
+        QCOMPARE(noDisplayReason({platform, display, waylandDisplay, "/run/user/7", sessionType}, probes),
+                 reason);
         QCOMPARE(seen, tried);
     }
 

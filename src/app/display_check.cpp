@@ -66,7 +66,7 @@ QString described(const char *variable, const QByteArray &value)
 DisplaySettings DisplaySettings::fromEnvironment()
 {
     return {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"),
-            qgetenv("XDG_RUNTIME_DIR")};
+            qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_SESSION_TYPE")};
 }
 
 DisplayProbes DisplayProbes::connecting()
@@ -76,9 +76,12 @@ DisplayProbes DisplayProbes::connecting()
 
 QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &probes)
 {
-    // With no platform named the toolkit picks X or Wayland by the session.
+    // With no platform named the toolkit takes X, or Wayland in a Wayland
+    // session; a login without one (ssh) may still find a compositor's socket
+    // in the runtime folder, which the toolkit then does not use.
     bool mayUseX = settings.platform.isEmpty();
-    bool mayUseWayland = settings.platform.isEmpty();
+    bool mayUseWayland = settings.platform.isEmpty() &&
+                         (!settings.waylandDisplay.isEmpty() || settings.sessionType == "wayland");
     for (const QByteArray &entry : settings.platform.split(';')) {
         // A platform's options follow its name after a colon.
         const qsizetype colon = entry.indexOf(':');
@@ -97,11 +100,10 @@ QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &pr
             return {};
         failures << described("DISPLAY", settings.display);
     }
-    if (mayUseWayland) {
-        if (probes.wayland(waylandSocketPath(settings)))
-            return {};
+    if (mayUseWayland && probes.wayland(waylandSocketPath(settings)))
+        return {};
+    if (mayUseWayland || settings.platform.isEmpty())
         failures << described("WAYLAND_DISPLAY", settings.waylandDisplay);
-    }
     return QStringLiteral("Vantrel: no display could be opened: %1.")
         .arg(failures.join(QLatin1String(" and ")));
 }

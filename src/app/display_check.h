@@ -14,6 +14,7 @@ struct DisplaySettings
     QByteArray display;        // DISPLAY
     QByteArray waylandDisplay; // WAYLAND_DISPLAY
     QByteArray runtimeDir;     // XDG_RUNTIME_DIR, where Wayland's sockets lie
+    QByteArray sessionType;    // XDG_SESSION_TYPE
 
     static DisplaySettings fromEnvironment();
 };
