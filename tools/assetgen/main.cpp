@@ -1,5 +1,7 @@
-// Writes every built-in picture of the program into a folder:
+// Writes every built-in picture of the program into a folder, or the program
+// icon drawn at one size as a PNG file (for the icon theme):
 //   assetgen <folder>
+//   assetgen --program-icon <size> <file.png>
 #include "art.h"
 #include "asset_writers.h"
 
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -34,8 +37,18 @@ QStringList itemIconNames()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--program-icon") == 0) {
+        bool isNumber = false;
+        const int size = QByteArray(argv[2]).toInt(&isNumber);
+        if (!isNumber || size < 16 || size > 1024)
+            qFatal("the icon's size must be 16 to 1024 pixels");
+        const QFileInfo png(QString::fromLocal8Bit(argv[3]));
+        if (!QDir().mkpath(png.path()) || !art::programIcon(size).save(png.filePath(), "PNG"))
+            qFatal("cannot write %s", argv[3]);
+        return 0;
+    }
     if (argc != 2)
-        qFatal("usage: assetgen <folder>");
+        qFatal("usage: assetgen <folder> | assetgen --program-icon <size> <file.png>");
     QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral("items")))
         qFatal("cannot create %s", argv[1]);
