@@ -4,7 +4,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Vantrel authors")
-set(CPACK_PACKAGE_CONTACT "The Vantrel authors")
+# The project has no public address yet: the reserved .invalid domain says so.
+set(CPACK_PACKAGE_CONTACT ${VANTREL_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mock-up editor for a game's hero panel")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Vantrel composes a mock-up of a fantasy strategy game's hero information
@@ -14,11 +15,13 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the program links, found by dpkg-shlibdeps, and besides them
-# Qt's display plugins, the fonts the window's captions are sized for and
-# Qt's own translations for the dialogs.
+# Qt's display plugins and the fonts the window's captions are sized for.
+# Qt's own translations for the dialogs are welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)
