@@ -495,6 +495,60 @@ private Q_SLOTS:
         QCOMPARE(entries(folder), fileMode >= 0 ? QStringList{"hero.Vantrel"} : QStringList());
     }
 
+    // Where a new file in its place would not be the same file, the file is
+    // written in place; an own file of one name is still replaced whole.
+    void keepsTheFilesIdentity_data()
+    {
+        QTest::addColumn<bool>("secondLink");
+        QTest::addColumn<bool>("ownedByNobody");
+        QTest::addColumn<bool>("replacedWhole");
+
+        QTest::newRow("own file, one name") << false << false << true;
+        QTest::newRow("own file with a second hard link") << true << false << false;
+        QTest::newRow("another user's file") << false << true << false;
+        QTest::newRow("another user's file with a second hard link") << true << true << false;
+    }
+
+    void keepsTheFilesIdentity()
+    {
+        QFETCH(bool, secondLink);
+        QFETCH(bool, ownedByNobody);
+        QFETCH(bool, replacedWhole);
+
+        const passwd *nobody = ::getpwnam("nobody");
+        if (ownedByNobody && (::geteuid() != 0 || !nobody))
+            QSKIP("needs root and the user \"nobody\", to save a file that another user owns");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("hero.Vantrel");
+        const QString otherName = dir.filePath("copy.Vantrel");
+        writeTestFile(path, "old\r\n");
+        setModeBits(path, 0664);
+        if (secondLink)
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) == 0);
+        if (ownedByNobody)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+
+        QCOMPARE(errorOf([&] { vantrel::writeFileReplacing(path, "new, and longer\r\n"); }), QString());
+
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(readTestFile(path), QByteArray("new, and longer\r\n"));
+        QCOMPARE(after.st_ino != before.st_ino, replacedWhole);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(int(after.st_mode & 07777), 0664);
+        if (secondLink) {
+            QCOMPARE(readTestFile(otherName), QByteArray("new, and longer\r\n"));
+            QCOMPARE(int(after.st_nlink), 2);
+        }
+        QCOMPARE(entries(dir.path()), secondLink ? (QStringList{"copy.Vantrel", "hero.Vantrel"})
+                                                 : QStringList{"hero.Vantrel"});
+    }
+
     void shortWriteKeepsOldFile_data()
     {
         QTest::addColumn<int>("limit");
