@@ -285,6 +285,51 @@ private Q_SLOTS:
         QCOMPARE(readProjectFile(path), QByteArray("45-50\r\nMS 310\r\n\r\nend"));
     }
 
+    // A file is read a piece at a time: its text is the same as that of its
+    // bytes whole wherever a piece ends, also between the CR and LF of a
+    // break; and a text past the capacity is refused however the file gets
+    // there (lone breaks double in size).
+    void readProjectFileInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+
+        QByteArray breaksAcrossOffsets(4 * 1024 * 1024 + 8, 'x');
+        for (qsizetype offset = 512; offset <= 4 * 1024 * 1024; offset *= 2) {
+            breaksAcrossOffsets[offset - 1] = '\r'; // CR LF split at a power of two
+            breaksAcrossOffsets[offset] = '\n';
+            breaksAcrossOffsets[offset + 1] = '\r'; // a lone CR just after one
+        }
+        QTest::newRow("breaks at power-of-two offsets") << breaksAcrossOffsets << false;
+        QTest::newRow("CR as the last byte") << QByteArray(1024 * 1024 - 1, 'x') + '\r' << false;
+        QTest::newRow("NUL after a piece's last CR")
+            << QByteArray(1024 * 1024 - 1, 'x') + "\r" + QByteArray(1, '\0') + "\nmore" << false;
+        QTest::newRow("lone LFs filling the capacity") << QByteArray(kMaxProjectText / 2, '\n') << false;
+        QTest::newRow("lone LFs one past the capacity") << QByteArray(kMaxProjectText / 2 + 1, '\n') << true;
+        QTest::newRow("lone CRs one past the capacity") << QByteArray(kMaxProjectText / 2 + 1, '\r') << true;
+        QTest::newRow("a file of the capacity, all lone LFs") << QByteArray(kMaxProjectText, '\n') << true;
+        QTest::newRow("lone CRs, then NUL before the capacity")
+            << QByteArray(kMaxProjectText / 2, '\r') + QByteArray(kMaxProjectText / 2, '\0') << false;
+    }
+
+    void readProjectFileInPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("hero.Vantrel");
+        writeTestFile(path, bytes);
+        if (refused) {
+            QCOMPARE(errorOf([&] { readProjectFile(path); }), QStringLiteral("Text exceeds memo capacity"));
+            return;
+        }
+        const QByteArray text = readProjectFile(path);
+        QVERIFY(text.size() <= kMaxProjectText);
+        QCOMPARE(text, projectTextFromFileBytes(bytes));
+    }
+
     void readProjectFileErrors_data()
     {
         QTest::addColumn<QString>("kind");
