@@ -5,8 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace vantrel {
 
@@ -20,25 +20,38 @@ const char *find(const char *p, const char *end, char c)
 }
 
 // Appends the project text of [p, end), which holds no NUL byte, until the
-// text is longer than cap.
+// text is longer than cap; past it, how much longer is left open.
 void appendProjectText(QByteArray &text, const char *p, const char *const end, qsizetype cap)
 {
+    const qsizetype start = text.size();
+    if (start > cap)
+        return;
+    // Each byte read gives at most two, and one byte past the cap is enough.
+    const qsizetype room = std::min<qsizetype>(2 * (end - p), cap + 1 - start);
+    text.resize(start + room);
+    char *out = text.data() + start;
+    char *const outEnd = out + room;
     // Each kind of break is looked for again only once passed, so the text
     // is scanned once for each.
     const char *cr = find(p, end, '\r');
     const char *lf = find(p, end, '\n');
-    while (p < end && text.size() <= cap) {
+    while (p < end && out < outEnd) {
         if (cr < p)
             cr = find(p, end, '\r');
         if (lf < p)
             lf = find(p, end, '\n');
         const char *lineEnd = qMin(cr, lf);
-        text.append(p, lineEnd - p);
-        if (lineEnd == end)
+        const qsizetype length = std::min<qsizetype>(lineEnd - p, outEnd - out);
+        std::memcpy(out, p, size_t(length));
+        out += length;
+        if (lineEnd == end || out == outEnd)
             break;
-        text.append("\r\n", 2);
+        *out++ = '\r';
+        if (out < outEnd)
+            *out++ = '\n';
         p = lineEnd + (lineEnd[0] == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n' ? 2 : 1);
     }
+    text.truncate(out - text.constData());
 }
 
 } // namespace
@@ -49,8 +62,7 @@ QByteArray projectTextFromFileBytes(const QByteArray &bytes)
     if (size < 0)
         size = bytes.size();
     QByteArray text;
-    text.reserve(size + size / 8);
-    appendProjectText(text, bytes.constData(), bytes.constData() + size, std::numeric_limits<qsizetype>::max());
+    appendProjectText(text, bytes.constData(), bytes.constData() + size, 2 * size);
     return text;
 }
 
