@@ -55,12 +55,13 @@ private Q_SLOTS:
             QVERIFY2(x.startWindowManager(), "openbox did not start");
         } else {
             // What a manager announces; no client is there to answer.
-            x.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                            QStringLiteral("_NET_SUPPORTED"), QStringLiteral("32a"),
-                                            QStringLiteral("-set"), QStringLiteral("_NET_SUPPORTED"),
-                                            QStringLiteral("_NET_REQUEST_FRAME_EXTENTS")});
-            QVERIFY(x.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")})
-                        .contains(QLatin1String("_NET_REQUEST_FRAME_EXTENTS")));
+            x.run(QStringLiteral("xprop"),
+                  {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_SUPPORTED"),
+                   QStringLiteral("32a"), QStringLiteral("-set"), QStringLiteral("_NET_SUPPORTED"),
+                   QStringLiteral("_NET_REQUEST_FRAME_EXTENTS")});
+            QVERIFY(
+                x.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTED")})
+                    .contains(QLatin1String("_NET_REQUEST_FRAME_EXTENTS")));
         }
 
         const QStringList printed =

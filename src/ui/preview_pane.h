@@ -41,8 +41,8 @@ private:
     QFutureWatcher<QImage> m_reading;
     // Set to stop the read under way; the worker holds it as long as it runs.
     std::shared_ptr<std::atomic<bool>> m_stop;
-    QString m_readName; // the file being read
-    QString m_wanted;   // the file last asked for
+    QString m_readName;    // the file being read
+    QString m_wanted;      // the file last asked for
     bool m_ending = false; // no further read once the pane or the program ends
 };
 
