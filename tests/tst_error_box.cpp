@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +66,58 @@ private Q_SLOTS:
         QCOMPARE(shown, text);
         QCOMPARE(caption, QStringLiteral("Vantrel"));
         QVERIFY(critical);
+    }
+
+    // A word wider than the box is broken into lines that fit it; the box
+    // stays on the screen, and the text is the message with line breaks only.
+    void realBoxWrapsALongName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("broken");
+        const QString name = QString(300, QLatin1Char('n'));
+        QTest::newRow("300-character name") << "Cannot open file /tmp/" + name + ".Vantrel." << true;
+        QTest::newRow("300-character Cyrillic name")
+            << "Cannot open file /tmp/" + QString(300, QChar(0x0416)) + ".Vantrel." << true;
+        QTest::newRow("two long names") << "Cannot open file /tmp/" + name + " or /tmp/" + name + "." << true;
+        QTest::newRow("long sentence of short words")
+            << QStringLiteral("Cannot open file /tmp/a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f "
+                              "g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k.Vantrel.")
+            << false;
+        QTest::newRow("short name") << "Cannot open file /tmp/hero.Vantrel." << false;
+    }
+
+    void realBoxWrapsALongName()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, broken);
+
+        QString shownText;
+        QRect boxRect, labelRect, screenRect;
+        int widestWord = 0, clientWidth = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            const auto *label = box ? box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")) : nullptr;
+            if (label) {
+                shownText = label->text();
+                boxRect = box->frameGeometry();
+                clientWidth = box->width();
+                labelRect = QRect(label->mapTo(box, QPoint()), label->size());
+                screenRect = box->screen()->availableGeometry();
+                for (const QString &word : shownText.split(QRegularExpression(QStringLiteral("\\s+"))))
+                    widestWord = std::max(widestWord, label->fontMetrics().horizontalAdvance(word));
+            }
+            if (box)
+                box->accept();
+        });
+        QtPrompts().showError(text);
+
+        QVERIFY(!shownText.isEmpty());
+        QVERIFY2(boxRect.width() <= screenRect.width(), qPrintable(QString::number(boxRect.width())));
+        QVERIFY(labelRect.right() < clientWidth);
+        QVERIFY2(widestWord <= labelRect.width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(widestWord).arg(labelRect.width())));
+        QCOMPARE(QString(shownText).remove(u'\n'), text);
+        QCOMPARE(shownText.contains(u'\n'), broken);
     }
 
     void guardedHandlerStopsAtTheErrorAndKeepsItsChanges()

@@ -285,6 +285,51 @@ private Q_SLOTS:
         QCOMPARE(readProjectFile(path), QByteArray("45-50\r\nMS 310\r\n\r\nend"));
     }
 
+    // A file is read a piece at a time: its text is the same as that of its
+    // bytes whole wherever a piece ends, also between the CR and LF of a
+    // break; and a text past the capacity is refused however the file gets
+    // there (lone breaks double in size).
+    void readProjectFileInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+
+        QByteArray breaksAcrossOffsets(4 * 1024 * 1024 + 8, 'x');
+        for (qsizetype offset = 512; offset <= 4 * 1024 * 1024; offset *= 2) {
+            breaksAcrossOffsets[offset - 1] = '\r'; // CR LF split at a power of two
+            breaksAcrossOffsets[offset] = '\n';
+            breaksAcrossOffsets[offset + 1] = '\r'; // a lone CR just after one
+        }
+        QTest::newRow("breaks at power-of-two offsets") << breaksAcrossOffsets << false;
+        QTest::newRow("CR as the last byte") << QByteArray(1024 * 1024 - 1, 'x') + '\r' << false;
+        QTest::newRow("NUL after a piece's last CR")
+            << QByteArray(1024 * 1024 - 1, 'x') + "\r" + QByteArray(1, '\0') + "\nmore" << false;
+        QTest::newRow("lone LFs filling the capacity") << QByteArray(kMaxProjectText / 2, '\n') << false;
+        QTest::newRow("lone LFs one past the capacity") << QByteArray(kMaxProjectText / 2 + 1, '\n') << true;
+        QTest::newRow("lone CRs one past the capacity") << QByteArray(kMaxProjectText / 2 + 1, '\r') << true;
+        QTest::newRow("a file of the capacity, all lone LFs") << QByteArray(kMaxProjectText, '\n') << true;
+        QTest::newRow("lone CRs, then NUL before the capacity")
+            << QByteArray(kMaxProjectText / 2, '\r') + QByteArray(kMaxProjectText / 2, '\0') << false;
+    }
+
+    void readProjectFileInPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("hero.Vantrel");
+        writeTestFile(path, bytes);
+        if (refused) {
+            QCOMPARE(errorOf([&] { readProjectFile(path); }), QStringLiteral("Text exceeds memo capacity"));
+            return;
+        }
+        const QByteArray text = readProjectFile(path);
+        QVERIFY(text.size() <= kMaxProjectText);
+        QCOMPARE(text, projectTextFromFileBytes(bytes));
+    }
+
     void readProjectFileErrors_data()
     {
         QTest::addColumn<QString>("kind");
@@ -493,6 +538,60 @@ private Q_SLOTS:
             QCOMPARE(modeBits(path), fileMode);
         }
         QCOMPARE(entries(folder), fileMode >= 0 ? QStringList{"hero.Vantrel"} : QStringList());
+    }
+
+    // Where a new file in its place would not be the same file, the file is
+    // written in place; an own file of one name is still replaced whole.
+    void keepsTheFilesIdentity_data()
+    {
+        QTest::addColumn<bool>("secondLink");
+        QTest::addColumn<bool>("ownedByNobody");
+        QTest::addColumn<bool>("replacedWhole");
+
+        QTest::newRow("own file, one name") << false << false << true;
+        QTest::newRow("own file with a second hard link") << true << false << false;
+        QTest::newRow("another user's file") << false << true << false;
+        QTest::newRow("another user's file with a second hard link") << true << true << false;
+    }
+
+    void keepsTheFilesIdentity()
+    {
+        QFETCH(bool, secondLink);
+        QFETCH(bool, ownedByNobody);
+        QFETCH(bool, replacedWhole);
+
+        const passwd *nobody = ::getpwnam("nobody");
+        if (ownedByNobody && (::geteuid() != 0 || !nobody))
+            QSKIP("needs root and the user \"nobody\", to save a file that another user owns");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("hero.Vantrel");
+        const QString otherName = dir.filePath("copy.Vantrel");
+        writeTestFile(path, "old\r\n");
+        setModeBits(path, 0664);
+        if (secondLink)
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) == 0);
+        if (ownedByNobody)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+
+        QCOMPARE(errorOf([&] { vantrel::writeFileReplacing(path, "new, and longer\r\n"); }), QString());
+
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+        QCOMPARE(readTestFile(path), QByteArray("new, and longer\r\n"));
+        QCOMPARE(after.st_ino != before.st_ino, replacedWhole);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(int(after.st_mode & 07777), 0664);
+        if (secondLink) {
+            QCOMPARE(readTestFile(otherName), QByteArray("new, and longer\r\n"));
+            QCOMPARE(int(after.st_nlink), 2);
+        }
+        QCOMPARE(entries(dir.path()), secondLink ? (QStringList{"copy.Vantrel", "hero.Vantrel"})
+                                                 : QStringList{"hero.Vantrel"});
     }
 
     void shortWriteKeepsOldFile_data()

@@ -2,23 +2,33 @@
 # Configures and builds the program, its tests and the fuzz targets with clang
 # under AddressSanitizer and UndefinedBehaviorSanitizer in the folder given.
 # With "fuzz", the program's code also gets libFuzzer's coverage
-# instrumentation and the tests are left out. Expects tools/setup.sh to have
+# instrumentation and the tests are left out. With "thread", the tests whose
+# code runs on other threads (the preview, the start-up decoding) are built
+# under ThreadSanitizer instead, and run. Expects tools/setup.sh to have
 # installed the packages.
-#   tools/build_sanitized.sh DIR [fuzz]
+#   tools/build_sanitized.sh DIR [fuzz|thread]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:?usage: tools/build_sanitized.sh DIR [fuzz]}
+dir=${1:?usage: tools/build_sanitized.sh DIR [fuzz|thread]}
 sanitizers=address,undefined
 testing=ON
 if [ "${2:-}" = fuzz ]; then
     sanitizers=fuzzer-no-link,address,undefined
     testing=OFF
+elif [ "${2:-}" = thread ]; then
+    sanitizers=thread
 fi
 # Configured afresh when the folder was last built the other way.
 if [ ! -f "$dir/build.ninja" ] || ! grep -qs "^BUILD_TESTING:BOOL=$testing\$" "$dir/CMakeCache.txt"; then
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS="-fsanitize=$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=${sanitizers#fuzzer-no-link,}" \
         -DBUILD_TESTING=$testing -DVANTREL_FUZZ_TARGETS=ON
+fi
+if [ "${2:-}" = thread ]; then
+    threaded=(tst_preview_stop tst_hostile_input tst_file_dialogs tst_builtin_pictures tst_panel_editing)
+    cmake --build "$dir" --target "${threaded[@]}"
+    export TSAN_OPTIONS="halt_on_error=1"
+    exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
 fi
 cmake --build "$dir"

@@ -2,8 +2,12 @@
 
 #include "base/error.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -24,6 +28,17 @@ bool isReadOnlyFile(const QString &path)
     return info.isFile() && !(info.permissions() & anyWrite);
 }
 
+// A new file in its place would lose what the existing one is besides its
+// bytes: the other names of a file with several links would keep the old
+// content, and another user's file would change owner.
+bool mustKeepIdentity(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return status.st_nlink > 1 || status.st_uid != ::geteuid();
+}
+
 // For a file that may be written but not replaced by another file.
 void writeInPlace(const QString &path, const QByteArray &bytes)
 {
@@ -41,6 +56,10 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
     // Qt cuts a name at a NUL character and would write to the shorter name.
     if (path.isEmpty() || path.contains(QChar(0)) || isReadOnlyFile(path))
         throwCannotCreate(path);
+    if (mustKeepIdentity(path)) {
+        writeInPlace(path, bytes);
+        return;
+    }
 
     // Unbuffered, so that write() reports a short write: a buffered QSaveFile
     // loses a short flush and commits a cut-off file. An existing file keeps

@@ -72,12 +72,18 @@ struct ScanLimit
     // reading the image data.
     bool readingData = false;
     bool exceeded = false;
+    const std::atomic<bool> *stop = nullptr;
+    bool stopped = false;
 };
 
 void watchScans(j_common_ptr common)
 {
     auto &limit = *reinterpret_cast<ScanLimit *>(common->progress);
     limit.readingData = true;
+    if (limit.stop && limit.stop->load(std::memory_order_relaxed)) {
+        limit.stopped = true;
+        common->err->error_exit(common);
+    }
     auto *info = reinterpret_cast<j_decompress_ptr>(common);
     // A single scan visits each block once, as any decode must.
     if (!jpeg_has_multiple_scans(info) || info->input_scan_number == limit.scansCounted)
@@ -212,6 +218,14 @@ Error tooManyScansError()
     return Error(QStringLiteral("JPEG image has too many scans"));
 }
 
+void throwIfCutShort(const ScanLimit &limit)
+{
+    if (limit.stopped)
+        throw Error(QStringLiteral("JPEG decoding stopped"));
+    if (limit.exceeded)
+        throw tooManyScansError();
+}
+
 // Starts decompression. A refusal before any image data is read (a colour
 // conversion libjpeg cannot do, a table the first scan lacks) throws, as a
 // fault in the header does, and so do scans past the limit. A fault in the
@@ -221,8 +235,7 @@ int startDecompression(Decompressor &d, bool firstScansOnly)
 {
     Start start{&d, firstScansOnly};
     const int fault = guardedCall(d.errors, startStep, &start);
-    if (d.scanLimit.exceeded)
-        throw tooManyScansError();
+    throwIfCutShort(d.scanLimit);
     if (fault != 0 && !d.scanLimit.readingData)
         throw jpegError(fault);
     return fault;
@@ -360,6 +373,7 @@ Error jpegError(int messageCode)
 JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
 {
     Decompressor d(stream);
+    d.scanLimit.stop = request.stop;
     if (int fault = guardedCall(d.errors, readHeaderStep, &d)) {
         // An empty stream is refused here, yet counts as a fault in the data.
         if (fault == JERR_INPUT_EMPTY)
@@ -399,8 +413,7 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
 
     RowSink sink{&d, part, &result.image, scratch.get(), firstScansOnly, 0};
     result.faultCode = startFault != 0 ? startFault : guardedCall(d.errors, decodeRowsStep, &sink);
-    if (d.scanLimit.exceeded)
-        throw tooManyScansError();
+    throwIfCutShort(d.scanLimit);
     if (result.faultCode == 0) {
         result.image.reinterpretAsFormat(QImage::Format_RGB32);
     } else {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <atomic>
 #include <functional>
 
 class QIODevice;
@@ -32,6 +33,9 @@ struct JpegRequest
     // an eighth, a progressive stream is read only as far as its first DC
     // coefficients, and faults beyond are not looked for.
     QSize fitInto;
+    // When given, the decode stops as soon as it sees the flag set, with
+    // Error("JPEG decoding stopped"), wherever it is in the stream.
+    const std::atomic<bool> *stop = nullptr;
 };
 
 struct JpegDecoding

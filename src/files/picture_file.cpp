@@ -195,14 +195,14 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
     return readPicture(kind, file, visible);
 }
 
-QImage loadPicturePreview(const QString &fileName, QSize room)
+QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
     openRegularFile(file);
     if (kind != PictureKind::Jpeg)
         return readBitmapOrIcon(kind, file, room);
-    const QImage image = decodeJpeg(file, JpegRequest{{}, room}).image;
+    const QImage image = decodeJpeg(file, JpegRequest{{}, room, stop}).image;
     if (image.width() <= room.width() && image.height() <= room.height())
         return image;
     return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QIODevice;
@@ -45,7 +46,8 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 
 // The picture in the file reduced to fit the room, its aspect kept, or as it
 // is when it fits; a JPEG picture is decoded at a reduced scale. Throws as
-// loadPictureFile does; a fault in the data leaves what was decoded.
-QImage loadPicturePreview(const QString &fileName, QSize room);
+// loadPictureFile does; a fault in the data leaves what was decoded. A JPEG
+// decode stops, throwing Error, once the stop flag is set.
+QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop = nullptr);
 
 } // namespace vantrel

@@ -2,10 +2,9 @@
 
 #include "files/picture_file.h"
 
+#include <QCoreApplication>
 #include <QPromise>
 #include <QThreadPool>
-
-#include <memory>
 
 namespace vantrel {
 
@@ -16,6 +15,13 @@ PreviewPane::PreviewPane(QWidget *parent) : QLabel(parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
     connect(&m_reading, &QFutureWatcher<QImage>::finished, this, &PreviewPane::finishReading);
+    // The thread pool waits for its tasks when the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PreviewPane::stopForGood);
+}
+
+PreviewPane::~PreviewPane()
+{
+    stopForGood();
 }
 
 void PreviewPane::showPictureOf(const QString &fileName)
@@ -24,28 +30,47 @@ void PreviewPane::showPictureOf(const QString &fileName)
     setPixmap(QPixmap());
     if (!m_reading.isRunning())
         readWanted();
+    else if (m_readName != m_wanted)
+        stopReading();
+}
+
+void PreviewPane::stopReading()
+{
+    if (m_stop)
+        m_stop->store(true);
+}
+
+void PreviewPane::stopForGood()
+{
+    m_ending = true;
+    stopReading();
 }
 
 void PreviewPane::readWanted()
 {
     m_readName = m_wanted;
+    m_stop = std::make_shared<std::atomic<bool>>(false);
     auto promise = std::make_shared<QPromise<QImage>>();
     m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, fileName = m_readName, room = contentsRect().size()] {
-        promise->start();
-        QImage picture;
-        try {
-            picture = loadPicturePreview(fileName, room);
-        } catch (...) {
-        }
-        promise->addResult(std::move(picture));
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, stop = m_stop, fileName = m_readName, room = contentsRect().size()] {
+            promise->start();
+            QImage picture;
+            try {
+                picture = loadPicturePreview(fileName, room, stop.get());
+            } catch (...) {
+            }
+            promise->addResult(std::move(picture));
+            promise->finish();
+        });
 }
 
 void PreviewPane::finishReading()
 {
-    if (m_readName != m_wanted) {
+    if (m_ending)
+        return;
+    // A stopped read's file may have been chosen again meanwhile.
+    if (m_readName != m_wanted || m_stop->load()) {
         readWanted();
         return;
     }

@@ -7,8 +7,13 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -68,6 +73,43 @@ void addPreviewPane(QFileDialog &dialog)
     QObject::connect(&dialog, &QFileDialog::currentChanged, pane, &PreviewPane::showPictureOf);
 }
 
+// The word in lines no wider than width, broken anywhere.
+QString brokenAnywhere(const QString &word, const QFont &font, int width)
+{
+    QTextLayout layout(word, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(word.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
+// The box wraps its text at spaces only, and a word wider than the box (a
+// long file name) would run off its right edge. Such a word is broken into
+// lines no wider than width; the rest of the text is left as it is.
+QString withLongWordsBroken(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    QString result;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QString word = text.mid(wordStart, i - wordStart);
+        result += metrics.horizontalAdvance(word) > width ? brokenAnywhere(word, font, width) : word;
+        if (i < text.size())
+            result += text.at(i);
+        wordStart = i + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 std::optional<QString> QtPrompts::askFileName(const FileDialogRequest &request)
@@ -92,10 +134,16 @@ std::optional<QString> QtPrompts::askFileName(const FileDialogRequest &request)
 
 void QtPrompts::showError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     // A file name in the message is never markup.
     box.setTextFormat(Qt::PlainText);
+    // A long message makes the box as wide as the smaller of half the screen
+    // and 500 pixels; its text gets that less the icon and the margins, of
+    // which three quarters is a safe guess.
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const int boxWidth = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    box.setText(withLongWordsBroken(text, label ? label->font() : box.font(), boxWidth * 3 / 4));
     box.exec();
 }
 

@@ -1,8 +1,9 @@
 #include "ui/window_frame.h"
 
-#include <QDeadlineTimer>
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -61,6 +62,36 @@ std::optional<QMargins> frameExtents(xcb_connection_t *connection, xcb_window_t 
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+// Ends the loop when the window's frame extents change.
+class FrameExtentsWatch : public QAbstractNativeEventFilter
+{
+public:
+    FrameExtentsWatch(QEventLoop &loop, xcb_window_t window, xcb_atom_t extents)
+        : m_loop(loop), m_window(window), m_extents(extents)
+    {
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~FrameExtentsWatch() override { qGuiApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+            if (change->window == m_window && change->atom == m_extents)
+                m_loop.quit();
+        }
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+    xcb_window_t m_window;
+    xcb_atom_t m_extents;
+};
+
 } // namespace
 
 QMargins expectedWindowFrame(QWidget &window)
@@ -80,6 +111,11 @@ QMargins expectedWindowFrame(QWidget &window)
         !managerSupports(connection, tree->root, request))
         return {};
 
+    // The answer comes as a change of the window's property, an event that
+    // the toolkit's event loop delivers; the loop runs meanwhile, without
+    // the user's input, which has no window to go to yet.
+    QEventLoop loop;
+    const FrameExtentsWatch watch(loop, id, extents);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -90,13 +126,11 @@ QMargins expectedWindowFrame(QWidget &window)
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
 
-    const QDeadlineTimer deadline(kAnswerTimeoutMs);
-    do {
-        if (const std::optional<QMargins> frame = frameExtents(connection, id, extents))
-            return *frame;
-        QThread::msleep(2);
-    } while (!deadline.hasExpired());
-    return {};
+    if (const std::optional<QMargins> frame = frameExtents(connection, id, extents))
+        return *frame;
+    QTimer::singleShot(kAnswerTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return frameExtents(connection, id, extents).value_or(QMargins());
 }
 
 } // namespace vantrel

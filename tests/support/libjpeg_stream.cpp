@@ -1,5 +1,7 @@
 #include "support/libjpeg_stream.h"
 
+#include "support/jpeg_segments.h"
+
 #include <cstdlib>
 
 QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings)
@@ -38,4 +40,57 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
     QByteArray stream(reinterpret_cast<const char *>(buffer), qsizetype(length));
     std::free(buffer);
     return stream;
+}
+
+QByteArray slowRefinementJpeg(int side, int refinementScans)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = JDIMENSION(side);
+    info.image_height = JDIMENSION(side);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.arith_code = TRUE;
+    // DC; AC to all but the lowest bit; that bit.
+    jpeg_scan_info scans[3] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 1}, {1, {0}, 1, 63, 1, 0}};
+    info.scan_info = scans;
+    info.num_scans = 3;
+    const JDIMENSION blocks = JDIMENSION(side / 8);
+    jvirt_barray_ptr coefficients[1] = {info.mem->request_virt_barray(
+        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, blocks, blocks, 1)};
+    jpeg_write_coefficients(&info, coefficients);
+    for (JDIMENSION row = 0; row < blocks; ++row) {
+        JBLOCKARRAY line = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), coefficients[0],
+                                                        row, 1, TRUE);
+        for (JDIMENSION column = 0; column < blocks; ++column) {
+            line[0][column][0] = 0;
+            line[0][column][DCTSIZE2 - 1] = 3; // in the natural order, as libjpeg keeps coefficients
+        }
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray stream(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    std::free(buffer);
+
+    // Each scan is its SOS segment and data; the conditioning segment before
+    // the first holds for all.
+    const JpegLayout layout = parseJpeg(stream);
+    QList<QByteArray> scanBytes;
+    for (qsizetype i = 0; i + 1 < layout.segments.size(); ++i) {
+        if (layout.segments[i].marker == 0xDA)
+            scanBytes.append(stream.mid(layout.segments[i].offset,
+                                        layout.segments[i + 1].offset - layout.segments[i].offset));
+    }
+    if (!layout.valid || scanBytes.size() != 3)
+        qFatal("libjpeg wrote an unexpected stream");
+    QByteArray result = stream.left(layout.first(0xDA)->offset) + scanBytes[1];
+    for (int i = 0; i < refinementScans; ++i)
+        result += scanBytes[2];
+    return result + scanBytes[0] + QByteArray("\xFF\xD9");
 }

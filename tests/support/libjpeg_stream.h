@@ -22,3 +22,11 @@ struct LibjpegSettings
 
 // Compresses interleaved samples, components per pixel, row after row.
 QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings);
+
+// A grey progressive stream of side x side pixels (a multiple of 8), coded
+// arithmetically, whose every block holds a nonzero last coefficient: the
+// AC scans are one first pass and the refinement pass repeated as asked,
+// and the DC scan comes after them. Each refinement visits every block's
+// every coefficient, and a reduced decode, which waits for the DC scan,
+// reads them all: seconds of work from a file of some kilobytes.
+QByteArray slowRefinementJpeg(int side, int refinementScans);
