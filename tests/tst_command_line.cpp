@@ -48,6 +48,7 @@ class CommandLineTest : public QObject
 
     struct StartUp
     {
+        bool windowFound = false;
         QStringList fields;
         QStringList errors;
         bool windowShownAfterwards = false;
@@ -68,8 +69,12 @@ class CommandLineTest : public QObject
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *f = qobject_cast<TForm1 *>(w))
                     form = f;
-            if (!form)
+            // Without the window nothing would end the event loop.
+            if (!form) {
+                QApplication::exit(1);
                 return;
+            }
+            seen.windowFound = true;
             seen.errors = prompts.errors;
             seen.windowShownAfterwards = form->isVisible();
             for (int n = 1; n <= TForm1::kProjectFields; ++n)
@@ -160,9 +165,10 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
         const QString file = dir.filePath(QStringLiteral("hero.Vantrel"));
         // Windows-1251 text with CR LF breaks; the eleventh line is not shown.
-        writeTestFile(file, "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
-                            "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\nextra\r\n");
+        QVERIFY(writeTestFile(file, "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
+                            "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\nextra\r\n"));
         const StartUp seen = startWith(file);
+        QVERIFY2(seen.windowFound, "no window");
         QCOMPARE(seen.errors, QStringList());
         QCOMPARE(seen.fields, (QStringList{"10-12", "4", "", "18", "22", "MS 270", "Уровень 7", "900/900", "15/15",
                                            "Эльдар"}));
@@ -191,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(expected.size(), 1);
 
         const StartUp seen = startWith(file);
+        QVERIFY2(seen.windowFound, "no window");
         QCOMPARE(seen.errors, expected);
         QCOMPARE(seen.fields, designTexts());
         QVERIFY(seen.windowShownAfterwards);
@@ -231,22 +238,30 @@ private Q_SLOTS:
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
         x.program().setWorkingDirectory(dir.path());
-        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QStringLiteral("missing.Vantrel")}));
+        QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QStringLiteral("missing.Vantrel")}),
+                 QString());
         const QString box = x.waitForWindow(QStringLiteral("Vantrel"));
         QVERIFY2(!box.isEmpty(), "no error box");
-        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows().size(), 2, 10000);
-        QCOMPARE(x.windowProperty(x.windowId(), QStringLiteral("_NET_WM_NAME")),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
+        QVERIFY(x.waitForWindowCount(2));
+        QCOMPARE(x.windowTitle(x.windowId()), QStringLiteral("Vantrel 0.5 Beta"));
         // The window's class is what the desktop entry says, so docks group
         // the window under the menu entry.
         const QByteArray entry = readTestFile(sourceDir + QLatin1String("/data/org.vantrel.Vantrel.desktop"));
         QVERIFY(entry.contains("\nStartupWMClass=Vantrel\n"));
-        QVERIFY(x.windowProperty(x.windowId(), QStringLiteral("WM_CLASS")).endsWith(QLatin1String(", \"Vantrel\"")));
+        QCOMPARE(x.windowStrings(x.windowId(), "WM_CLASS").value(1), QStringLiteral("Vantrel"));
 
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(x.waitForWindowCount(1), "the error box did not close");
         QCOMPARE(x.visibleWindows(), QStringList{x.windowId()});
-        QCOMPARE(x.program().state(), QProcess::Running);
+        // The program goes on: it still opens its save dialog.
+        FormFixture reference;
+        reference.form.showCentred();
+        QWidget *button = reference.el("Button1");
+        x.clickAt(button->mapTo(&reference.form, button->rect().center()));
+        QVERIFY2(x.waitForWindowCount(2), qPrintable(QStringLiteral("no save dialog; ") + x.programEnd()));
+        QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");
         x.requestClose();
         QVERIFY(x.program().waitForFinished(10000));
         QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);

@@ -27,9 +27,9 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(dir.path()));
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
-        const bool started = x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"));
+        const QString startFailure = x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"));
         QDir::setCurrent(startFolder);
-        QVERIFY(started);
+        QCOMPARE(startFailure, QString());
         // The window built here, offscreen, gives the places of things in the real one.
         FormFixture reference;
         reference.form.showCentred();

@@ -49,8 +49,7 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(workFolder->path()));
         x = std::make_unique<XSession>();
         QVERIFY2(x->isRunning(), "Xvfb did not start");
-        QVERIFY2(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")),
-                 "no window titled exactly \"Vantrel 0.5 Beta\"");
+        QCOMPARE(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")), QString());
         window = x->windowGeometry();
         reference = std::make_unique<FormFixture>();
         reference->form.showCentred();
@@ -65,10 +64,9 @@ private Q_SLOTS:
 
     void windowTitleSizePlaceAndCloseRequest()
     {
-        QCOMPARE(x->windowProperty(x->windowId(), QStringLiteral("_NET_WM_NAME")),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Vantrel 0.5 Beta\""));
-        const QString windowClass = x->windowProperty(x->windowId(), QStringLiteral("WM_CLASS"));
-        QVERIFY2(windowClass.contains(QLatin1String("\"Vantrel\"")), qPrintable(windowClass));
+        QCOMPARE(x->windowTitle(x->windowId()), QStringLiteral("Vantrel 0.5 Beta"));
+        const QStringList windowClass = x->windowStrings(x->windowId(), "WM_CLASS");
+        QVERIFY2(windowClass.contains(QLatin1String("Vantrel")), qPrintable(windowClass.join(u'|')));
 
         // The real window has the size of the one built here, whose client
         // area below the menu bar is 799 x 346.
@@ -103,9 +101,9 @@ private Q_SLOTS:
         // Typing before the dialog has the focus would lose the first keys.
         QVERIFY2(x->waitForDialogFocus(), "the save dialog did not take the focus");
 
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("hero panel"));
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        // The dialog opens in the program's working folder, this test's own.
+        const QString file = workFolder->filePath(QStringLiteral("hero panel"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("hero panel")});
         x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 10000);
         QVERIFY(x->waitForWindowCount(1));
@@ -152,19 +150,24 @@ private Q_SLOTS:
     // open; it never names a file. A name typed then is saved under.
     void wildcardNameInTheSaveDialogIsAFilter()
     {
-        QAction *project = reference->form.findChild<QMenu *>(QStringLiteral("N1"))->menuAction();
-        x->clickAt(reference->form.menuBar()->actionGeometry(project).center());
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
-                                           QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
-        QVERIFY2(x->waitForWindowCount(2), "the save dialog did not open");
+        auto *project = reference->form.findChild<QMenu *>(QStringLiteral("N1"));
+        x->clickAt(reference->form.menuBar()->actionGeometry(project->menuAction()).center());
+        QVERIFY2(x->waitForWindowCount(2), "the menu did not open");
+        QStringList popup = x->visibleWindows();
+        popup.removeAll(x->windowId());
+        const QRect save = project->actionGeometry(reference->form.findChild<QAction *>(QStringLiteral("N3")));
+        x->clickAt(x->screenPlace(popup.value(0)) - window.topLeft() + save.center());
+        QVERIFY2(x->waitForWindows([&](const QStringList &shown) {
+            return shown.size() == 2 && !shown.contains(popup.value(0));
+        }),
+                 "the save dialog did not open");
+        QVERIFY2(x->waitForDialogFocus(), "the save dialog did not take the focus");
 
-        // The name box holds "*.Vantrel".
+        // The name box holds "*.Vantrel". Had the dialog closed on it, the
+        // name typed next would name no file.
         x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY2(!x->waitForWindowCount(1, 2000), "the dialog closed on a wildcard name");
-        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-
-        const QString file = QDir::current().filePath(QStringLiteral("hero"));
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+        const QString file = workFolder->filePath(QStringLiteral("hero"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("hero")});
         x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY(x->waitForWindowCount(1));
         QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(file).size(), 110, 10000);

@@ -115,8 +115,9 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {},
-                               {QStringLiteral("LC_ALL=ru_RU.UTF-8"), QStringLiteral("LANGUAGE=ru")}));
+        QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {},
+                                {QStringLiteral("LC_ALL=ru_RU.UTF-8"), QStringLiteral("LANGUAGE=ru")}),
+                 QString());
         FormFixture reference;
         reference.form.showCentred();
         QWidget *button = reference.el("Button1");
@@ -124,8 +125,7 @@ private Q_SLOTS:
         QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
         QStringList windows = x.visibleWindows();
         windows.removeAll(x.windowId());
-        QCOMPARE(x.windowProperty(windows.value(0), QStringLiteral("_NET_WM_NAME")),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Сохранить как\""));
+        QCOMPARE(x.windowTitle(windows.value(0)), QStringLiteral("Сохранить как"));
         QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");

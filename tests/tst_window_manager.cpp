@@ -2,7 +2,6 @@
 #include "support/test_main.h"
 #include "support/x_session.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 // The program's window under a real window manager (openbox), which frames
@@ -16,16 +15,15 @@ class WindowManagerTest : public QObject
     // Waits until the window manager has framed and shown the window.
     std::optional<QMargins> waitForFrame()
     {
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            const std::optional<QMargins> frame = x->frameExtents(x->windowId());
-            if (frame && !x->placesWhileShown(x->windowId()).isEmpty())
-                return frame;
-            QTest::qWait(50);
-        }
-        qWarning("frame extents: %s; shown %lld times",
-                 qPrintable(x->windowProperty(x->windowId(), QStringLiteral("_NET_FRAME_EXTENTS"))),
-                 qlonglong(x->placesWhileShown(x->windowId()).size()));
+        const auto shownFramed = [&] {
+            return x->frameExtents(x->windowId()) &&
+                   !x->placesWhileShown(x->topLevelOf(x->windowId())).isEmpty();
+        };
+        if (x->waitFor(shownFramed))
+            return x->frameExtents(x->windowId());
+        qWarning("frame extents of %lld numbers; shown %lld times",
+                 qlonglong(x->windowNumbers(x->windowId(), "_NET_FRAME_EXTENTS").size()),
+                 qlonglong(x->placesWhileShown(x->topLevelOf(x->windowId())).size()));
         return std::nullopt;
     }
 
@@ -37,8 +35,7 @@ private Q_SLOTS:
         QVERIFY2(x->isRunning(), "Xvfb did not start");
         QVERIFY2(x->startWindowManager(), "openbox did not start");
         x->watchTopLevelPlaces();
-        QVERIFY2(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")),
-                 "no window titled exactly \"Vantrel 0.5 Beta\"");
+        QCOMPARE(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")), QString());
     }
 
     void cleanup() { x.reset(); }
@@ -50,13 +47,17 @@ private Q_SLOTS:
         const std::optional<QMargins> frame = waitForFrame();
         QVERIFY2(frame, "the window manager did not frame the window");
         QVERIFY2(frame->top() > frame->bottom(), "the frame has no title bar");
-        QTest::qWait(500); // time for any later move to show
 
         const QRect client(x->screenPlace(x->windowId()), x->windowGeometry().size());
         const QRect outer = client.marginsAdded(*frame);
         const QPoint centred((1280 - outer.width()) / 2, (1024 - outer.height()) / 2);
         QCOMPARE(outer.topLeft(), centred);
-        QCOMPARE(x->placesWhileShown(x->windowId()), QList<QPoint>{centred});
+        // A later move would come before the window is gone: close it, then
+        // look at every place it had.
+        const QString topLevel = x->topLevelOf(x->windowId());
+        x->requestClose();
+        QVERIFY(x->program().waitForFinished(10000));
+        QCOMPARE(x->placesWhileShown(topLevel), QList<QPoint>{centred});
     }
 
     // The window keeps its size, which a window manager takes to mean it
@@ -65,22 +66,18 @@ private Q_SLOTS:
     {
         QVERIFY(waitForFrame());
         // _MOTIF_WM_HINTS = flags, functions, decorations, input mode, status
-        const QStringList hints =
-            x->windowProperty(x->windowId(), QStringLiteral("_MOTIF_WM_HINTS")).section(u'=', 1).split(u',');
+        const QList<unsigned long> hints = x->windowNumbers(x->windowId(), "_MOTIF_WM_HINTS");
         QCOMPARE(hints.size(), 5);
-        bool ok = false;
-        const uint functions = hints[1].trimmed().toUInt(&ok, 16);
-        QVERIFY(ok);
-        const uint decorations = hints[2].trimmed().toUInt(&ok, 16);
-        QVERIFY(ok);
-        constexpr uint kMinimise = 0x08, kMaximiseFunction = 0x10, kClose = 0x20;
-        constexpr uint kMinimiseDecoration = 0x20, kMaximiseDecoration = 0x40;
+        const unsigned long functions = hints[1];
+        const unsigned long decorations = hints[2];
+        constexpr unsigned long kMinimise = 0x08, kMaximiseFunction = 0x10, kClose = 0x20;
+        constexpr unsigned long kMinimiseDecoration = 0x20, kMaximiseDecoration = 0x40;
         QCOMPARE(functions & (kMinimise | kMaximiseFunction | kClose), kMinimise | kClose);
         QCOMPARE(decorations & (kMinimiseDecoration | kMaximiseDecoration), kMinimiseDecoration);
 
-        const QString allowed = x->windowProperty(x->windowId(), QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
-        QVERIFY2(!allowed.contains(QLatin1String("MAXIMIZE")), qPrintable(allowed));
-        QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")), qPrintable(allowed));
+        const QStringList allowed = x->windowAtoms(x->windowId(), "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(allowed.filter(QLatin1String("MAXIMIZE")).isEmpty(), qPrintable(allowed.join(u' ')));
+        QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")), qPrintable(allowed.join(u' ')));
     }
 };
 

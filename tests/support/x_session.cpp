@@ -1,25 +1,22 @@
 #include "support/x_session.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QThread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace {
+#include <algorithm>
+#include <cstring>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-// Whether a client can open the display now.
-bool answers(const QString &display)
-{
-    Display *x = XOpenDisplay(display.toLatin1().constData());
-    if (!x)
-        return false;
-    XCloseDisplay(x);
-    return true;
-}
+namespace {
 
 void stop(QProcess &process)
 {
@@ -32,29 +29,50 @@ void stop(QProcess &process)
     }
 }
 
+// Windows come and go while they are looked at; a request about one that is
+// gone fails, and the caller sees the failure, instead of ending the test.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+Window windowOf(const QString &id)
+{
+    return Window(id.toULong());
+}
+
+QString idOf(Window window)
+{
+    return QString::number(window);
+}
+
 } // namespace
 
 XSession::XSession()
 {
+    XSetErrorHandler(ignoreError);
     // X servers starting and stopping at the same time (tests run in
     // parallel, other jobs on the machine) can leave a new server's display
     // unreachable for a while; a server that does not answer a client is
     // replaced by a new one.
-    for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < 3 && !m_x; ++attempt) {
         const QString display = startServer();
         QDeadlineTimer deadline(5000);
         while (!display.isEmpty() && !deadline.hasExpired()) {
-            if (answers(display)) {
+            m_x = XOpenDisplay(display.toLatin1().constData());
+            if (m_x) {
                 m_display = display;
                 break;
             }
             QThread::msleep(100);
         }
-        if (m_display.isEmpty()) {
+        if (!m_x) {
             qWarning("Xvfb on display %s did not answer; starting another", qPrintable(display));
             stop(m_server);
         }
     }
+    if (m_x)
+        XSelectInput(m_x, DefaultRootWindow(m_x), SubstructureNotifyMask | PropertyChangeMask);
 }
 
 QString XSession::startServer()
@@ -81,9 +99,19 @@ QString XSession::startServer()
 
 XSession::~XSession()
 {
-    if (m_watch)
-        XCloseDisplay(m_watch);
-    for (QProcess *process : {&m_program, &m_windowManager, &m_server})
+    stop(m_program);
+    if (m_programEndFd >= 0)
+        close(m_programEndFd);
+    if (m_programErrors.isOpen()) {
+        const QByteArray errors = m_programErrors.readAll();
+        if (!errors.isEmpty())
+            qInfo("the program's standard error:\n%s", errors.constData());
+    }
+    // The connections close while the server still answers.
+    for (Display *x : {m_watch, m_x})
+        if (x)
+            XCloseDisplay(x);
+    for (QProcess *process : {&m_windowManager, &m_server})
         stop(*process);
 }
 
@@ -103,8 +131,8 @@ QByteArray XSession::output(const QString &program, const QStringList &arguments
     return process.readAllStandardOutput();
 }
 
-bool XSession::startProgram(const QString &binary, const QString &title, const QStringList &arguments,
-                            const QStringList &environment, int timeoutMs)
+QString XSession::startProgram(const QString &binary, const QString &title, const QStringList &arguments,
+                               const QStringList &environment, int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -112,57 +140,179 @@ bool XSession::startProgram(const QString &binary, const QString &title, const Q
     for (const QString &variable : environment)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     m_program.setProcessEnvironment(env);
-    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A program that ends before its window is shown could not reach the
-    // display (see the constructor) or failed at start; it is started again,
-    // and a program that fails every time fails the test.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        m_program.start(binary, arguments);
-        if (!m_program.waitForStarted(10000))
+    m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    if (!m_programErrors.open())
+        return QStringLiteral("no file for the program's standard error: ") + m_programErrors.errorString();
+    m_program.setStandardErrorFile(m_programErrors.fileName());
+    m_program.start(binary, arguments);
+    if (!m_program.waitForStarted(10000))
+        return QStringLiteral("the program did not start: ") + m_program.errorString();
+    m_programStarted = true;
+    // A descriptor that becomes readable when the program ends, for the waits.
+    m_programEndFd = int(syscall(SYS_pidfd_open, pid_t(m_program.processId()), 0));
+    const QDeadlineTimer deadline(timeoutMs);
+    m_windowId = waitForWindow(title, timeoutMs);
+    if (!m_windowId.isEmpty())
+        return {};
+    if (deadline.hasExpired())
+        return QStringLiteral("the program showed no window titled exactly \"%1\" within %2 ms")
+            .arg(title)
+            .arg(timeoutMs);
+    programHasEnded();
+    return howProgramEnded() + QStringLiteral(" before showing a window titled exactly \"%1\"").arg(title) +
+           whatProgramWrote();
+}
+
+bool XSession::programHasEnded()
+{
+    if (!m_programStarted)
+        return false;
+    if (m_program.state() == QProcess::NotRunning)
+        return true;
+    if (m_programEndFd >= 0) {
+        pollfd end{m_programEndFd, POLLIN, 0};
+        if (poll(&end, 1, 0) <= 0)
             return false;
-        m_windowId = waitForWindow(title, timeoutMs);
-        if (!m_windowId.isEmpty())
-            return true;
-        if (m_program.state() != QProcess::NotRunning)
-            return false;
-        qWarning("the program ended with %d before showing its window; starting it again",
-                 m_program.exitCode());
     }
-    return false;
+    // QProcess learns of the end only when asked; this takes the exit status.
+    return m_program.waitForFinished(m_programEndFd >= 0 ? 5000 : 0);
+}
+
+QString XSession::programEnd()
+{
+    return programHasEnded() ? howProgramEnded() + whatProgramWrote() : QString();
+}
+
+QString XSession::howProgramEnded() const
+{
+    if (m_program.exitStatus() == QProcess::NormalExit)
+        return QStringLiteral("the program ended with exit code %1").arg(m_program.exitCode());
+    // After a crash, QProcess gives the signal as the exit code.
+    const int signal = m_program.exitCode();
+    const char *name = sigabbrev_np(signal);
+    return QStringLiteral("the program was killed by signal %1 (SIG%2)")
+        .arg(signal)
+        .arg(QLatin1String(name ? name : "?"));
+}
+
+QString XSession::whatProgramWrote() const
+{
+    QFile errors(m_programErrors.fileName());
+    if (!errors.open(QIODevice::ReadOnly))
+        return QStringLiteral(", its standard error unread: ") + errors.errorString();
+    const QByteArray text = errors.readAll();
+    return text.isEmpty() ? QStringLiteral(", writing nothing to its standard error")
+                          : QStringLiteral(", writing to its standard error:\n") + QString::fromUtf8(text);
+}
+
+bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (XPending(m_x)) {
+            XEvent event;
+            XNextEvent(m_x, &event);
+            // A new window reports being shown, hidden, renamed and focused.
+            if (event.type == CreateNotify)
+                XSelectInput(m_x, event.xcreatewindow.window,
+                             StructureNotifyMask | PropertyChangeMask | FocusChangeMask);
+        }
+        if (condition())
+            return true;
+        if (programHasEnded() || deadline.hasExpired())
+            return false;
+        // The condition's own requests may have brought events in already.
+        if (XEventsQueued(m_x, QueuedAlready) > 0)
+            continue;
+        pollfd events[2] = {{ConnectionNumber(m_x), POLLIN, 0}, {m_programEndFd, POLLIN, 0}};
+        poll(events, m_programEndFd >= 0 ? 2 : 1, int(std::min<qint64>(deadline.remainingTime(), 500)));
+    }
 }
 
 QString XSession::waitForWindow(const QString &title, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QString found =
-            run(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-                .trimmed();
-        if (!found.isEmpty())
-            return found.section(u'\n', 0, 0);
-        if (m_program.state() == QProcess::NotRunning)
-            return {};
-        QThread::msleep(100);
-    }
-    return {};
+    QString found;
+    waitFor(
+        [&] {
+            for (const QString &window : visibleWindows())
+                if (windowTitle(window) == title) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    return found;
 }
 
-QString XSession::windowProperty(const QString &windowId, const QString &property)
+std::optional<XSession::Property> XSession::readProperty(unsigned long window, const char *name)
 {
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, property}).trimmed();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char *data = nullptr;
+    const int status = XGetWindowProperty(m_x, window, XInternAtom(m_x, name, False), 0, 1 << 16, False,
+                                          AnyPropertyType, &type, &format, &count, &left, &data);
+    if (status != Success || type == None) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    Property property;
+    property.type = type;
+    property.format = format;
+    if (format == 8)
+        property.bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(count));
+    else if (format == 32) // Xlib hands 32-bit items over as longs
+        for (unsigned long i = 0; i < count; ++i)
+            property.numbers.append(reinterpret_cast<const unsigned long *>(data)[i]);
+    XFree(data);
+    return property;
+}
+
+std::optional<QString> XSession::windowTitle(const QString &windowId)
+{
+    const std::optional<Property> name = readProperty(windowOf(windowId), "_NET_WM_NAME");
+    if (!name || name->type != XInternAtom(m_x, "UTF8_STRING", False) || name->format != 8)
+        return std::nullopt;
+    return QString::fromUtf8(name->bytes);
+}
+
+QStringList XSession::windowStrings(const QString &windowId, const char *property)
+{
+    const std::optional<Property> value = readProperty(windowOf(windowId), property);
+    if (!value || value->type != XA_STRING || value->format != 8)
+        return {};
+    return QString::fromLatin1(value->bytes).split(QChar(0), Qt::SkipEmptyParts);
+}
+
+QList<unsigned long> XSession::windowNumbers(const QString &windowId, const char *property)
+{
+    const std::optional<Property> value = readProperty(windowOf(windowId), property);
+    return value && value->format == 32 ? value->numbers : QList<unsigned long>();
+}
+
+QStringList XSession::windowAtoms(const QString &windowId, const char *property)
+{
+    const std::optional<Property> value = readProperty(windowOf(windowId), property);
+    QStringList names;
+    if (!value || value->type != XA_ATOM)
+        return names;
+    for (const unsigned long atom : value->numbers) {
+        char *name = XGetAtomName(m_x, Atom(atom));
+        names.append(QString::fromLatin1(name ? name : "?"));
+        if (name)
+            XFree(name);
+    }
+    return names;
 }
 
 QRect XSession::windowGeometry()
 {
-    const QString shell = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_windowId});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split(u'\n', Qt::SkipEmptyParts))
-        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    return {values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-            values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT"))};
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_x, windowOf(m_windowId), &attributes))
+        return {};
+    return {screenPlace(m_windowId), QSize(attributes.width, attributes.height)};
 }
 
 void XSession::clickAt(QPoint point)
@@ -175,58 +325,76 @@ void XSession::clickAt(QPoint point)
 
 QStringList XSession::visibleWindows()
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                           QStringLiteral("--pid"), QString::number(m_program.processId())})
-        .split(u'\n', Qt::SkipEmptyParts);
+    const unsigned long pid = static_cast<unsigned long>(m_program.processId());
+    QStringList found;
+    if (pid == 0)
+        return found;
+    // A window is shown when it and all its ancestors are mapped; the
+    // program's windows carry its process id (under a window manager they
+    // sit inside its frames).
+    const std::function<void(Window)> search = [&](Window parent) {
+        Window root = 0, above = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, parent, &root, &above, &children, &count))
+            return;
+        const QList<Window> windows(children, children + count);
+        if (children)
+            XFree(children);
+        for (const Window window : windows) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(m_x, window, &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (const std::optional<Property> owner = readProperty(window, "_NET_WM_PID");
+                owner && owner->numbers.value(0) == pid)
+                found.append(idOf(window));
+            else
+                search(window);
+        }
+    };
+    search(DefaultRootWindow(m_x));
+    return found;
 }
 
 bool XSession::waitForWindowCount(int count, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (visibleWindows().size() == count)
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return waitForWindows([&](const QStringList &shown) { return shown.size() == count; }, timeoutMs);
+}
+
+bool XSession::waitForWindows(const std::function<bool(const QStringList &)> &condition, int timeoutMs)
+{
+    return waitFor([&] { return condition(visibleWindows()); }, timeoutMs);
 }
 
 bool XSession::waitForDialogFocus(int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QString focused = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
-        if (!focused.isEmpty() && focused != m_windowId && visibleWindows().contains(focused))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return waitFor(
+        [&] {
+            Window focused = None;
+            int revert = 0;
+            XGetInputFocus(m_x, &focused, &revert);
+            const QString id = idOf(focused);
+            return id != m_windowId && visibleWindows().contains(id);
+        },
+        timeoutMs);
 }
 
 void XSession::requestClose()
 {
-    Display *x = XOpenDisplay(m_display.toLatin1().constData());
-    if (!x)
-        return;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = Window(m_windowId.toULong());
-    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.window = windowOf(m_windowId);
+    event.xclient.message_type = XInternAtom(m_x, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = long(XInternAtom(m_x, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
-    XFlush(x);
-    XCloseDisplay(x);
+    XSendEvent(m_x, event.xclient.window, False, NoEventMask, &event);
+    XFlush(m_x);
 }
 
 QImage XSession::grabScreen(const QRect &rect)
 {
-    Display *x = XOpenDisplay(m_display.toLatin1().constData());
-    if (!x)
-        return {};
     QImage grabbed;
-    if (XImage *image = XGetImage(x, DefaultRootWindow(x), rect.x(), rect.y(), unsigned(rect.width()),
+    if (XImage *image = XGetImage(m_x, DefaultRootWindow(m_x), rect.x(), rect.y(), unsigned(rect.width()),
                                   unsigned(rect.height()), AllPlanes, ZPixmap)) {
         grabbed = QImage(rect.size(), QImage::Format_RGB32);
         for (int y = 0; y < rect.height(); ++y)
@@ -234,7 +402,6 @@ QImage XSession::grabScreen(const QRect &rect)
                 grabbed.setPixel(column, y, QRgb(0xFF000000 | XGetPixel(image, column, y)));
         XDestroyImage(image);
     }
-    XCloseDisplay(x);
     return grabbed;
 }
 
@@ -248,39 +415,25 @@ bool XSession::startWindowManager(int timeoutMs)
     if (!m_windowManager.waitForStarted(10000))
         return false;
     // A manager that has taken the screen names its check window on the root.
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (run(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QLatin1String("window id")))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    const QString root = idOf(DefaultRootWindow(m_x));
+    return waitFor([&] { return !windowNumbers(root, "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, timeoutMs);
 }
 
 QPoint XSession::screenPlace(const QString &windowId)
 {
-    Display *x = XOpenDisplay(m_display.toLatin1().constData());
-    if (!x)
-        return {};
     int screenX = 0, screenY = 0;
     Window child = 0;
-    XTranslateCoordinates(x, Window(windowId.toULong()), DefaultRootWindow(x), 0, 0, &screenX, &screenY,
-                          &child);
-    XCloseDisplay(x);
+    XTranslateCoordinates(m_x, windowOf(windowId), DefaultRootWindow(m_x), 0, 0, &screenX, &screenY, &child);
     return {screenX, screenY};
 }
 
 std::optional<QMargins> XSession::frameExtents(const QString &windowId)
 {
-    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
-    const QString line = windowProperty(windowId, QStringLiteral("_NET_FRAME_EXTENTS"));
-    const QStringList values = line.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
-    if (!line.contains(u'=') || values.size() != 4)
+    // left, right, top, bottom
+    const QList<unsigned long> extents = windowNumbers(windowId, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
         return std::nullopt;
-    return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
-                    values[3].trimmed().toInt());
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
 void XSession::watchTopLevelPlaces()
@@ -292,10 +445,28 @@ void XSession::watchTopLevelPlaces()
     XSync(m_watch, False);
 }
 
-QList<QPoint> XSession::placesWhileShown(const QString &windowId)
+QString XSession::topLevelOf(const QString &windowId)
+{
+    // The top-level window is the ancestor whose parent is the root.
+    Window window = windowOf(windowId);
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_x, window, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return idOf(window);
+        window = parent;
+    }
+}
+
+QList<QPoint> XSession::placesWhileShown(const QString &topLevelId)
 {
     if (!m_watch)
         return {};
+    XSync(m_watch, False);
     while (XPending(m_watch)) {
         XEvent event;
         XNextEvent(m_watch, &event);
@@ -323,18 +494,5 @@ QList<QPoint> XSession::placesWhileShown(const QString &windowId)
             break;
         }
     }
-    // The top-level window is the ancestor whose parent is the root.
-    Window window = Window(windowId.toULong());
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_watch, window, &root, &parent, &children, &count))
-            return {};
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        window = parent;
-    }
-    return m_topLevels.value(window).placesWhileShown;
+    return m_topLevels.value(windowOf(topLevelId)).placesWhileShown;
 }

@@ -9,38 +9,56 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
+#include <functional>
 #include <optional>
 
 typedef struct _XDisplay Display;
 
 // A private X server (Xvfb) for tests that need a real display, with the
 // program running on it. Everything started is stopped on destruction.
+//
+// Window properties are read through Xlib, never from a tool's printed text,
+// whose form depends on the locale. Waits wake on the X server's events and
+// on the program's end, so a program that dies is reported at once.
 class XSession
 {
 public:
     XSession();
     ~XSession();
 
-    bool isRunning() const { return !m_display.isEmpty(); }
+    bool isRunning() const { return m_x != nullptr; }
     QString display() const { return m_display; }
 
     // Runs a command on the display and returns what it printed, as text or as bytes.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
     QByteArray output(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
-    // Starts the program with those arguments and extra environment
-    // variables ("NAME=value"), and waits until its window is shown.
-    bool startProgram(const QString &binary, const QString &title, const QStringList &arguments = {},
-                      const QStringList &environment = {}, int timeoutMs = 15000);
-    // The id of a window titled exactly so, once one is shown (a window can
-    // exist, with its title, before it is placed and shown); empty when none
-    // comes in time or the program has ended.
+    // Starts the program once with those arguments and extra environment
+    // variables ("NAME=value") and waits until its window titled exactly so
+    // is shown. Returns what went wrong, empty when the window is shown: the
+    // program could not start, or ended (with its exit code or signal and
+    // its standard error), or showed no such window in time.
+    QString startProgram(const QString &binary, const QString &title, const QStringList &arguments = {},
+                         const QStringList &environment = {}, int timeoutMs = 15000);
+    // The id of a window of the program titled exactly so, once one is shown
+    // (a window can exist, with its title, before it is placed and shown);
+    // empty when none comes in time or the program has ended.
     QString waitForWindow(const QString &title, int timeoutMs = 10000);
-    // A property of a window as xprop prints it, such as _NET_WM_NAME.
-    QString windowProperty(const QString &windowId, const QString &property);
     QProcess &program() { return m_program; }
     QString windowId() const { return m_windowId; }
+    // How the program ended, with its standard error; empty while it runs.
+    QString programEnd();
+
+    // A window's _NET_WM_NAME, when it is UTF-8 text.
+    std::optional<QString> windowTitle(const QString &windowId);
+    // A property of a window: the strings of a STRING list such as WM_CLASS,
+    // the numbers of a 32-bit property such as _NET_FRAME_EXTENTS, the names
+    // of an ATOM list such as _NET_WM_ALLOWED_ACTIONS; empty when it is unset.
+    QStringList windowStrings(const QString &windowId, const char *property);
+    QList<unsigned long> windowNumbers(const QString &windowId, const char *property);
+    QStringList windowAtoms(const QString &windowId, const char *property);
 
     // The program window's place and size on the screen.
     QRect windowGeometry();
@@ -49,8 +67,14 @@ public:
 
     // The program's windows that are shown.
     QStringList visibleWindows();
+    // Waits until the condition holds, judging it again whenever the X
+    // server reports a change (and at least twice a second); false when the
+    // time runs out or the program ends first.
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
     // Waits until the program shows exactly that many windows.
     bool waitForWindowCount(int count, int timeoutMs = 10000);
+    // Waits until the program's windows that are shown meet the condition.
+    bool waitForWindows(const std::function<bool(const QStringList &shown)> &condition, int timeoutMs = 10000);
 
     // Waits until a window of the program other than its main window has the
     // keyboard focus, as a dialog has once it can take typing.
@@ -72,13 +96,29 @@ public:
     // From this call on, records where the window manager's top-level
     // windows are while they are shown.
     void watchTopLevelPlaces();
-    // The places, in screen coordinates, that the top-level window holding
-    // this window has had while shown, in order, since watchTopLevelPlaces().
-    QList<QPoint> placesWhileShown(const QString &windowId);
+    // The top-level window holding this window (its frame, under a window manager).
+    QString topLevelOf(const QString &windowId);
+    // The places, in screen coordinates, that this top-level window has had
+    // while shown, in order, since watchTopLevelPlaces().
+    QList<QPoint> placesWhileShown(const QString &topLevelId);
 
 private:
     // Starts Xvfb and returns the display it reports.
     QString startServer();
+    // Takes note of the program's end, if it has ended; true once it has.
+    bool programHasEnded();
+    // Once it has ended: its exit code or signal, and its standard error.
+    QString howProgramEnded() const;
+    QString whatProgramWrote() const;
+    // Raw bytes of a window property, with its type and format.
+    struct Property
+    {
+        unsigned long type = 0;
+        int format = 0;
+        QByteArray bytes;
+        QList<unsigned long> numbers;
+    };
+    std::optional<Property> readProperty(unsigned long window, const char *name);
 
     struct TopLevel
     {
@@ -90,8 +130,14 @@ private:
     QProcess m_server;
     QProcess m_windowManager;
     QProcess m_program;
+    QTemporaryFile m_programErrors;
+    bool m_programStarted = false;
+    int m_programEndFd = -1;
     QString m_display;
     QString m_windowId;
+    // The connection the waits and queries use; it hears of windows created,
+    // shown, hidden, renamed and focused.
+    Display *m_x = nullptr;
     Display *m_watch = nullptr;
     QHash<unsigned long, TopLevel> m_topLevels;
 };
