@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
         if (!bytes.isNull())
-            writeTestFile(path(name), bytes);
+            QVERIFY(writeTestFile(path(name), bytes));
         const QImage before = portrait();
 
         QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({name})));
@@ -247,7 +247,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, place);
         QFETCH(QString, name);
-        writeTestFile(path(name), kProjectFile);
+        QVERIFY(writeTestFile(path(name), kProjectFile));
         QVERIFY(dropFiles(windowPoint(place, place == QLatin1String("client") ? QPoint(100, 100) : QPoint()),
                           fileUrls({name})));
         QCOMPARE(fieldTexts(), kProjectFields);
@@ -394,7 +394,7 @@ private Q_SLOTS:
 
     void saveAndPortraitDialogItems()
     {
-        writeTestFile(path("face.jpg"), plainJpeg({20, 20}, Qt::green));
+        QVERIFY(writeTestFile(path("face.jpg"), plainJpeg({20, 20}, Qt::green)));
         f->prompts.answers = {path("panel.jpg"), path("face.jpg")};
         choose(windowPoint("Image2"), kSave);
         choose(windowPoint("Image108"), kLoadPortrait);
@@ -445,7 +445,7 @@ private Q_SLOTS:
         auto *data = new QMimeData;
         for (const QString &name : files) {
             if (name.endsWith(QLatin1String(".jpg")) && !name.startsWith(QLatin1String("missing")))
-                writeTestFile(path(name), plainJpeg({30, 20}, Qt::yellow));
+                QVERIFY(writeTestFile(path(name), plainJpeg({30, 20}, Qt::yellow)));
         }
         if (!files.isEmpty())
             data->setUrls(fileUrls(files));

@@ -194,11 +194,16 @@ private Q_SLOTS:
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *form = qobject_cast<TForm1 *>(w))
                     shown = form;
-            QVERIFY(shown);
+            // Without the window nothing would end the event loop.
+            if (!shown) {
+                QApplication::exit(1);
+                return;
+            }
             wasVisible = shown->isVisible();
             shown->findChild<QAction *>(QStringLiteral("N6"))->trigger(); // "Выход"
         });
         const int exitCode = runProgram(*qApp, values, prompts);
+        QVERIFY2(shown, "no window");
         QCOMPARE(exitCode, 0);
         QVERIFY(wasVisible);
         QVERIFY(prompts.errors.isEmpty());

@@ -178,7 +178,7 @@ private Q_SLOTS:
             QSKIP("cjpeg (libjpeg-turbo-progs) is not installed");
         setSections(true, false);
         exportTo(path("panel.jpg"));
-        writeTestFile(path("capture.ppm"), ppm(f->values.ExportJpeg.bitmap()));
+        QVERIFY(writeTestFile(path("capture.ppm"), ppm(f->values.ExportJpeg.bitmap())));
 
         QProcess process;
         process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void replacesAnExistingFileAndReportsOneThatCannotBeCreated()
     {
-        writeTestFile(path("old.jpg"), "old content");
+        QVERIFY(writeTestFile(path("old.jpg"), "old content"));
         exportTo(path("old.jpg"));
         QCOMPARE(readTestFile(path("old.jpg")), f->values.ExportJpeg.stream());
 

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         for (const char *name : {"a.Vantrel", "b.txt", "ab.txt", "c.jpg", "sub/e.jpg"}) {
             QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
-            writeTestFile(dir.filePath(name), "x");
+            QVERIFY(writeTestFile(dir.filePath(name), "x"));
         }
     }
 

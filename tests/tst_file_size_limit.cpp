@@ -32,7 +32,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(name);
         const QByteArray old("old content\r\n");
-        writeTestFile(path, old);
+        QVERIFY(writeTestFile(path, old));
 
         // 50 bytes: less than the design project (110 bytes) and any picture.
         QProcess process;

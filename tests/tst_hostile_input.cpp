@@ -59,7 +59,8 @@ class HostileInputTest : public QObject
         QFile::remove(path);
         switch (make) {
         case Make::Bytes:
-            writeTestFile(path, bytes);
+            if (!writeTestFile(path, bytes))
+                qFatal("cannot write %s", qPrintable(path));
             break;
         case Make::Fifo:
             if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
@@ -271,7 +272,7 @@ private Q_SLOTS:
         const QString good = m_dir.filePath(QStringLiteral("good.jpg"));
         QImage red(8, 8, QImage::Format_RGB32);
         red.fill(Qt::red);
-        writeTestFile(good, encodeJpeg(red, {}));
+        QVERIFY(writeTestFile(good, encodeJpeg(red, {})));
 
         QList<bool> shown;
         QTimer::singleShot(0, this, [&] {

@@ -267,7 +267,7 @@ private Q_SLOTS:
     void portraitDialog()
     {
         const QString path = dir.filePath(QStringLiteral("лицо героя.jpg"));
-        writeTestFile(path, plainJpeg({40, 30}, Qt::red));
+        QVERIFY(writeTestFile(path, plainJpeg({40, 30}, Qt::red)));
         f->prompts.answers = {path, std::nullopt};
 
         click("Image108");
@@ -291,7 +291,7 @@ private Q_SLOTS:
     void largePortraitShowsItsCentre()
     {
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-        writeTestFile(path, detailedJpeg({1000, 700}));
+        QVERIFY(writeTestFile(path, detailedJpeg({1000, 700})));
         const QImage whole = loadPictureFile(path).picture.image();
         f->prompts.answers = {path};
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(int, fault);
         QFETCH(bool, shown);
         const QString path = dir.filePath(QStringLiteral("damaged photo.jpg"));
-        writeTestFile(path, bytes);
+        QVERIFY(writeTestFile(path, bytes));
         f->prompts.answers = {path};
 
         click("Image108");
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         const QString path = dir.filePath(name);
         if (!bytes.isNull())
-            writeTestFile(path, bytes);
+            QVERIFY(writeTestFile(path, bytes));
         const QImage before = f->image("Image108")->picture().image();
         f->prompts.answers = {path};
 

@@ -87,7 +87,8 @@ class PicturePartsTest : public QObject
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        writeTestFile(path, bytes);
+        if (!writeTestFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, fields);
         QFETCH(QByteArray, savedBack);
-        writeTestFile(path("in.Vantrel"), file);
+        QVERIFY(writeTestFile(path("in.Vantrel"), file));
         load(path("in.Vantrel"));
         QCOMPARE(fieldTexts(), fields);
         save(path("out.Vantrel"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void saveWritesWhatTheUserTyped()
     {
-        writeTestFile(path("in.Vantrel"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n");
+        QVERIFY(writeTestFile(path("in.Vantrel"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n"));
         load(path("in.Vantrel"));
         f->edit(10)->clear();
         typeText(f->edit(10), QStringLiteral("Эльдар"));
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(readTestFile(path("out.Vantrel")),
                  QByteArray("1\r\n\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\n11\r\n"));
         // Fields typed after an empty file fill in its lines.
-        writeTestFile(path("empty.Vantrel"), "");
+        QVERIFY(writeTestFile(path("empty.Vantrel"), ""));
         load(path("empty.Vantrel"));
         typeText(f->edit(3), QStringLiteral("7"));
         save(path("out.Vantrel"));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QByteArray, saved);
 
-        writeTestFile(path("in.Vantrel"), "a\r\nb");
+        QVERIFY(writeTestFile(path("in.Vantrel"), "a\r\nb"));
         load(path("in.Vantrel"));
         QLineEdit *edit = f->edit(field);
         edit->selectAll();
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void saveFailures()
     {
         const QString readOnly = path("locked.Vantrel");
-        writeTestFile(readOnly, "old");
+        QVERIFY(writeTestFile(readOnly, "old"));
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         save(readOnly);
         const QString missingFolder = path("no such folder/hero.Vantrel");

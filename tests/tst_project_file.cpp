@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
-        writeTestFile(path, QByteArray("45-50\nMS 310\r\rend\0junk\n", 24));
+        QVERIFY(writeTestFile(path, QByteArray("45-50\nMS 310\r\rend\0junk\n", 24)));
         QCOMPARE(readProjectFile(path), QByteArray("45-50\r\nMS 310\r\n\r\nend"));
     }
 
@@ -349,7 +349,7 @@ private Q_SLOTS:
         } else if (kind == "unreadable") {
             if (::geteuid() == 0)
                 QSKIP("a superuser reads any file");
-            writeTestFile(path, "text");
+            QVERIFY(writeTestFile(path, "text"));
             setModeBits(path, 0200);
         }
         QCOMPARE(errorOf([&] { readProjectFile(path); }), QStringLiteral("Cannot open file %1").arg(path));
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
         if (exists)
-            writeTestFile(path, old);
+            QVERIFY(writeTestFile(path, old));
 
         vantrel::writeFileReplacing(path, bytes);
         QCOMPARE(readTestFile(path), bytes);
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.jpg");
         if (oldMode >= 0) {
-            writeTestFile(path, "old");
+            QVERIFY(writeTestFile(path, "old"));
             setModeBits(path, oldMode);
         }
         const mode_t savedMask = ::umask(mode_t(mask));
@@ -438,7 +438,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        writeTestFile(dir.filePath("file"), "kept");
+        QVERIFY(writeTestFile(dir.filePath("file"), "kept"));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         const QString path = name.isEmpty() ? QString() : dir.filePath(name);
 
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
-        writeTestFile(path, "old\r\n");
+        QVERIFY(writeTestFile(path, "old\r\n"));
         setModeBits(path, mode);
 
         QCOMPARE(errorOf([&] { vantrel::writeFileReplacing(path, "new\r\n"); }),
@@ -518,7 +518,7 @@ private Q_SLOTS:
         setModeBits(folder, folderMode);
         const QString path = folder + "/hero.Vantrel";
         if (fileMode >= 0) {
-            writeTestFile(path, "old\r\n");
+            QVERIFY(writeTestFile(path, "old\r\n"));
             setModeBits(path, fileMode);
             if (userOwnsFile)
                 QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
@@ -612,7 +612,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
         const QByteArray old("45-50\r\nMS 310\r\n");
-        writeTestFile(path, old);
+        QVERIFY(writeTestFile(path, old));
 
         QString error;
         bool limited = false;

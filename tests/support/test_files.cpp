@@ -1,13 +1,14 @@
 #include "support/test_files.h"
 
 #include <QFile>
-#include <QTest>
 
-void writeTestFile(const QString &path, const QByteArray &bytes)
+bool writeTestFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        QFAIL(qPrintable(QStringLiteral("cannot write %1").arg(path)));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    qWarning("cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    return false;
 }
 
 QByteArray readTestFile(const QString &path)

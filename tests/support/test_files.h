@@ -3,6 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes bytes to a file, failing the test when it cannot.
-void writeTestFile(const QString &path, const QByteArray &bytes);
+// Writes bytes to a file; false, with a warning that says why, when it cannot.
+[[nodiscard]] bool writeTestFile(const QString &path, const QByteArray &bytes);
 QByteArray readTestFile(const QString &path);
