@@ -224,7 +224,8 @@ private:
     {
         const QString path = m_dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeTestFile(path, bytes);
+        if (!writeTestFile(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
 
@@ -497,7 +498,8 @@ private Q_SLOTS:
         const QString large = write(QStringLiteral("large.jpg"), jpegOf(twoColourImage(QSize(3000, 2000))));
 
         bool paneInDialog = false;
-        QSize paneSize, room, wideShown, smallShown, lastShown;
+        QSize paneSize, room, wideShown, smallShown;
+        QList<QSize> shownInTurn;
         bool brokenEmpty = false, blankWhileReading = false;
         QRgb wideLeft = 0;
         QTimer::singleShot(0, this, [&] {
@@ -521,16 +523,17 @@ private Q_SLOTS:
                     smallShown = pane->pixmap().size();
                 if (choose(broken))
                     brokenEmpty = pane->pixmap().isNull();
-                // Choices made while a picture is read: only the last one shows.
-                QSignalSpy shown(pane, &PreviewPane::shown);
+                // Choices made while a picture is read: only the last one
+                // shows. What is chosen once it shows is shown next, so
+                // anything shown for the choices before would come first.
+                connect(pane, &PreviewPane::shown, pane, [&] { shownInTurn << pane->pixmap().size(); });
                 Q_EMIT dialog->currentChanged(large);
                 blankWhileReading = pane->pixmap().isNull();
                 Q_EMIT dialog->currentChanged(broken);
                 Q_EMIT dialog->currentChanged(wide);
-                if (shown.wait(10000)) {
-                    QTest::qWait(100);
-                    if (shown.size() == 1)
-                        lastShown = pane->pixmap().size();
+                if (QTest::qWaitFor([&] { return !shownInTurn.isEmpty(); }, 10000)) {
+                    Q_EMIT dialog->currentChanged(small);
+                    QTest::qWaitFor([&] { return shownInTurn.size() > 1; }, 10000);
                 }
             }
             if (dialog)
@@ -548,7 +551,7 @@ private Q_SLOTS:
         QCOMPARE(smallShown, kSize);
         QVERIFY(brokenEmpty);
         QVERIFY(blankWhileReading);
-        QCOMPARE(lastShown, wideShown);
+        QCOMPARE(shownInTurn, (QList<QSize>{wideShown, smallShown}));
     }
 
     void noPreviewPaneUnlessAsked()
