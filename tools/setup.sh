@@ -19,7 +19,7 @@ if $tests; then
     packages+=(
         libx11-dev xvfb xdotool x11-utils xclip openbox libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file time
-        clang libclang-rt-14-dev util-linux lintian devscripts bash-completion
+        clang libclang-rt-14-dev util-linux lintian devscripts bash-completion ccache
     )
 fi
 missing=()
