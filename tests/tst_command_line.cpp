@@ -220,7 +220,7 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
-        QVERIFY(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QString()}));
+        QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QString()}), QString());
         QVERIFY2(!x.waitForWindow(QStringLiteral("Vantrel")).isEmpty(), "no error box");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(x.waitForWindowCount(1), "the error box did not close");

@@ -82,8 +82,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        writeTestFile(m_dir.filePath(QStringLiteral("slow.jpg")), slowFile());
-        writeTestFile(m_dir.filePath(QStringLiteral("red.jpg")), smallFile(QSize(40, 20), Qt::red));
+        QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("slow.jpg")), slowFile()));
+        QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("red.jpg")), smallFile(QSize(40, 20), Qt::red)));
     }
 
     void decodeStopsOnTheFlag_data()

@@ -320,7 +320,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
-        writeTestFile(path, bytes);
+        QVERIFY(writeTestFile(path, bytes));
         if (refused) {
             QCOMPARE(errorOf([&] { readProjectFile(path); }), QStringLiteral("Text exceeds memo capacity"));
             return;
@@ -568,7 +568,7 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
         const QString otherName = dir.filePath("copy.Vantrel");
-        writeTestFile(path, "old\r\n");
+        QVERIFY(writeTestFile(path, "old\r\n"));
         setModeBits(path, 0664);
         if (secondLink)
             QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) == 0);
