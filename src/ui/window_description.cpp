@@ -2,6 +2,7 @@
 
 #include "assets/picture_manifest.h"
 #include "base/error.h"
+#include "base/version.h"
 #include "ui/form1.h"
 
 namespace vantrel {
@@ -39,7 +40,7 @@ const ElementSpec kGraphicElements[] = {
     {"Image16",  K::Image, nullptr, {538, 315,  10,  10}, F::Window, nullptr,               kRemovePicture,          kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
     {"Label1",   K::Label, nullptr, {  8, 152,  63,  16}, F::Credit, "By Quellin",          nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
     {"Image108", K::Image, nullptr, {223, 248,  64,  64}, F::Window, nullptr,               kPortraitPicture,        kCentre, true,  false, true,  -1, &T::Image108Click,  nullptr,              nullptr},
-    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit, "By Vantrel 0.5 Beta", nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit, "By Vantrel " VANTREL_VERSION " Beta", nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
     {"Image39",  K::Image, nullptr, {408, 280,  32,  32}, F::Window, nullptr,               kAttributePicture,       kCentre, true,  false, true,  -1, nullptr,            nullptr,              nullptr},
     {"Label3",   K::Label, nullptr, {  8,  56,  60,  13}, F::Control, "Интерфейс:",         nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
 };
@@ -128,7 +129,7 @@ std::vector<ElementSpec> buildElements()
 
 const WindowSpec &windowSpec()
 {
-    static const WindowSpec window{"Form1",           "Vantrel 0.5 Beta", {799, 346},       look::clBlack,
+    static const WindowSpec window{"Form1",           "Vantrel " VANTREL_VERSION " Beta", {799, 346},       look::clBlack,
                                  "MainMenu1",       &T::FormCreate,     &T::FormMouseMove};
     return window;
 }
