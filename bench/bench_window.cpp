@@ -10,8 +10,9 @@
 #include "base/prompts.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/picture_commands.h"
+#include "ui/portrait_commands.h"
 #include "ui/preview_pane.h"
-#include "ui/program_values.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,11 +72,10 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("preview"))
         return argument.isEmpty() ? usage() : timePreview(argument);
 
-    vantrel::ProgramValues values;
     CancelAll prompts;
     QElapsedTimer timer;
     timer.start();
-    vantrel::TForm1 form(values, prompts);
+    vantrel::TForm1 form(prompts);
     form.showCentred();
     const QImage painted = form.grab().toImage(); // draws every shown picture
     const double startupMs = elapsedMs(timer);
@@ -90,13 +90,14 @@ int main(int argc, char *argv[])
         timer.restart();
         for (int i = 0; i < count; ++i)
             form.Button1Click(form.element(QStringLiteral("Button1")));
-        std::printf("%d exports of %dx%d, %lld bytes: %.3f ms each\n", count, values.CaptureBitmap.width(),
-                    values.CaptureBitmap.height(), static_cast<long long>(values.ExportJpeg.stream().size()),
-                    elapsedMs(timer) / count);
+        const vantrel::PictureCommands &picture = form.pictureCommands();
+        std::printf("%d exports of %dx%d, %lld bytes: %.3f ms each\n", count, picture.captureBitmap().width(),
+                    picture.captureBitmap().height(),
+                    static_cast<long long>(picture.exportJpeg().stream().size()), elapsedMs(timer) / count);
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
         timer.restart();
         try {
-            form.loadPortrait(argument);
+            form.portraitCommands().loadPortrait(argument);
         } catch (const std::exception &error) {
             std::fprintf(stderr, "error: %s\n", error.what());
         }

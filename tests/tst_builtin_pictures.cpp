@@ -1,4 +1,5 @@
 #include "assets/builtin_pictures.h"
+#include "assets/picture_manifest.h"
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "support/ctest_environment.h"
@@ -38,7 +39,7 @@ QStringList itemIconNames()
     QStringList names;
     for (int row = 0; row < kItemGridRows; ++row)
         for (int column = 0; column < kItemGridColumns; ++column)
-            if (const char *name = itemGridCell(row, column))
+            if (const char *name = kItemGrid[row][column])
                 names << QLatin1String(name);
     return names;
 }
@@ -174,7 +175,7 @@ private Q_SLOTS:
             QVERIFY2(!seen.contains(pixels), qPrintable(icon + QLatin1String(" repeats ") + seen.value(pixels)));
             seen.insert(pixels, icon);
         }
-        QCOMPARE(seen.size(), 91);
+        QCOMPARE(seen.size(), kItemIcons);
     }
 
     void boxesShowTheirPictures()
@@ -256,7 +257,11 @@ private Q_SLOTS:
         const QString committed = sourceDir + QStringLiteral("/src/assets/pictures");
         const QStringList files = filesUnder(committed);
         QCOMPARE(filesUnder(out.path()), files);
-        QCOMPARE(files.size(), 7 + 2 + 91 + 1);
+        QStringList inventory;
+        for (const BuiltInPictureFile &picture : builtInPictureFiles())
+            inventory << picture.name;
+        inventory.sort();
+        QCOMPARE(files, inventory);
         for (const QString &file : files)
             QVERIFY2(readTestFile(out.filePath(file)) == readTestFile(committed + u'/' + file), qPrintable(file));
     }

@@ -61,7 +61,6 @@ class CommandLineTest : public QObject
     // and closes the window by "Выход".
     static StartUp startWith(const QString &projectFile)
     {
-        ProgramValues values;
         ScriptedPrompts prompts;
         StartUp seen;
         QTimer::singleShot(0, qApp, [&] {
@@ -77,14 +76,14 @@ class CommandLineTest : public QObject
             seen.windowFound = true;
             seen.errors = prompts.errors;
             seen.windowShownAfterwards = form->isVisible();
-            for (int n = 1; n <= TForm1::kProjectFields; ++n)
+            for (int n = 1; n <= ProjectCommands::kFields; ++n)
                 seen.fields << form->element<QLineEdit>(QStringLiteral("Edit%1").arg(n))->text();
             form->findChild<QAction *>(QStringLiteral("N4"))->trigger();
             if (!prompts.dialogs.isEmpty())
                 seen.offeredByTheOpenDialog = prompts.dialogs.constLast().fileName;
             form->findChild<QAction *>(QStringLiteral("N6"))->trigger();
         });
-        seen.exitCode = runProgram(*qApp, values, prompts, projectFile);
+        seen.exitCode = runProgram(*qApp, prompts, projectFile);
         return seen;
     }
 
@@ -101,7 +100,7 @@ class CommandLineTest : public QObject
     {
         FormFixture f;
         QStringList texts;
-        for (int n = 1; n <= TForm1::kProjectFields; ++n)
+        for (int n = 1; n <= ProjectCommands::kFields; ++n)
             texts << f.edit(n)->text();
         return texts;
     }

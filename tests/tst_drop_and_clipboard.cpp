@@ -347,7 +347,7 @@ private Q_SLOTS:
         QTest::mouseClick(f->el("Image28"), Qt::LeftButton);
         rightClickOn("Image10"); // another slot
         QVERIFY(f->el("Panel1")->isHidden());
-        QCOMPARE(f->values.ActiveSlot, 1);
+        QCOMPARE(f->activeSlot(), 1);
         rightClickOn("Image108");
         QVERIFY(f->prompts.dialogs.isEmpty());
         QVERIFY(f->prompts.errors.isEmpty());
@@ -371,7 +371,7 @@ private Q_SLOTS:
         choose(windowPoint("Image1", {150, 20}), kCopy);
         QVERIFY(f->prompts.errors.isEmpty());
 
-        const QImage capture = f->values.CaptureBitmap;
+        const QImage capture = f->captureBitmap();
         QCOMPARE(capture.size(), size);
         const QClipboard *clipboard = QGuiApplication::clipboard();
         QCOMPARE(clipboard->image(), capture);
@@ -383,7 +383,7 @@ private Q_SLOTS:
                      .convertToFormat(capture.format()),
                  capture);
         const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
-        QCOMPARE(jpeg, f->values.ExportJpeg.stream());
+        QCOMPARE(jpeg, f->exportJpeg().stream());
         QCOMPARE(data->data(QStringLiteral("image/jpg")), jpeg);
 
         // The export of the same state writes the same bytes.
@@ -402,8 +402,8 @@ private Q_SLOTS:
         QCOMPARE(f->prompts.dialogs.size(), 2);
         QCOMPARE(f->prompts.dialogs[0].mode, FileDialogRequest::Mode::Save);
         QCOMPARE(f->prompts.dialogs[0].filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
-        QCOMPARE(readTestFile(path("panel.jpg")), f->values.ExportJpeg.stream());
-        QCOMPARE(f->values.CaptureBitmap.size(), QSize(800, 170));
+        QCOMPARE(readTestFile(path("panel.jpg")), f->exportJpeg().stream());
+        QCOMPARE(f->captureBitmap().size(), QSize(800, 170));
         QCOMPARE(f->prompts.dialogs[1].mode, FileDialogRequest::Mode::Open);
         QCOMPARE(portrait().size(), QSize(20, 20));
         QVERIFY(f->prompts.errors.isEmpty());

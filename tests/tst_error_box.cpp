@@ -4,7 +4,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_main.h"
 #include "ui/form1.h"
-#include "ui/program_values.h"
+#include "ui/item_slots.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
@@ -171,10 +171,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, errorClass);
         QFETCH(QString, shown);
-        ProgramValues values;
         ScriptedPrompts prompts;
-        const int exitCode = runProgram(*qApp, values, prompts, [errorClass](ProgramValues &, Prompts &)
-                                            -> std::unique_ptr<TForm1> {
+        const int exitCode = runProgram(*qApp, prompts, [errorClass](Prompts &) -> std::unique_ptr<TForm1> {
             if (errorClass)
                 throw Error(QStringLiteral("Cannot open file :/pictures/x.jpg"));
             throw std::runtime_error("not shown");
@@ -186,10 +184,10 @@ private Q_SLOTS:
 
     void normalRunShowsTheWindowAndEndsWithExitCodeZeroOnExit()
     {
-        ProgramValues values;
         ScriptedPrompts prompts;
         TForm1 *shown = nullptr;
         bool wasVisible = false;
+        int activeSlot = -1;
         QTimer::singleShot(0, qApp, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *form = qobject_cast<TForm1 *>(w))
@@ -200,14 +198,15 @@ private Q_SLOTS:
                 return;
             }
             wasVisible = shown->isVisible();
+            activeSlot = shown->itemSlots().activeSlot();
             shown->findChild<QAction *>(QStringLiteral("N6"))->trigger(); // "Выход"
         });
-        const int exitCode = runProgram(*qApp, values, prompts);
+        const int exitCode = runProgram(*qApp, prompts);
         QVERIFY2(shown, "no window");
         QCOMPARE(exitCode, 0);
         QVERIFY(wasVisible);
         QVERIFY(prompts.errors.isEmpty());
-        QCOMPARE(values.ActiveSlot, 0);
+        QCOMPARE(activeSlot, 0);
     }
 };
 

@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(layout.valid);
         const JpegFrame frame = parseFrame(*layout.first(0xC0));
         QCOMPARE(QSize(frame.width, frame.height), size);
-        QCOMPARE(file, f->values.ExportJpeg.stream());
+        QCOMPARE(file, f->exportJpeg().stream());
         QCOMPARE(decodeJpeg(file).image.size(), size);
     }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
             for (int x = 0; x < rendered.width(); ++x)
                 expected.setPixel(client.left() - clientOrigin.x() + x, client.top() - clientOrigin.y() + y,
                                   rendered.pixel(x, y));
-        QCOMPARE(f->values.CaptureBitmap, expected.convertToFormat(f->values.CaptureBitmap.format()));
+        QCOMPARE(f->captureBitmap(), expected.convertToFormat(f->captureBitmap().format()));
         const double difference = meanDifference(decodeJpeg(readTestFile(path("panel.jpg"))).image, expected);
         QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
     }
@@ -178,7 +178,7 @@ private Q_SLOTS:
             QSKIP("cjpeg (libjpeg-turbo-progs) is not installed");
         setSections(true, false);
         exportTo(path("panel.jpg"));
-        QVERIFY(writeTestFile(path("capture.ppm"), ppm(f->values.ExportJpeg.bitmap())));
+        QVERIFY(writeTestFile(path("capture.ppm"), ppm(f->exportJpeg().bitmap())));
 
         QProcess process;
         process.start(cjpeg, {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-dct"),
@@ -191,14 +191,14 @@ private Q_SLOTS:
     void captureIsMadeBeforeTheDialogAndKeptWhenCancelled()
     {
         exportTo(path("first.jpg"));
-        const QByteArray first = f->values.ExportJpeg.stream();
+        const QByteArray first = f->exportJpeg().stream();
         setSections(false, true);
         exportTo(std::nullopt);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"first.jpg"});
-        QCOMPARE(f->values.CaptureBitmap.size(), QSize(587, 159));
-        QCOMPARE(f->values.ExportJpeg.bitmap().size(), QSize(587, 159));
-        QVERIFY(f->values.ExportJpeg.stream() != first);
-        QCOMPARE(parseFrame(*parseJpeg(f->values.ExportJpeg.stream()).first(0xC0)).width, 587);
+        QCOMPARE(f->captureBitmap().size(), QSize(587, 159));
+        QCOMPARE(f->exportJpeg().bitmap().size(), QSize(587, 159));
+        QVERIFY(f->exportJpeg().stream() != first);
+        QCOMPARE(parseFrame(*parseJpeg(f->exportJpeg().stream()).first(0xC0)).width, 587);
     }
 
     void dialogSettingsAndNames()
@@ -219,12 +219,12 @@ private Q_SLOTS:
     {
         QVERIFY(writeTestFile(path("old.jpg"), "old content"));
         exportTo(path("old.jpg"));
-        QCOMPARE(readTestFile(path("old.jpg")), f->values.ExportJpeg.stream());
+        QCOMPARE(readTestFile(path("old.jpg")), f->exportJpeg().stream());
 
         const QString missing = path("missing folder/panel.jpg");
         exportTo(missing);
         QCOMPARE(f->prompts.errors, QStringList{QStringLiteral("Cannot create file %1.").arg(missing)});
-        QVERIFY(!f->values.ExportJpeg.stream().isEmpty());
+        QVERIFY(!f->exportJpeg().stream().isEmpty());
     }
 
     void whatTheUserComposedIsInThePicture()
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::mouseClick(f->el("Image23"), Qt::LeftButton);
         QTest::mouseClick(f->el("Image28"), Qt::LeftButton);
         exportTo(path("panel.jpg"));
-        const QImage capture = f->values.CaptureBitmap;
+        const QImage capture = f->captureBitmap();
         // Slot Image5 at client (518, 236) is capture (519, 60) with both sections shown.
         const QImage slot = capture.copy(519, 60, 32, 32);
         const QImage expectedSlot = f->image("Image23")->picture().image().scaled(32, 32);

@@ -20,7 +20,7 @@ Picture coordinatePicture(QSize size)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(x, y, 200));
-    return Picture(Picture::Kind::Bitmap, image);
+    return Picture(PictureKind::Bitmap, image);
 }
 
 // What the box paints, on a transparent background.
@@ -128,7 +128,7 @@ private Q_SLOTS:
         const Picture full = coordinatePicture(picture);
         const QRect shown = part.visiblePart()(picture);
         whole.setPicture(full);
-        part.setPicture(Picture(Picture::Kind::Jpeg, picture, full.image().copy(shown), shown.topLeft()));
+        part.setPicture(Picture(PictureKind::Jpeg, picture, full.image().copy(shown), shown.topLeft()));
         QCOMPARE(paintedBy(part), paintedBy(whole));
     }
 

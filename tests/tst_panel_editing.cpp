@@ -174,7 +174,7 @@ private Q_SLOTS:
         auto *combo = f->el<QComboBox>("ComboBox1");
         QCOMPARE(combo->currentText(), shown);
         QCOMPARE(combo->lineEdit()->selectedText(), faction >= 0 ? shown.mid(typed.size()) : QString());
-        QCOMPARE(f->form.factionIndex(), faction);
+        QCOMPARE(f->form.panelSwitches().faction(), faction);
         const QStringList sections = sectionsOf == 0 ? QStringList{"Image1", "Image2", "Image3"}
                                                      : QStringList{"Image110", "Image111", "Image112"};
         QCOMPARE(visibleSections(), sections);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(int, number);
         QVERIFY(f->el("Panel1")->isHidden());
         click(qPrintable(slot));
-        QCOMPARE(f->values.ActiveSlot, number);
+        QCOMPARE(f->activeSlot(), number);
         QVERIFY(!f->el("Panel1")->isHidden());
         QVERIFY(f->form.element<ImageBox>(slot)->picture().isNull()); // the click itself fills nothing
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         click("Image5");
         click("Image10"); // only the target changes while the picker is open
-        QCOMPARE(f->values.ActiveSlot, 6);
+        QCOMPARE(f->activeSlot(), 6);
         for (const char *icon : {"Image4", "Image17", "Image109"})
             click(icon);
         QVERIFY(!f->el("Panel1")->isHidden());
@@ -230,7 +230,7 @@ private Q_SLOTS:
         click("Image9");
         click("Image28");
         QVERIFY(f->el("Panel1")->isHidden());
-        QCOMPARE(f->values.ActiveSlot, 4);
+        QCOMPARE(f->activeSlot(), 4);
     }
 
     void removeButtons()
@@ -248,7 +248,7 @@ private Q_SLOTS:
         click("Image14");
         QVERIFY(f->image("Image8")->picture().isNull());
         QVERIFY(!f->el("Image14")->isHidden());
-        QCOMPARE(f->values.ActiveSlot, 2);
+        QCOMPARE(f->activeSlot(), 2);
         QVERIFY(!f->el("Panel1")->isHidden());
 
         moveOnto("Image1");

@@ -318,7 +318,7 @@ private Q_SLOTS:
         LoadedPicture loaded;
         QVERIFY(load(write(name, bytes), loaded));
         QVERIFY2(!loaded.dataFault, loaded.dataFault ? loaded.dataFault->what() : "");
-        QCOMPARE(loaded.picture.isJpeg(), jpeg);
+        QCOMPARE(loaded.picture.kind() == PictureKind::Jpeg, jpeg);
         QCOMPARE(loaded.picture.size(), kSize);
         const QImage &image = loaded.picture.image();
         QCOMPARE(image.size(), kSize);
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QVERIFY(load(write(QStringLiteral("fault.jpg"), bytes), loaded));
         QVERIFY(loaded.dataFault);
         QCOMPARE(loaded.dataFault->message(), jpegMessage(fault));
-        QVERIFY(loaded.picture.isJpeg());
+        QVERIFY(loaded.picture.kind() == PictureKind::Jpeg);
         QCOMPARE(loaded.picture.size(), kSize);
         const QImage &image = loaded.picture.image();
         QCOMPARE(image.size(), kSize);

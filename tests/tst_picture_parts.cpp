@@ -4,7 +4,6 @@
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
-#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -148,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(whole.picture.isWhole());
         QCOMPARE(partial.picture.size(), whole.picture.size());
         QCOMPARE(partial.picture.decodedRect(), part);
-        QVERIFY(partial.picture.isJpeg());
+        QVERIFY(partial.picture.kind() == PictureKind::Jpeg);
         QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
     }
 
@@ -290,5 +289,5 @@ private Q_SLOTS:
     }
 };
 
-VANTREL_TEST_MAIN(PicturePartsTest)
+QTEST_MAIN(PicturePartsTest)
 #include "tst_picture_parts.moc"

@@ -6,7 +6,6 @@
 #include "ui/form1.h"
 #include "ui/look.h"
 #include "ui/preview_pane.h"
-#include "ui/program_values.h"
 #include "ui/qt_prompts.h"
 
 #include <QAction>
@@ -48,10 +47,9 @@ int previewThenQuit(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString file = app.arguments().at(2);
-    ProgramValues values;
     QtPrompts prompts;
-    return runProgram(app, values, prompts, [&file](ProgramValues &v, Prompts &p) {
-        auto form = std::make_unique<TForm1>(v, p);
+    return runProgram(app, prompts, [&file](Prompts &p) {
+        auto form = std::make_unique<TForm1>(p);
         QTimer::singleShot(0, form.get(), [file, window = form.get()] {
             // Runs in the dialog's own event loop.
             QTimer::singleShot(0, window, [file] {

@@ -1,3 +1,4 @@
+#include "assets/picture_manifest.h"
 #include "support/form_fixture.h"
 #include "support/test_main.h"
 #include "ui/label_box.h"
@@ -63,21 +64,22 @@ private Q_SLOTS:
 
     void everyElementExistsOnce()
     {
-        // 136 elements on the client area and the picker, the menu with its six
-        // items, and four file dialogs.
+        // Every element once on the client area or the picker, an item icon in
+        // each filled cell of the picker's grid, the menu with its six items,
+        // and four file dialogs.
         QSet<QString> names;
         for (const ElementSpec &row : windowElements()) {
             QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
             names.insert(QLatin1String(row.name));
             QCOMPARE(f->el(row.name)->objectName(), QLatin1String(row.name));
         }
-        QCOMPARE(names.size(), 136);
+        QCOMPARE(names.size(), qsizetype(windowElements().size()));
         QCOMPARE(menuItems().size(), size_t(6));
         QCOMPARE(fileDialogs().size(), size_t(4));
         int icons = 0;
         for (const ElementSpec &row : windowElements())
             icons += row.onClick == &TForm1::Image4Click;
-        QCOMPARE(icons, 91);
+        QCOMPARE(icons, kItemIcons);
     }
 
     void lookingUpAnElementIsChecked()
@@ -134,7 +136,7 @@ private Q_SLOTS:
     {
         for (int row = 0; row < kItemGridRows; ++row) {
             for (int column = 0; column < kItemGridColumns; ++column) {
-                const char *name = itemGridCell(row, column);
+                const char *name = kItemGrid[row][column];
                 if (!name)
                     continue;
                 const QRect r = f->el(name)->geometry();
@@ -212,15 +214,15 @@ private Q_SLOTS:
         // Moving onto the slot shows its remove button, so the button's square
         // takes the click there; the rest of the slot takes it for the slot.
         clickAt({525, 260});
-        QCOMPARE(f->values.ActiveSlot, 1);
+        QCOMPARE(f->activeSlot(), 1);
         QVERIFY(isShown("Panel1"));
         QVERIFY(isShown("Image11"));
 
         f->image("Image5")->setPicture(f->image("Image4")->picture());
-        f->values.ActiveSlot = 6;
+        f->form.itemSlots().chooseSlot(6);
         clickAt({542, 242});
         QVERIFY(f->image("Image5")->picture().isNull());
-        QCOMPARE(f->values.ActiveSlot, 6);
+        QCOMPARE(f->activeSlot(), 6);
     }
 
     void tabCycle()

@@ -4,6 +4,7 @@
 #include "base/error_box.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/project_commands.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,8 +13,7 @@
 
 namespace vantrel {
 
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
-               const std::optional<QString> &projectFile)
+int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createForm, const std::optional<QString> &projectFile)
 {
     // A write past the process's file-size limit (a quota, ulimit -f) then
     // fails, and the save reports it, instead of the signal ending the
@@ -27,10 +27,10 @@ int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const
         QApplication::setApplicationName(QStringLiteral("Vantrel"));
         // The id of the desktop entry, so docks group the window under it.
         QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
-        std::unique_ptr<TForm1> form = createForm(values, prompts);
+        std::unique_ptr<TForm1> form = createForm(prompts);
         form->showCentred();
         if (projectFile)
-            runGuarded(prompts, [&] { form->loadProject(*projectFile); });
+            runGuarded(prompts, [&] { form->projectCommands().loadProject(*projectFile); });
         app.exec();
     } catch (...) {
         showCurrentException(prompts);
@@ -38,12 +38,9 @@ int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const
     return 0;
 }
 
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts,
-               const std::optional<QString> &projectFile)
+int runProgram(QApplication &app, Prompts &prompts, const std::optional<QString> &projectFile)
 {
-    return runProgram(app, values, prompts, [](ProgramValues &v, Prompts &p) {
-        return std::make_unique<TForm1>(v, p);
-    }, projectFile);
+    return runProgram(app, prompts, [](Prompts &p) { return std::make_unique<TForm1>(p); }, projectFile);
 }
 
 } // namespace vantrel

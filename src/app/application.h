@@ -12,9 +12,8 @@ namespace vantrel {
 
 class Prompts;
 class TForm1;
-struct ProgramValues;
 
-using FormFactory = std::function<std::unique_ptr<TForm1>(ProgramValues &, Prompts &)>;
+using FormFactory = std::function<std::unique_ptr<TForm1>(Prompts &)>;
 
 // The entry routine: sets the process and the application up, creates the
 // window, shows it centred, loads the project file when one is named, even
@@ -22,10 +21,9 @@ using FormFactory = std::function<std::unique_ptr<TForm1>(ProgramValues &, Promp
 // "Загрузить" does, a failure shown in the error box) and runs the event loop
 // until the window closes. An error that escapes is shown in the error box.
 // Returns the exit code, always 0.
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts,
-               const std::optional<QString> &projectFile = std::nullopt);
+int runProgram(QApplication &app, Prompts &prompts, const std::optional<QString> &projectFile = std::nullopt);
 // The same with another way to create the window.
-int runProgram(QApplication &app, ProgramValues &values, Prompts &prompts, const FormFactory &createForm,
+int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createForm,
                const std::optional<QString> &projectFile = std::nullopt);
 
 } // namespace vantrel

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "base/version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>

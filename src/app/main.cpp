@@ -1,7 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
-#include "ui/program_values.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
@@ -23,7 +22,6 @@ int main(int argc, char *argv[])
     // -reverse, would change the window.
     int toolkitArgc = std::min(argc, 1);
     QApplication app(toolkitArgc, argv);
-    vantrel::ProgramValues values;
     vantrel::QtPrompts prompts;
-    return vantrel::runProgram(app, values, prompts, request.projectFile);
+    return vantrel::runProgram(app, prompts, request.projectFile);
 }

@@ -1,5 +1,6 @@
 #include "assets/builtin_pictures.h"
 
+#include "assets/picture_manifest.h"
 #include "base/error.h"
 #include "files/picture_file.h"
 
@@ -24,7 +25,7 @@ QString resourcePath(const QString &name)
 // image), as Qt's own icon made from the file keeps.
 QList<QImage> readProgramIconImages()
 {
-    QImageReader reader(resourcePath(QStringLiteral("vantrel.ico")), "ico");
+    QImageReader reader(resourcePath(QLatin1String(kProgramIconPicture)), "ico");
     const auto fileDepth = [](const QImage &image) {
         return image.text(QStringLiteral("_q_icoOrigDepth")).toInt();
     };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "files/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 
 #include <atomic>
-#include <functional>
 
 class QIODevice;
 
@@ -26,7 +27,7 @@ struct JpegRequest
     // The part wanted of a picture of the given size; the whole picture when
     // empty. Only that part is decoded to pixels, yet the whole stream is
     // read, so a fault anywhere in it is still found.
-    std::function<QRect(QSize)> part;
+    VisiblePart part;
     // When valid, the picture is decoded at the smallest of libjpeg's scales
     // (in eighths) that keeps it no smaller than it is once reduced to fit
     // this size with its aspect kept; the caller finishes the reduction. At

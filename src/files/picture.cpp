@@ -2,12 +2,12 @@
 
 namespace vantrel {
 
-Picture::Picture(Kind kind, QImage pixels)
+Picture::Picture(PictureKind kind, QImage pixels)
     : m_kind(kind), m_size(pixels.size()), m_decoded(QPoint(), m_size), m_pixels(std::move(pixels))
 {
 }
 
-Picture::Picture(Kind kind, QSize size, QImage part, QPoint partOrigin)
+Picture::Picture(PictureKind kind, QSize size, QImage part, QPoint partOrigin)
     : m_kind(kind), m_size(size), m_decoded(partOrigin, part.size()), m_pixels(std::move(part))
 {
 }

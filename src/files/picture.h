@@ -8,6 +8,9 @@
 
 namespace vantrel {
 
+// The kinds of picture file the program reads.
+enum class PictureKind { Jpeg, Bitmap, Icon };
+
 // What an image box holds: nothing, or a picture and the kind of file it
 // came from. Immutable; copies share the pixels, so assigning a picture is
 // cheap. A picture may hold the pixels of one part only (the part its box
@@ -15,16 +18,14 @@ namespace vantrel {
 class Picture
 {
 public:
-    enum class Kind { Bitmap, Jpeg };
-
     Picture() = default;
     // The whole picture.
-    Picture(Kind kind, QImage pixels);
+    Picture(PictureKind kind, QImage pixels);
     // A picture of that size of which only the part at partOrigin is decoded.
-    Picture(Kind kind, QSize size, QImage part, QPoint partOrigin);
+    Picture(PictureKind kind, QSize size, QImage part, QPoint partOrigin);
 
     bool isNull() const { return m_size.isEmpty(); }
-    bool isJpeg() const { return m_kind == Kind::Jpeg; }
+    PictureKind kind() const { return m_kind; }
     // The whole picture's size.
     QSize size() const { return m_size; }
     // The decoded pixels, and where they lie in the picture.
@@ -33,7 +34,7 @@ public:
     bool isWhole() const { return m_decoded == QRect(QPoint(), m_size); }
 
 private:
-    Kind m_kind = Kind::Bitmap;
+    PictureKind m_kind = PictureKind::Bitmap;
     QSize m_size;
     QRect m_decoded;
     QImage m_pixels;

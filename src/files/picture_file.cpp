@@ -18,7 +18,7 @@ LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible)
     if (decoding.size.isEmpty())
         return {Picture(), jpegError(decoding.faultCode)};
     LoadedPicture loaded{
-        Picture(Picture::Kind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin),
+        Picture(PictureKind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin),
         std::nullopt};
     if (decoding.faultCode != 0)
         loaded.dataFault = jpegError(decoding.faultCode);
@@ -176,7 +176,7 @@ LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart
 {
     if (kind == PictureKind::Jpeg)
         return readJpeg(device, visible);
-    return {Picture(Picture::Kind::Bitmap, readBitmapOrIcon(kind, device)), std::nullopt};
+    return {Picture(kind, readBitmapOrIcon(kind, device)), std::nullopt};
 }
 
 LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)

@@ -13,8 +13,6 @@ class QIODevice;
 
 namespace vantrel {
 
-enum class PictureKind { Jpeg, Bitmap, Icon };
-
 // The text after the last '.' of the name, as typed; empty when the name has
 // no '.' or a '/' follows the last one.
 QString pictureExtension(const QString &fileName);

@@ -10,13 +10,17 @@
 #include "ui/item_slots.h"
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
-#include "ui/program_values.h"
+#include "ui/panel_switches.h"
+#include "ui/picture_commands.h"
+#include "ui/portrait_commands.h"
+#include "ui/project_commands.h"
 #include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -28,15 +32,6 @@ namespace vantrel {
 
 namespace {
 
-const FileDialogSpec &dialogSpec(const char *name)
-{
-    for (const FileDialogSpec &dialog : fileDialogs()) {
-        if (qstrcmp(dialog.name, name) == 0)
-            return dialog;
-    }
-    throw Error(QStringLiteral("The window has no file dialog %1").arg(QLatin1String(name)));
-}
-
 QPalette textPalette(const QPalette &base, const QColor &text)
 {
     QPalette palette = base;
@@ -46,12 +41,11 @@ QPalette textPalette(const QPalette &base, const QColor &text)
 
 } // namespace
 
-TForm1::TForm1(ProgramValues &values, Prompts &prompts)
-    : SaveDialog1(dialogSpec("SaveDialog1")),
-      OpenDialog1(dialogSpec("OpenDialog1")),
-      SavePictureDialog1(dialogSpec("SavePictureDialog1")),
-      OpenPictureDialog1(dialogSpec("OpenPictureDialog1")),
-      m_values(values),
+TForm1::TForm1(Prompts &prompts)
+    : SaveDialog1(fileDialogSpec("SaveDialog1")),
+      OpenDialog1(fileDialogSpec("OpenDialog1")),
+      SavePictureDialog1(fileDialogSpec("SavePictureDialog1")),
+      OpenPictureDialog1(fileDialogSpec("OpenPictureDialog1")),
       m_prompts(prompts),
       m_clientArea(new ClientArea(this))
 {
@@ -89,7 +83,7 @@ TForm1::TForm1(ProgramValues &values, Prompts &prompts)
             element<ImageBox>(QLatin1String(row.name))->setPicture(pictures.value(row.picture));
     }
     applyTabOrder();
-    takeHandles();
+    createParts();
     bindTransfers();
     // Fixed single border: the window keeps its size. A window manager
     // maximises only a window it may resize, so no maximise button is asked for.
@@ -229,28 +223,35 @@ void TForm1::buildMenu()
     }
 }
 
-void TForm1::takeHandles()
+void TForm1::createParts()
 {
-    CheckBox1 = element<QCheckBox>(QStringLiteral("CheckBox1"));
-    CheckBox2 = element<QCheckBox>(QStringLiteral("CheckBox2"));
-    ComboBox1 = element<QComboBox>(QStringLiteral("ComboBox1"));
-    Panel1 = element<BevelPanel>(QStringLiteral("Panel1"));
-    Memo1 = element<MemoBox>(QStringLiteral("Memo1"));
-    Image108 = element<ImageBox>(QStringLiteral("Image108"));
-    for (int n = 1; n <= kProjectFields; ++n)
-        m_projectFields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
-    static_assert(std::size(kItemSlots) == std::tuple_size_v<decltype(m_itemSlots)>);
-    for (size_t i = 0; i < m_itemSlots.size(); ++i) {
-        const ItemSlot &s = kItemSlots[i];
-        m_itemSlots[i] = {s.number, element<ImageBox>(QLatin1String(s.slot)),
-                          element<ImageBox>(QLatin1String(s.removeButton))};
+    ProjectCommands::Fields fields;
+    for (int n = 1; n <= ProjectCommands::kFields; ++n)
+        fields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
+    m_project = std::make_unique<ProjectCommands>(fields, element<MemoBox>(QStringLiteral("Memo1"))->Lines,
+                                                  SaveDialog1, OpenDialog1, m_prompts);
+
+    ItemSlots::Slots slots;
+    for (int i = 0; i < kItemSlotCount; ++i) {
+        slots[i] = {element<ImageBox>(QLatin1String(kItemSlots[i].slot)),
+                    element<ImageBox>(QLatin1String(kItemSlots[i].removeButton))};
     }
-    for (size_t i = 0; i < m_sections.size(); ++i) {
-        const PanelSection &s = kPanelSections[i];
-        m_sections[i].checkBox = s.checkBox ? element<QCheckBox>(QLatin1String(s.checkBox)) : nullptr;
+    m_itemSlots = std::make_unique<ItemSlots>(slots, *element<BevelPanel>(QStringLiteral("Panel1")));
+
+    PanelSwitches::Sections sections;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const SectionElementNames &names = kPanelSections[i];
+        sections[i].checkBox = names.checkBox ? element<QCheckBox>(QLatin1String(names.checkBox)) : nullptr;
         for (int faction = 0; faction < kFactions; ++faction)
-            m_sections[i].pictures[faction] = element<ImageBox>(QLatin1String(s.pictures[faction]));
+            sections[i].pictures[faction] = element<ImageBox>(QLatin1String(names.pictures[faction]));
     }
+    m_panelSwitches = std::make_unique<PanelSwitches>(*element<QComboBox>(QStringLiteral("ComboBox1")), sections);
+
+    m_picture = std::make_unique<PictureCommands>(
+        *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); }, SavePictureDialog1,
+        m_prompts);
+    Image108 = element<ImageBox>(QStringLiteral("Image108"));
+    m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
 }
 
 void TForm1::applyTabOrder()
@@ -279,11 +280,6 @@ void TForm1::showCentred()
                               screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
     setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
     show();
-}
-
-void TForm1::N6Click(QWidget *)
-{
-    close();
 }
 
 } // namespace vantrel

@@ -1,25 +1,57 @@
 #pragma once
 
+#include "ui/panel_elements.h"
+
+#include <array>
+
+class QWidget;
+
 namespace vantrel {
 
-// The six item slots, numbered in reading order; the element numbers do not
-// follow the slot numbers.
-struct ItemSlot
-{
-    int number;
-    const char *slot;
-    const char *removeButton;
-};
+class ImageBox;
+class Picture;
 
-// clang-format off
-inline constexpr ItemSlot kItemSlots[] = {
-    {1, "Image5",  "Image11"},
-    {2, "Image8",  "Image14"},
-    {3, "Image6",  "Image12"},
-    {4, "Image9",  "Image13"},
-    {5, "Image7",  "Image16"},
-    {6, "Image10", "Image15"},
+// The six item slots and the item picker that fills them: a click on a slot
+// makes it the active slot and opens the picker, a click on an icon puts it
+// into the active slot, a slot's remove button empties it. Slots are
+// numbered 1 to kItemSlotCount in reading order.
+class ItemSlots
+{
+public:
+    struct Slot
+    {
+        ImageBox *box;
+        ImageBox *removeButton;
+    };
+    using Slots = std::array<Slot, kItemSlotCount>;
+
+    // The slots in slot number order, and the picker panel.
+    ItemSlots(const Slots &slots, QWidget &picker);
+
+    // The slot (1 to kItemSlotCount) that item icons fill; 0 before any slot
+    // was chosen.
+    int activeSlot() const { return m_activeSlot; }
+    // The number of the slot that the box or its remove button belongs to;
+    // throws Error for any other widget.
+    int slotOf(const QWidget *slotOrRemoveButton) const;
+
+    // Makes the slot the active one and opens the picker.
+    void chooseSlot(int number);
+    // The icon's picture goes into the active slot; with none active nothing changes.
+    void putItem(const Picture &icon);
+    void closePicker();
+    void clearSlot(int number);
+    void clearAllSlots();
+    // The slot's remove button shows while the pointer is over the slot.
+    void showRemoveButton(int number);
+    void hideRemoveButtons();
+
+private:
+    const Slot &slot(int number) const { return m_slots[number - 1]; }
+
+    Slots m_slots;
+    QWidget &m_picker;
+    int m_activeSlot = 0;
 };
-// clang-format on
 
 } // namespace vantrel

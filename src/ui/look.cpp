@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <iterator>
+
 namespace vantrel::look {
 
 const FontSpec &fontSpec(FontRole role)
@@ -22,6 +24,7 @@ const FontSpec &fontSpec(FontRole role)
         {"Arial",            9,     false, clLime},       // Bonus
     };
     // clang-format on
+    static_assert(std::size(specs) == static_cast<std::size_t>(FontRole::Bonus) + 1, "one font a role");
     return specs[static_cast<int>(role)];
 }
 

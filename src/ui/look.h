@@ -18,6 +18,7 @@ inline const QColor clWindowFrame(100, 100, 100);
 inline const QColor clBtnHighlight(255, 255, 255);
 inline const QColor clBtnShadow(160, 160, 160);
 
+// Bonus stays last: the font table has one row a role, in this order.
 enum class FontRole { Window, Control, Credit, Field, HitPoints, Mana, Bonus };
 
 struct FontSpec

@@ -6,12 +6,14 @@
 #include "ui/image_box.h"
 #include "ui/label_box.h"
 #include "ui/panel_menu.h"
-#include "ui/program_values.h"
+#include "ui/panel_switches.h"
+#include "ui/picture_commands.h"
+#include "ui/portrait_commands.h"
+#include "ui/project_commands.h"
 #include "ui/transfer_data.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 
 namespace vantrel {
 
@@ -24,10 +26,10 @@ void TForm1::bindTransfers()
     const auto onChoice = [this](QAction *item, auto body) {
         connect(item, &QAction::triggered, this, [this, body] { runGuarded(m_prompts, body); });
     };
-    onChoice(m_panelMenu->copyPicture, [this] { copyPanelPicture(); });
-    onChoice(m_panelMenu->savePicture, [this] { Button1Click(m_panelMenu); });
-    onChoice(m_panelMenu->loadPortrait, [this] { Image108Click(Image108); });
-    onChoice(m_panelMenu->pastePortrait, [this] { pastePortrait(); });
+    onChoice(m_panelMenu->copyPicture, [this] { m_picture->copyPicture(); });
+    onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(); });
+    onChoice(m_panelMenu->loadPortrait, [this] { m_portrait->openPortrait(); });
+    onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
 
     // Graphic elements keep right clicks from their parent, so each asks for
     // the menu itself; edit fields keep their own text menu.
@@ -48,42 +50,23 @@ void TForm1::bindTransfers()
     auto *drops = new FileDropTarget(this, Image108);
     connect(
         drops, &FileDropTarget::portraitDropped, this,
-        [this](const QString &fileName) { runGuarded(m_prompts, [&] { loadPortrait(fileName); }); },
+        [this](const QString &fileName) {
+            runGuarded(m_prompts, [&] { m_portrait->loadPortrait(fileName); });
+        },
         Qt::QueuedConnection);
     connect(
         drops, &FileDropTarget::projectDropped, this,
-        [this](const QString &fileName) { runGuarded(m_prompts, [&] { loadProject(fileName); }); },
+        [this](const QString &fileName) { runGuarded(m_prompts, [&] { m_project->loadProject(fileName); }); },
         Qt::QueuedConnection);
 }
 
 // The menu opens over what the panel picture shows.
 void TForm1::openPanelMenu(QWidget *part, QPoint pos)
 {
-    if (!panelPictureRect().contains(part->mapTo(m_clientArea, pos)))
+    if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
                         holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()));
-}
-
-void TForm1::copyPanelPicture()
-{
-    makePanelPicture();
-    QGuiApplication::clipboard()->setMimeData(
-        panelPictureData(m_values.CaptureBitmap, m_values.ExportJpeg.stream()));
-}
-
-void TForm1::pastePortrait()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const std::optional<QString> file = data ? singlePictureFile(*data) : std::nullopt;
-    if (file) {
-        loadPortrait(*file);
-        return;
-    }
-    const QImage image = data ? qvariant_cast<QImage>(data->imageData()) : QImage();
-    if (image.isNull())
-        throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
-    Image108->setPicture(Picture(Picture::Kind::Bitmap, image));
 }
 
 } // namespace vantrel

@@ -1,5 +1,8 @@
 #include "ui/window_description.h"
 
+#include "assets/picture_manifest.h"
+#include "base/error.h"
+#include "base/version.h"
 #include "ui/form1.h"
 
 namespace vantrel {
@@ -16,36 +19,36 @@ constexpr ImageMode kFit{.center = true, .proportional = true};
 
 // clang-format off
 const ElementSpec kGraphicElements[] = {
-//   name        kind      parent   left top  w    h          font        text                    picture                  mode     vis    chk    hand   tab  click              move                  change
-    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "undead_abilities.jpg",  kPlain,  false, false, false, -1, nullptr,            &T::Image3MouseMove,  nullptr},
-    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "undead_centre.jpg",     kPlain,  false, false, false, -1, nullptr,            &T::Image1MouseMove,  nullptr},
-    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "undead_minimap.jpg",    kPlain,  false, false, false, -1, nullptr,            &T::Image2MouseMove,  nullptr},
-    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window, nullptr,               "elves_centre.jpg",      kPlain,  true,  false, false, -1, nullptr,            &T::Image1MouseMove,  nullptr},
-    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window, nullptr,               "elves_minimap.jpg",     kPlain,  true,  false, false, -1, nullptr,            &T::Image2MouseMove,  nullptr},
-    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window, nullptr,               "elves_abilities.jpg",   kPlain,  true,  false, false, -1, nullptr,            &T::Image3MouseMove,  nullptr},
-    {"Image5",   K::Image, nullptr, {518, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image6",   K::Image, nullptr, {518, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image7",   K::Image, nullptr, {518, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image8",   K::Image, nullptr, {558, 236,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image9",   K::Image, nullptr, {557, 275,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image10",  K::Image, nullptr, {558, 313,  32,  32}, F::Window, nullptr,               nullptr,                 kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
-    {"Image11",  K::Image, nullptr, {538, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Image12",  K::Image, nullptr, {538, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Image13",  K::Image, nullptr, {578, 277,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Image14",  K::Image, nullptr, {578, 238,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Image15",  K::Image, nullptr, {578, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Image16",  K::Image, nullptr, {538, 315,  10,  10}, F::Window, nullptr,               "remove.bmp",            kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
-    {"Label1",   K::Label, nullptr, {  8, 152,  63,  16}, F::Credit, "By Quellin",          nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
-    {"Image108", K::Image, nullptr, {223, 248,  64,  64}, F::Window, nullptr,               "portrait.jpg",          kCentre, true,  false, true,  -1, &T::Image108Click,  nullptr,              nullptr},
-    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit, "By Vantrel 0.5 Beta", nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
-    {"Image39",  K::Image, nullptr, {408, 280,  32,  32}, F::Window, nullptr,               "attribute.bmp",         kCentre, true,  false, true,  -1, nullptr,            nullptr,              nullptr},
-    {"Label3",   K::Label, nullptr, {  8,  56,  60,  13}, F::Control, "Интерфейс:",         nullptr,                 kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+//   name        kind      parent   left top  w    h          font        text                                   picture                                     mode     vis    chk    hand   tab  click              move                  change
+    {"Image112", K::Image, nullptr, {616, 189, 183, 157}, F::Window,  nullptr,                               sectionPicture(PanelSection::Abilities, 1), kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image111", K::Image, nullptr, {213, 187, 404, 159}, F::Window,  nullptr,                               sectionPicture(PanelSection::Centre, 1),    kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image110", K::Image, nullptr, {  0, 176, 213, 170}, F::Window,  nullptr,                               sectionPicture(PanelSection::Minimap, 1),   kPlain,  false, false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image1",   K::Image, nullptr, {213, 187, 404, 159}, F::Window,  nullptr,                               sectionPicture(PanelSection::Centre, 0),    kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image2",   K::Image, nullptr, {  0, 176, 213, 170}, F::Window,  nullptr,                               sectionPicture(PanelSection::Minimap, 0),   kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image3",   K::Image, nullptr, {616, 189, 183, 157}, F::Window,  nullptr,                               sectionPicture(PanelSection::Abilities, 0), kPlain,  true,  false, false, -1, nullptr,            &T::FormMouseMove,     nullptr},
+    {"Image5",   K::Image, nullptr, {518, 236,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image6",   K::Image, nullptr, {518, 275,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image7",   K::Image, nullptr, {518, 313,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image8",   K::Image, nullptr, {558, 236,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image9",   K::Image, nullptr, {557, 275,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image10",  K::Image, nullptr, {558, 313,  32,  32}, F::Window,  nullptr,                               nullptr,                                    kFit,    true,  false, true,  -1, &T::Image5Click,    &T::Image5MouseMove,  nullptr},
+    {"Image11",  K::Image, nullptr, {538, 238,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image12",  K::Image, nullptr, {538, 277,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image13",  K::Image, nullptr, {578, 277,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image14",  K::Image, nullptr, {578, 238,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image15",  K::Image, nullptr, {578, 315,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Image16",  K::Image, nullptr, {538, 315,  10,  10}, F::Window,  nullptr,                               kRemovePicture,                             kPlain,  false, false, false, -1, &T::Image11Click,   nullptr,              nullptr},
+    {"Label1",   K::Label, nullptr, {  8, 152,  63,  16}, F::Credit,  "By Quellin",                          nullptr,                                    kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+    {"Image108", K::Image, nullptr, {223, 248,  64,  64}, F::Window,  nullptr,                               kPortraitPicture,                           kCentre, true,  false, true,  -1, &T::Image108Click,  nullptr,              nullptr},
+    {"Label2",   K::Label, nullptr, {326, 185, 138,  16}, F::Credit,  "By Vantrel " VANTREL_VERSION " Beta", nullptr,                                    kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
+    {"Image39",  K::Image, nullptr, {408, 280,  32,  32}, F::Window,  nullptr,                               kAttributePicture,                          kCentre, true,  false, true,  -1, nullptr,            nullptr,              nullptr},
+    {"Label3",   K::Label, nullptr, {  8,  56,  60,  13}, F::Control, "Интерфейс:",                          nullptr,                                    kPlain,  true,  false, false, -1, nullptr,            nullptr,              nullptr},
 };
 
 const ElementSpec kWindowedElementsBeforePicker[] = {
 //   name         kind         parent   left top  w    h          font          text                                 pic      mode    vis    chk    hand   tab  click                 move     change
     {"CheckBox1", K::CheckBox, nullptr, {  8,   8,  81,  17}, F::Control,   "Мини карта",                        nullptr, kPlain, true,  true,  false,  0, &T::CheckBox1Click,   nullptr, nullptr},
-    {"CheckBox2", K::CheckBox, nullptr, {  8,  32,  89,  17}, F::Control,   "Способности",                       nullptr, kPlain, true,  true,  false,  1, &T::CheckBox2Click,   nullptr, nullptr},
+    {"CheckBox2", K::CheckBox, nullptr, {  8,  32,  89,  17}, F::Control,   "Способности",                       nullptr, kPlain, true,  true,  false,  1, &T::CheckBox1Click,   nullptr, nullptr},
     {"Edit1",     K::Edit,     nullptr, {347, 279,  38,  13}, F::Field,     "45-50",                             nullptr, kPlain, true,  false, false,  2, nullptr,              nullptr, nullptr},
     {"Edit2",     K::Edit,     nullptr, {347, 310,  24,  13}, F::Field,     "3",                                 nullptr, kPlain, true,  false, false,  3, nullptr,              nullptr, nullptr},
     {"Edit3",     K::Edit,     nullptr, {440, 276,  25,  12}, F::Field,     "25",                                nullptr, kPlain, true,  false, false,  4, nullptr,              nullptr, nullptr},
@@ -57,7 +60,7 @@ const ElementSpec kWindowedElementsBeforePicker[] = {
     {"Edit9",     K::Edit,     nullptr, {219, 333,  70,  13}, F::Mana,      "390/390",                           nullptr, kPlain, true,  false, false, 10, nullptr,              nullptr, nullptr},
     {"Edit10",    K::Edit,     nullptr, {320, 232, 170,  13}, F::Field,     "                     Tavoriel",     nullptr, kPlain, true,  false, false, 11, nullptr,              nullptr, nullptr},
     {"Panel1",    K::Panel,    nullptr, {176,   8, 617, 169}, F::Window,    nullptr,                             nullptr, kPlain, false, false, false, -1, nullptr,              nullptr, nullptr},
-    {"Image28",   K::Image,    "Panel1", {606,  1,  10,  10}, F::Window,    nullptr,                        "remove.bmp", kPlain, true,  false, false, -1, &T::Image28Click,    nullptr, nullptr},
+    {"Image28",   K::Image,    "Panel1", {606,  1,  10,  10}, F::Window,    nullptr,                        kRemovePicture, kPlain, true,  false, false, -1, &T::Image28Click,    nullptr, nullptr},
 };
 
 const ElementSpec kWindowedElementsAfterPicker[] = {
@@ -70,15 +73,6 @@ const ElementSpec kWindowedElementsAfterPicker[] = {
     {"Edit14",    K::Edit,     nullptr, {460, 319,  28,  13}, F::Bonus,     "+3",                                nullptr, kPlain, true,  false, false, 18, nullptr,              nullptr, nullptr},
     {"Edit15",    K::Edit,     nullptr, {460, 297,  28,  13}, F::Bonus,     "+3",                                nullptr, kPlain, true,  false, false, 19, nullptr,              nullptr, nullptr},
     {"ComboBox1", K::ComboBox, nullptr, {  8,  72, 145,  21}, F::Window,    "Ночные эльфы\nНежить",              nullptr, kPlain, true,  false, false, 20, nullptr,              nullptr, &T::ComboBox1Change},
-};
-
-// Which icon stands in which cell of the item picker.
-const char *const kItemGrid[kItemGridRows][kItemGridColumns] = {
-    {"Image4",  "Image23", "Image31", "Image37", "Image21", "Image41", "Image50", "Image51", "Image54", "Image67", "Image68", "Image66", "Image77", "Image79", "Image92", "Image91", "Image101", "Image102", nullptr},
-    {"Image22", "Image30", "Image38", "Image20", "Image27", "Image42", "Image48", "Image56", "Image57", "Image58", "Image69", "Image70", "Image81", "Image83", "Image93", "Image90", "Image100", "Image103", nullptr},
-    {"Image29", "Image109","Image19", "Image26", "Image34", "Image43", "Image47", "Image55", "Image60", "Image59", "Image75", "Image71", "Image78", "Image84", "Image94", "Image89", "Image99",  "Image104", nullptr},
-    {"Image40", "Image18", "Image25", "Image33", "Image36", "Image45", "Image52", "Image61", "Image63", "Image64", "Image72", "Image76", "Image80", "Image95", "Image88", "Image86", "Image98",  "Image105", nullptr},
-    {"Image17", "Image24", "Image32", "Image35", "Image44", "Image49", "Image46", "Image62", "Image53", "Image74", "Image73", "Image65", "Image82", "Image96", "Image87", "Image85", "Image97",  "Image106", "Image107"},
 };
 
 const MenuItemSpec kMenuItems[] = {
@@ -122,7 +116,7 @@ std::vector<ElementSpec> buildElements()
             if (!name)
                 continue;
             elements.push_back({name, K::Image, "Panel1", itemCellRect(row, column, name), F::Window,
-                                nullptr, QStringLiteral("items/%1.bmp").arg(QLatin1String(name)), kFit,
+                                nullptr, itemIconPicture(name), kFit,
                                 true, false, true, -1, &T::Image4Click, nullptr, nullptr});
         }
     }
@@ -135,7 +129,7 @@ std::vector<ElementSpec> buildElements()
 
 const WindowSpec &windowSpec()
 {
-    static const WindowSpec window{"Form1",           "Vantrel 0.5 Beta", {799, 346},       look::clBlack,
+    static const WindowSpec window{"Form1",           "Vantrel " VANTREL_VERSION " Beta", {799, 346},       look::clBlack,
                                  "MainMenu1",       &T::FormCreate,     &T::FormMouseMove};
     return window;
 }
@@ -156,9 +150,13 @@ std::span<const FileDialogSpec> fileDialogs()
     return kFileDialogs;
 }
 
-const char *itemGridCell(int row, int column)
+const FileDialogSpec &fileDialogSpec(const char *name)
 {
-    return kItemGrid[row][column];
+    for (const FileDialogSpec &dialog : kFileDialogs) {
+        if (qstrcmp(dialog.name, name) == 0)
+            return dialog;
+    }
+    throw Error(QStringLiteral("The window has no file dialog %1").arg(QLatin1String(name)));
 }
 
 } // namespace vantrel

@@ -76,10 +76,7 @@ const WindowSpec &windowSpec();
 const std::vector<ElementSpec> &windowElements();
 std::span<const MenuItemSpec> menuItems();
 std::span<const FileDialogSpec> fileDialogs();
-
-// The item picker's grid: icon names by row and column; nullptr for an empty cell.
-inline constexpr int kItemGridRows = 5;
-inline constexpr int kItemGridColumns = 19;
-const char *itemGridCell(int row, int column);
+// The file dialog of that name; throws Error when there is none.
+const FileDialogSpec &fileDialogSpec(const char *name);
 
 } // namespace vantrel

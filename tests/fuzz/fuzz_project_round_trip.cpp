@@ -5,7 +5,6 @@
 #include "files/project_file.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
-#include "ui/program_values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +19,8 @@ namespace {
 
 struct Window
 {
-    vantrel::ProgramValues values;
     ScriptedPrompts prompts;
-    vantrel::TForm1 form{values, prompts};
+    vantrel::TForm1 form{prompts};
 };
 
 QByteArray readAll(const QString &path)

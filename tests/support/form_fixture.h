@@ -3,7 +3,11 @@
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
 #include "ui/image_box.h"
-#include "ui/program_values.h"
+#include "ui/item_slots.h"
+#include "ui/panel_switches.h"
+#include "ui/picture_commands.h"
+#include "ui/portrait_commands.h"
+#include "ui/project_commands.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,9 +15,8 @@
 // A window built from its description, with scripted prompts.
 struct FormFixture
 {
-    vantrel::ProgramValues values;
     ScriptedPrompts prompts;
-    vantrel::TForm1 form{values, prompts};
+    vantrel::TForm1 form{prompts};
 
     // Shows the window as the program does and waits until it is on screen.
     bool show()
@@ -29,4 +32,7 @@ struct FormFixture
     }
     vantrel::ImageBox *image(const char *name) const { return el<vantrel::ImageBox>(name); }
     QLineEdit *edit(int n) const { return form.element<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+    int activeSlot() const { return form.itemSlots().activeSlot(); }
+    const QImage &captureBitmap() const { return form.pictureCommands().captureBitmap(); }
+    const vantrel::JpegImage &exportJpeg() const { return form.pictureCommands().exportJpeg(); }
 };

@@ -8,7 +8,6 @@
 #include "app/application.h"
 #include "support/scripted_prompts.h"
 #include "ui/form1.h"
-#include "ui/program_values.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,10 +25,9 @@ int main(int argc, char *argv[])
     const QString command = arguments[1];
     const QString file = arguments[2];
 
-    vantrel::ProgramValues values;
     ScriptedPrompts prompts;
-    const int exitCode = vantrel::runProgram(app, values, prompts, [&](vantrel::ProgramValues &v, vantrel::Prompts &p) {
-        auto form = std::make_unique<vantrel::TForm1>(v, p);
+    const int exitCode = vantrel::runProgram(app, prompts, [&](vantrel::Prompts &p) {
+        auto form = std::make_unique<vantrel::TForm1>(p);
         QTimer::singleShot(0, form.get(), [&prompts, file, command, window = form.get()] {
             prompts.answers = {file};
             if (command == QLatin1String("project"))

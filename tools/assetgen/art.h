@@ -7,6 +7,11 @@
 namespace art {
 
 enum class Faction { NightElves, Undead };
+// The faction's number in the picture inventory.
+constexpr int factionIndex(Faction faction)
+{
+    return faction == Faction::NightElves ? 0 : 1;
+}
 
 // The lower band's section backgrounds, at the given pixel size.
 QImage minimapSection(Faction faction, QSize size);
@@ -16,8 +21,7 @@ QImage abilitiesSection(Faction faction, QSize size);
 QImage defaultPortrait();           // 64 x 64
 QImage attributeIcon();             // 32 x 32
 QImage removeGlyph();               // 10 x 10
-inline constexpr int kItemIconCount = 91;
-QImage itemIcon(int index);         // 38 x 38, index 0 to 90, all different
+QImage itemIcon(int index);         // 38 x 38, one per item icon of the picker, all different
 QImage programIcon(int size);       // size x size with alpha; 16, 32, 48 and 128
 
 } // namespace art

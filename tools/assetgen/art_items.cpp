@@ -1,8 +1,10 @@
-// The 91 item icons. The picker shows them column by column in five rows, so
+// The item icons. The picker shows them column by column in five rows, so
 // each column holds one kind of item in five looks.
 #include "art.h"
 #include "art_kit.h"
 #include "art_theme.h"
+
+#include "assets/picture_manifest.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -1764,7 +1766,7 @@ const Column kColumns[18] = {
 
 QImage itemIcon(int index)
 {
-    Q_ASSERT(index >= 0 && index < kItemIconCount);
+    Q_ASSERT(index >= 0 && index < vantrel::kItemIcons);
     const int column = index / 5, row = index % 5;
     if (column >= 18) {
         Icon ic(QColor(40, 30, 60), 9000U);

@@ -3,8 +3,8 @@
 #include "art_kit.h"
 #include "art_theme.h"
 
-#include "ui/item_slots.h"
-#include "ui/panel_sections.h"
+#include "assets/picture_manifest.h"
+#include "ui/panel_elements.h"
 #include "ui/window_description.h"
 
 #include <QLinearGradient>
@@ -29,14 +29,10 @@ QRect elementRect(const char *name)
     qFatal("the window has no element %s", name);
 }
 
-// The centre section's picture of the faction: the section without a switch.
+// The centre section's picture element of the faction.
 const char *centrePicture(Faction faction)
 {
-    for (const vantrel::PanelSection &section : vantrel::kPanelSections) {
-        if (!section.checkBox)
-            return section.pictures[faction == Faction::NightElves ? 0 : 1];
-    }
-    qFatal("the panel has no centre section");
+    return vantrel::sectionElements(vantrel::PanelSection::Centre).pictures[art::factionIndex(faction)];
 }
 
 // Where the program places its widgets on a centre section, in the section
@@ -45,7 +41,7 @@ struct CentreLayout
 {
     explicit CentreLayout(Faction faction) : section(elementRect(centrePicture(faction)))
     {
-        for (size_t i = 0; i < std::size(vantrel::kItemSlots); ++i)
+        for (int i = 0; i < vantrel::kItemSlotCount; ++i)
             items[i] = place(vantrel::kItemSlots[i].slot);
     }
     // The part of an element that lies on the section.
@@ -70,7 +66,7 @@ struct CentreLayout
     const QRect attributeBonus[3] = {place("Edit13"), place("Edit15"), place("Edit14")};
     const QRect speed = place("Edit6");
     // The item slots in reading order.
-    QRect items[std::size(vantrel::kItemSlots)];
+    QRect items[vantrel::kItemSlotCount];
 };
 
 // A weapon or armour emblem stands left of its statistic's field.

@@ -5,11 +5,13 @@
 #include "art.h"
 #include "asset_writers.h"
 
-#include "ui/window_description.h"
+#include "assets/picture_manifest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace {
 
@@ -21,13 +23,13 @@ void writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
 }
 
 // The item icons in picker order, column by column.
-QStringList itemIconNames()
+std::vector<const char *> itemIconNames()
 {
-    QStringList names;
+    std::vector<const char *> names;
     for (int column = 0; column < vantrel::kItemGridColumns; ++column) {
         for (int row = 0; row < vantrel::kItemGridRows; ++row) {
-            if (const char *name = vantrel::itemGridCell(row, column))
-                names.append(QLatin1String(name));
+            if (const char *name = vantrel::kItemGrid[row][column])
+                names.push_back(name);
         }
     }
     return names;
@@ -54,35 +56,39 @@ int main(int argc, char *argv[])
         qFatal("cannot create %s", argv[1]);
 
     using art::Faction;
+    using vantrel::PanelSection;
     struct Section
     {
-        const char *file;
+        PanelSection section;
         QImage (*draw)(Faction, QSize);
         Faction faction;
         QSize size;
     };
     // clang-format off
     const Section sections[] = {
-        {"elves_minimap.jpg",    art::minimapSection,   Faction::NightElves, {213, 171}},
-        {"elves_centre.jpg",     art::centreSection,    Faction::NightElves, {404, 160}},
-        {"elves_abilities.jpg",  art::abilitiesSection, Faction::NightElves, {184, 158}},
-        {"undead_minimap.jpg",   art::minimapSection,   Faction::Undead,     {213, 170}},
-        {"undead_centre.jpg",    art::centreSection,    Faction::Undead,     {404, 159}},
-        {"undead_abilities.jpg", art::abilitiesSection, Faction::Undead,     {183, 157}},
+        {PanelSection::Minimap,   art::minimapSection,   Faction::NightElves, {213, 171}},
+        {PanelSection::Centre,    art::centreSection,    Faction::NightElves, {404, 160}},
+        {PanelSection::Abilities, art::abilitiesSection, Faction::NightElves, {184, 158}},
+        {PanelSection::Minimap,   art::minimapSection,   Faction::Undead,     {213, 170}},
+        {PanelSection::Centre,    art::centreSection,    Faction::Undead,     {404, 159}},
+        {PanelSection::Abilities, art::abilitiesSection, Faction::Undead,     {183, 157}},
     };
     // clang-format on
-    for (const Section &s : sections)
-        writeFile(folder, QLatin1String(s.file), assetgen::progressiveJpeg(s.draw(s.faction, s.size)));
+    for (const Section &s : sections) {
+        const char *file = vantrel::sectionPicture(s.section, art::factionIndex(s.faction));
+        writeFile(folder, QLatin1String(file), assetgen::progressiveJpeg(s.draw(s.faction, s.size)));
+    }
 
-    writeFile(folder, QStringLiteral("portrait.jpg"), assetgen::progressiveJpeg(art::defaultPortrait()));
-    writeFile(folder, QStringLiteral("attribute.bmp"), assetgen::bmp8(art::attributeIcon()));
-    writeFile(folder, QStringLiteral("remove.bmp"), assetgen::bmp24(art::removeGlyph()));
+    writeFile(folder, QLatin1String(vantrel::kPortraitPicture),
+              assetgen::progressiveJpeg(art::defaultPortrait()));
+    writeFile(folder, QLatin1String(vantrel::kAttributePicture), assetgen::bmp8(art::attributeIcon()));
+    writeFile(folder, QLatin1String(vantrel::kRemovePicture), assetgen::bmp24(art::removeGlyph()));
 
-    const QStringList items = itemIconNames();
-    for (int i = 0; i < items.size(); ++i)
-        writeFile(folder, QStringLiteral("items/%1.bmp").arg(items[i]), assetgen::bmp24(art::itemIcon(i)));
+    const std::vector<const char *> items = itemIconNames();
+    for (size_t i = 0; i < items.size(); ++i)
+        writeFile(folder, vantrel::itemIconPicture(items[i]), assetgen::bmp24(art::itemIcon(int(i))));
 
-    writeFile(folder, QStringLiteral("vantrel.ico"),
+    writeFile(folder, QLatin1String(vantrel::kProgramIconPicture),
               assetgen::icon({{art::programIcon(32), 8},
                               {art::programIcon(16), 8},
                               {art::programIcon(128), 32},

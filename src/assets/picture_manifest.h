@@ -1,0 +1,81 @@
+#pragma once
+
+#include "files/picture.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace vantrel {
+
+// Every picture built into the program, by its resource name: the section
+// pictures of each faction look, the single pictures and the item icons in
+// the picker's grid. The window, the picture generator and the tests take
+// the names from here.
+
+// Faction 0 "Ночные эльфы", faction 1 "Нежить".
+inline constexpr int kFactions = 2;
+
+// The three sections of the hero panel, left to right.
+enum class PanelSection { Minimap, Centre, Abilities };
+inline constexpr std::size_t kPanelSectionCount = 3;
+
+// clang-format off
+inline constexpr const char *kSectionPictures[kPanelSectionCount][kFactions] = {
+//   faction 0              faction 1
+    {"elves_minimap.jpg",   "undead_minimap.jpg"},   // Minimap
+    {"elves_centre.jpg",    "undead_centre.jpg"},    // Centre
+    {"elves_abilities.jpg", "undead_abilities.jpg"}, // Abilities
+};
+// clang-format on
+static_assert(std::size(kSectionPictures) == kPanelSectionCount);
+static_assert(std::size(kSectionPictures[0]) == kFactions);
+
+constexpr const char *sectionPicture(PanelSection section, int faction)
+{
+    return kSectionPictures[static_cast<std::size_t>(section)][faction];
+}
+
+inline constexpr const char kPortraitPicture[] = "portrait.jpg";
+inline constexpr const char kAttributePicture[] = "attribute.bmp";
+inline constexpr const char kRemovePicture[] = "remove.bmp";
+inline constexpr const char kProgramIconPicture[] = "vantrel.ico";
+
+// The item picker's grid: icon names by row and column; nullptr for an empty cell.
+inline constexpr int kItemGridRows = 5;
+inline constexpr int kItemGridColumns = 19;
+// clang-format off
+inline constexpr const char *kItemGrid[kItemGridRows][kItemGridColumns] = {
+    {"Image4",  "Image23", "Image31", "Image37", "Image21", "Image41", "Image50", "Image51", "Image54", "Image67", "Image68", "Image66", "Image77", "Image79", "Image92", "Image91", "Image101", "Image102", nullptr},
+    {"Image22", "Image30", "Image38", "Image20", "Image27", "Image42", "Image48", "Image56", "Image57", "Image58", "Image69", "Image70", "Image81", "Image83", "Image93", "Image90", "Image100", "Image103", nullptr},
+    {"Image29", "Image109","Image19", "Image26", "Image34", "Image43", "Image47", "Image55", "Image60", "Image59", "Image75", "Image71", "Image78", "Image84", "Image94", "Image89", "Image99",  "Image104", nullptr},
+    {"Image40", "Image18", "Image25", "Image33", "Image36", "Image45", "Image52", "Image61", "Image63", "Image64", "Image72", "Image76", "Image80", "Image95", "Image88", "Image86", "Image98",  "Image105", nullptr},
+    {"Image17", "Image24", "Image32", "Image35", "Image44", "Image49", "Image46", "Image62", "Image53", "Image74", "Image73", "Image65", "Image82", "Image96", "Image87", "Image85", "Image97",  "Image106", "Image107"},
+};
+// clang-format on
+
+// How many cells of the grid hold an icon.
+inline constexpr int kItemIcons = [] {
+    int count = 0;
+    for (const auto &row : kItemGrid) {
+        for (const char *name : row)
+            count += name != nullptr;
+    }
+    return count;
+}();
+
+// The resource name of the picture of the item icon of that name.
+QString itemIconPicture(const char *icon);
+
+struct BuiltInPictureFile
+{
+    QString name;
+    PictureKind kind;
+};
+
+// Every built-in picture once: the section pictures, the single pictures,
+// the item icons row by row, and the program icon.
+std::vector<BuiltInPictureFile> builtInPictureFiles();
+
+} // namespace vantrel

@@ -1,0 +1,42 @@
+#include "ui/picture_commands.h"
+
+#include "files/file_write.h"
+#include "ui/file_dialog.h"
+#include "ui/panel_capture.h"
+#include "ui/transfer_data.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace vantrel {
+
+PictureCommands::PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog,
+                                 Prompts &prompts)
+    : m_clientArea(clientArea), m_pictureRect(std::move(pictureRect)), m_saveDialog(saveDialog),
+      m_prompts(prompts)
+{
+}
+
+void PictureCommands::makePicture()
+{
+    capturePanel(m_clientArea, pictureRect(), m_captureBitmap);
+    m_exportJpeg.assign(m_captureBitmap);
+    m_exportJpeg.compress();
+}
+
+// The picture is made before the dialog opens.
+void PictureCommands::exportPicture()
+{
+    makePicture();
+    if (!m_saveDialog.Execute(m_prompts))
+        return;
+    writeFileReplacing(m_saveDialog.FileName, m_exportJpeg.stream());
+}
+
+void PictureCommands::copyPicture()
+{
+    makePicture();
+    QGuiApplication::clipboard()->setMimeData(panelPictureData(m_captureBitmap, m_exportJpeg.stream()));
+}
+
+} // namespace vantrel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "files/jpeg_image.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+
+class QWidget;
+
+namespace vantrel {
+
+class FileDialog;
+class Prompts;
+
+// The panel picture: the part of the client area that the section switches
+// choose, captured and encoded as JPEG, then saved to a file or put on the
+// clipboard. The last picture made stays until the next is made.
+class PictureCommands
+{
+public:
+    // The part of the client area that the picture shows, asked each time.
+    using PictureRect = std::function<QRect()>;
+
+    PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog, Prompts &prompts);
+
+    // Captures the panel into the capture bitmap and encodes it.
+    void makePicture();
+    // Makes the picture, then asks for a file name and writes the JPEG
+    // stream there; a cancelled dialog still leaves the picture made.
+    void exportPicture();
+    // Makes the picture and puts it on the clipboard: the image, and the
+    // stream the export would write as image/jpeg.
+    void copyPicture();
+
+    QRect pictureRect() const { return m_pictureRect(); }
+    // The last captured panel picture, in the display's colour format.
+    const QImage &captureBitmap() const { return m_captureBitmap; }
+    // The last picture made and its encoded stream.
+    const JpegImage &exportJpeg() const { return m_exportJpeg; }
+
+private:
+    QWidget &m_clientArea;
+    PictureRect m_pictureRect;
+    FileDialog &m_saveDialog;
+    Prompts &m_prompts;
+    QImage m_captureBitmap;
+    JpegImage m_exportJpeg;
+};
+
+} // namespace vantrel
