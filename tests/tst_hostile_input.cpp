@@ -4,6 +4,7 @@
 #include "files/project_file.h"
 #include "support/form_fixture.h"
 #include "support/hostile_files.h"
+#include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -91,9 +92,29 @@ private Q_SLOTS:
                                 << QString::fromLatin1(error);
         };
         bytes("8192x8192 progressive grey, 10000 empty scans.jpg", progressiveJpegWithEmptyScans(8192, 10000),
-              "JPEG image has too many scans.");
+              "JPEG image takes too long to decode.");
         bytes("64x64 progressive grey, 1000 empty scans.jpg", progressiveJpegWithEmptyScans(64, 1000),
               "JPEG image has too many scans.");
+        bytes("1784x1784 arithmetic, refinement repeated to 993 scans.jpg",
+              arithmeticJpegWithRepeatedRefinement(1784, 993), "JPEG image takes too long to decode.");
+        bytes("8192x8192 frame, arithmetic refinement repeated to 47 scans.jpg",
+              withFrameSize(arithmeticJpegWithRepeatedRefinement(64, 47), 8192, 8192),
+              "JPEG image takes too long to decode.");
+        bytes("65500x65500 arithmetic baseline.jpg",
+              withFrameSize(
+                  libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x40'), {.arithmetic = true}), 65500,
+                  65500),
+              "JPEG image takes too long to decode.");
+        bytes("8192x8192 progressive CMYK.jpg",
+              withFrameSize(libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 4, '\x40'),
+                                          {.space = JCS_CMYK, .components = 4, .progressive = true}),
+                            8192, 8192),
+              "JPEG image needs too much memory to decode.");
+        bytes("8192x8192 progressive, full colour.jpg",
+              withFrameSize(libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x40'),
+                                          {.hSampling = 1, .vSampling = 1, .progressive = true}),
+                            8192, 8192),
+              "JPEG image needs too much memory to decode.");
         bytes("two components, no colour conversion.jpg",
               libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 2, '\x40'),
                             {.space = JCS_UNKNOWN, .components = 2}),
@@ -163,6 +184,34 @@ private Q_SLOTS:
         QVERIFY(!loaded.dataFault);
         QCOMPARE(loaded.picture.size(), QSize(64, 64));
         QCOMPARE(loaded.picture.image().pixel(10, 10), loaded.picture.image().pixel(60, 60));
+    }
+
+    // Within the bounds of work and memory: the largest progressive picture
+    // allowed, in libjpeg's standard scans and 4:2:0 (192 MiB of
+    // coefficients), and a stream of a few hundred scans over a small one.
+    void progressiveJpegWithinTheBoundsLoads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+
+        QTest::newRow("8192x8192 progressive 4:2:0")
+            << withFrameSize(libjpegStream(QSize(64, 64), QByteArray(64 * 64 * 3, '\x60'), {.progressive = true}),
+                             8192, 8192)
+            << QSize(8192, 8192);
+        QTest::newRow("256x256 arithmetic, refinement repeated to 300 scans")
+            << arithmeticJpegWithRepeatedRefinement(256, 300) << QSize(256, 256);
+    }
+
+    void progressiveJpegWithinTheBoundsLoads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        const QRect centre(size.width() / 2 - 32, size.height() / 2 - 32, 64, 64);
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        const LoadedPicture loaded = readPicture(PictureKind::Jpeg, buffer, [&](QSize) { return centre; });
+        QCOMPARE(loaded.picture.size(), size);
+        QCOMPARE(loaded.picture.decodedRect(), centre);
     }
 
     // An RLE stream may end the picture early: the rows it never reached are

@@ -6,6 +6,7 @@
 #include "support/test_files.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +152,61 @@ private Q_SLOTS:
         QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
     }
 
+    // A progressive stream whose coefficients are incomplete is decoded with
+    // libjpeg's block smoothing, which looks blocks away: the part is still
+    // what a whole decode shows, at every edge, and the fault the same.
+    void damagedProgressivePartIsWhatAWholeDecodeShows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QSize size(301, 203);
+        const struct
+        {
+            const char *name;
+            QByteArray stream;
+        } pictures[] = {
+            {"4:2:0", busyJpeg(size, {.progressive = true})},
+            {"4:4:4", busyJpeg(size, {.hSampling = 1, .vSampling = 1, .progressive = true})},
+            {"grey", busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1, .progressive = true})},
+            {"arithmetic 4:2:0", busyJpeg(size, {.progressive = true, .arithmetic = true})},
+        };
+        for (const auto &picture : pictures) {
+            const QByteArray &stream = picture.stream;
+            const JpegLayout layout = parseJpeg(stream);
+            const qsizetype secondScan = layout.first(0xDA, 1)->offset;
+            const QByteArray eoi = QByteArray::fromHex("FFD9");
+            QTest::addRow("%s, DC only", picture.name) << stream.left(secondScan) + eoi;
+            const qsizetype fifthScan = layout.first(0xDA, 4)->offset;
+            QTest::addRow("%s, end of image inserted after four scans", picture.name)
+                << stream.left(fifthScan) + eoi + stream.mid(fifthScan);
+            for (const double kept : {0.3, 0.6, 0.9})
+                QTest::addRow("%s, cut short at %d%%", picture.name, int(kept * 100))
+                    << stream.left(qsizetype(stream.size() * kept));
+            QByteArray badMarker = stream;
+            badMarker.insert(secondScan + (layout.first(0xDA, 2)->offset - secondScan) / 2,
+                             QByteArray("\xFF\x02", 2));
+            QTest::addRow("%s, unknown marker in the second scan", picture.name) << badMarker;
+        }
+    }
+
+    void damagedProgressivePartIsWhatAWholeDecodeShows()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = write(QStringLiteral("damaged.jpg"), bytes);
+        const LoadedPicture whole = load(path);
+        QCOMPARE(whole.picture.size(), QSize(301, 203));
+        for (const QRect part : {portraitPart(QSize(301, 203)), QRect(0, 0, 64, 64), QRect(8, 8, 64, 64),
+                                 QRect(16, 40, 64, 64), QRect(37, 21, 63, 61), QRect(237, 139, 64, 64),
+                                 QRect(150, 0, 1, 203)}) {
+            const LoadedPicture partial = load(path, fixedPart(part));
+            QCOMPARE(partial.dataFault.has_value(), whole.dataFault.has_value());
+            if (whole.dataFault)
+                QCOMPARE(partial.dataFault->message(), whole.dataFault->message());
+            QCOMPARE(partial.picture.decodedRect(), part);
+            QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+        }
+    }
+
     // A fault is still found wherever it lies, and the part shows what a
     // whole decode shows: nothing when the fault comes before the first row,
     // else the rows decoded before it is raised.
@@ -269,9 +325,54 @@ private Q_SLOTS:
         QTest::newRow("large progressive jpg") << "large.jpg" << encodeJpeg(halves, progressive) << QSize(158, 79);
         QTest::newRow("tall jpg") << "tall.jpg" << encodeJpeg(halves.transformed(QTransform().rotate(90)), {})
                                   << QSize(79, 158);
+        QImage hugeHalves(5600, 2800, QImage::Format_RGB32);
+        hugeHalves.fill(QColor(200, 30, 30));
+        QPainter(&hugeHalves).fillRect(2800, 0, 2800, 2800, QColor(30, 40, 210));
+        QTest::newRow("huge jpg, reduced as it is decoded") << "huge.jpg" << encodeJpeg(hugeHalves, {})
+                                                            << QSize(158, 79);
         QTest::newRow("small jpg kept as it is") << "small.jpg" << encodeJpeg(halves.scaled(48, 24), {})
                                                  << QSize(48, 24);
         QTest::newRow("bmp") << "wide.bmp" << bmp << QSize(158, 79);
+    }
+
+    // A picture many times the room even at an eighth is reduced as its rows
+    // are decoded: each pixel the mean of those it covers.
+    void previewOfHugePictureIsReducedWhileDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("shown");
+
+        // Their data end after the first block: libjpeg decodes the rest grey.
+        const QByteArray small = libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {});
+        QTest::newRow("65500x65500 baseline")
+            << withFrameSize(small, 65500, 65500) << QSize(158, 158) << QSize(158, 158);
+        QTest::newRow("65500x8, one row shown")
+            << withFrameSize(small, 65500, 8) << QSize(158, 158) << QSize(158, 1);
+        QTest::newRow("CMYK") << libjpegStream(QSize(1600, 800), QByteArray(1600 * 800 * 4, '\x30'),
+                                               {.space = JCS_CMYK, .components = 4})
+                              << QSize(20, 20) << QSize(20, 10);
+    }
+
+    void previewOfHugePictureIsReducedWhileDecoded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, room);
+        QFETCH(QSize, shown);
+        const JpegDecoding preview = decodeJpeg(bytes, JpegRequest{.fitInto = room});
+        QCOMPARE(preview.faultCode, 0);
+        QCOMPARE(preview.image.size(), shown);
+        // Past the first block, every pixel of these pictures is alike: so is
+        // every mean.
+        const auto lastBlock = [](QSize size) { return QRect(size.width() - 8, size.height() - 1, 8, 1); };
+        const QImage whole = decodeJpeg(bytes, JpegRequest{.part = lastBlock}).image;
+        for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2),
+                                QPoint(shown.width() - 1, shown.height() - 1)}) {
+            const QRgb expected = whole.pixel(3, 0), got = preview.image.pixel(at);
+            QVERIFY2(qAbs(qRed(got) - qRed(expected)) <= 1 && qAbs(qGreen(got) - qGreen(expected)) <= 1
+                         && qAbs(qBlue(got) - qBlue(expected)) <= 1 && qAlpha(got) == 255,
+                     qPrintable(QStringLiteral("%1 against %2").arg(got, 0, 16).arg(expected, 0, 16)));
+        }
     }
 
     void previewFitsTheRoom()

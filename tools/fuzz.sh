@@ -3,8 +3,10 @@
 # each for SECONDS, or only the targets named. A working corpus grows in
 # build-fuzz/corpus/, seeded from tests/fuzz/corpus/. Exits non-zero on any
 # crash, leak, timeout or out-of-memory; the reproducer is saved in
-# build-fuzz/findings/TARGET/.
-#   tools/fuzz.sh SECONDS [TARGET...]
+# build-fuzz/findings/TARGET/. With FUZZ_SEED set, each run uses that seed
+# and starts from the seed corpus alone, in a fresh working corpus, so that a
+# finding reproduces with the same command.
+#   [FUZZ_SEED=N] tools/fuzz.sh SECONDS [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
@@ -22,11 +24,18 @@ if ((${#targets[@]} == 0)); then
     for corpus in tests/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
 fi
 failed=()
+options=()
+corpora=build-fuzz/corpus
+if [ -n "${FUZZ_SEED:-}" ]; then
+    options=(-seed="$FUZZ_SEED")
+    corpora=build-fuzz/seeded-corpus
+    rm -rf "$corpora"
+fi
 for target in "${targets[@]}"; do
-    mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+    mkdir -p "$corpora/$target" "build-fuzz/findings/$target"
     log="build-fuzz/findings/$target.log"
     echo "== $target for ${seconds}s"
-    if "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
+    if "build-fuzz/tests/fuzz/$target" "$corpora/$target" "tests/fuzz/corpus/$target" "${options[@]}" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/findings/$target/" >"$log" 2>&1; then
         status=ok

@@ -12,3 +12,7 @@ ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
 tools/build_sanitized.sh build-asan
 source tools/sanitizer_env.sh
 ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)"
+
+# A short campaign of each fuzz target from a fixed seed: finds what no
+# corpus input reaches, and a finding reproduces with the same command.
+FUZZ_SEED=1 tools/fuzz.sh 25 fuzz_picture_jpeg fuzz_picture_bitmap fuzz_picture_icon fuzz_project_reader

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "files/jpeg_device_source.h"
+#include "files/jpeg_row_reducer.h"
 
 #include <QBuffer>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -54,27 +56,60 @@ int guardedCall(ErrorManager &manager, void (*step)(void *), void *context)
 }
 
 // Bounds the work of the scans that libjpeg reads before the first row. A
-// progressive stream may hold any number of scans, even empty ones, and each
-// scan visits every block of its components: thousands of them keep one
-// decode busy for minutes. No real picture comes near either limit.
+// progressive stream may hold any number of scans, even empty ones or one
+// scan repeated, and each scan visits every block of its components and
+// decides on every coefficient of its band in each: an arithmetic-coded scan
+// whose data repeat compresses to a few bytes and costs as much as a
+// photograph's. Each scan's cost is estimated from its parameters as it
+// starts, before its data are read, so a stream past the limit is refused
+// having done no more than the limit's work.
 struct ScanLimit
 {
     static constexpr int kMaxScans = 1000;
-    // Blocks visited in all scans together: about a quarter of a second of
-    // empty scans, and over three times what ten full scans of an 8192 x 8192
-    // colour picture visit.
-    static constexpr qint64 kMaxScanBlocks = 50'000'000;
+    // About a second of the costliest scans, in the units of scanCost.
+    // libjpeg's standard scans of an 8192 x 8192 4:2:0 picture cost about
+    // 273 M, of a 24-megapixel one about 100 M (arithmetic-coded, 260 M).
+    static constexpr qint64 kMaxCost = 330'000'000;
 
     jpeg_progress_mgr pub{};
     int scansCounted = 0;
-    qint64 blocks = 0;
+    qint64 cost = 0;
     // The monitor runs only once libjpeg has set decompression up and starts
     // reading the image data.
     bool readingData = false;
-    bool exceeded = false;
+    enum class Exceeded { No, Scans, Cost } exceeded = Exceeded::No;
     const std::atomic<bool> *stop = nullptr;
     bool stopped = false;
 };
+
+// The most a scan of so many blocks and coefficients per block may cost, in
+// units of about 3 ns here, one coefficient decided by an arithmetic decoder
+// refining it. A first arithmetic-coded pass may take as many decisions on a
+// coefficient as its magnitude has bits, and costs about six units each;
+// Huffman codes take bits of the stream, which holds only so many. Each
+// block also costs its own overhead.
+qint64 scanCost(qint64 blocks, int coefficients, bool arithmetic, bool refinement)
+{
+    constexpr qint64 kBlockOverhead = 2;
+    const qint64 perCoefficient = arithmetic && !refinement ? 6 : 1;
+    return blocks * (kBlockOverhead + coefficients * perCoefficient);
+}
+
+qint64 scanCost(const jpeg_decompress_struct &info)
+{
+    const qint64 blocks = qint64(info.MCUs_per_row) * info.MCU_rows_in_scan * info.blocks_in_MCU;
+    return scanCost(blocks, info.Se - info.Ss + 1, info.arith_code, info.Ah != 0);
+}
+
+// A single arithmetic-coded scan over every block of every component, as a
+// baseline stream has: its data may be a few bytes for any size.
+qint64 singleArithmeticScanCost(const jpeg_decompress_struct &info)
+{
+    qint64 blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += qint64(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
+    return scanCost(blocks, DCTSIZE2, true, false);
+}
 
 void watchScans(j_common_ptr common)
 {
@@ -89,11 +124,14 @@ void watchScans(j_common_ptr common)
     if (!jpeg_has_multiple_scans(info) || info->input_scan_number == limit.scansCounted)
         return;
     limit.scansCounted = info->input_scan_number;
-    limit.blocks += qint64(info->MCUs_per_row) * info->MCU_rows_in_scan * info->blocks_in_MCU;
-    if (limit.scansCounted > ScanLimit::kMaxScans || limit.blocks > ScanLimit::kMaxScanBlocks) {
-        limit.exceeded = true;
-        common->err->error_exit(common);
-    }
+    limit.cost += scanCost(*info);
+    if (limit.scansCounted > ScanLimit::kMaxScans)
+        limit.exceeded = ScanLimit::Exceeded::Scans;
+    else if (limit.cost > ScanLimit::kMaxCost)
+        limit.exceeded = ScanLimit::Exceeded::Cost;
+    else
+        return;
+    common->err->error_exit(common);
 }
 
 // Every decoding path starts here, so each gets the error manager and the
@@ -149,11 +187,12 @@ int eighthsToFit(QSize picture, QSize room)
 struct RowSink
 {
     Decompressor *decompressor;
-    QRect part;               // in the output's coordinates
-    QImage *image;            // the part's pixels
-    unsigned char *scratch;   // one output row of 4-byte samples
-    bool firstScansOnly;      // a progressive stream read as far as its DC coefficients
-    int rowsDone;             // rows of the part written
+    QRect part;              // in the output's coordinates
+    QImage *image;           // the part's pixels
+    unsigned char *scratch;  // one output row of 4-byte samples
+    bool firstScansOnly;     // a progressive stream read as far as its DC coefficients
+    JpegRowReducer *reducer; // when set, takes every row instead of the image
+    int rowsDone;            // rows of the part written
 };
 
 bool dcCoefficientsKnown(const jpeg_decompress_struct &info)
@@ -213,18 +252,65 @@ void startStep(void *context)
         jpeg_start_decompress(&start.decompressor->info);
 }
 
-Error tooManyScansError()
+Error tooLongError()
 {
-    return Error(QStringLiteral("JPEG image has too many scans"));
+    return Error(QStringLiteral("JPEG image takes too long to decode"));
 }
 
 void throwIfCutShort(const ScanLimit &limit)
 {
     if (limit.stopped)
         throw Error(QStringLiteral("JPEG decoding stopped"));
-    if (limit.exceeded)
-        throw tooManyScansError();
+    switch (limit.exceeded) {
+    case ScanLimit::Exceeded::No:
+        return;
+    case ScanLimit::Exceeded::Scans:
+        throw Error(QStringLiteral("JPEG image has too many scans"));
+    case ScanLimit::Exceeded::Cost:
+        throw tooLongError();
+    }
 }
+
+// The memory a decode may take: its pixels, libjpeg's buffers, and, for a
+// stream of several scans, the coefficients of the whole picture.
+constexpr qint64 kMaxDecodeBytes = qint64(256) << 20;
+
+qint64 coefficientBytes(jpeg_decompress_struct &info)
+{
+    if (!jpeg_has_multiple_scans(&info))
+        return 0;
+    const auto roundUp = [](qint64 value, qint64 step) { return (value + step - 1) / step * step; };
+    qint64 bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
+                 * roundUp(component.height_in_blocks, component.v_samp_factor) * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// libjpeg's rows of samples: a few MCU rows of every component, at most.
+qint64 sampleRowBytes(const jpeg_decompress_struct &info)
+{
+    return qint64(info.image_width) * info.num_components * info.max_v_samp_factor * DCTSIZE * 4;
+}
+
+Error tooMuchMemoryError()
+{
+    return Error(QStringLiteral("JPEG image needs too much memory to decode"));
+}
+
+// libjpeg refuses a buffer past its memory bound, having no backing store.
+Error startRefusal(int fault)
+{
+    if (fault == JERR_NO_BACKING_STORE || fault == JERR_OUT_OF_MEMORY)
+        return tooMuchMemoryError();
+    return jpegError(fault);
+}
+
+// A preview's picture larger than this many times its room is reduced as its
+// rows are decoded, so it is never held whole.
+constexpr qint64 kMaxPreviewRooms = 16;
 
 // Starts decompression. A refusal before any image data is read (a colour
 // conversion libjpeg cannot do, a table the first scan lacks) throws, as a
@@ -237,22 +323,25 @@ int startDecompression(Decompressor &d, bool firstScansOnly)
     const int fault = guardedCall(d.errors, startStep, &start);
     throwIfCutShort(d.scanLimit);
     if (fault != 0 && !d.scanLimit.readingData)
-        throw jpegError(fault);
+        throw startRefusal(fault);
     return fault;
 }
 
-// Decodes the rows and columns of the part, with a margin of one block row
-// and column around it: fancy upsampling reads the neighbouring samples, so
-// with the margin the part's pixels are those of a whole decode. The rows
-// above are skipped, which still decodes their data; below the part, the
-// rest of the stream is read through for its faults.
+// Decodes the rows and columns of the part, with a margin around it: fancy
+// upsampling reads the neighbouring samples, and the block smoothing of a
+// progressive stream whose coefficients are incomplete reads the blocks up
+// to two away, so with the margin the part's pixels are those of a whole
+// decode. A component's block spans at most one MCU. The rows above are
+// skipped, which still decodes their data; below the part, the rest of the
+// stream is read through for its faults.
 void decodeRowsStep(void *context)
 {
     auto &sink = *static_cast<RowSink *>(context);
     auto &info = sink.decompressor->info;
     const QRect part = sink.part;
-    const int marginX = info.max_h_samp_factor * info.min_DCT_scaled_size;
-    const int marginY = info.max_v_samp_factor * info.min_DCT_scaled_size;
+    const int marginMcus = info.progressive_mode && info.do_block_smoothing ? 3 : 1;
+    const int marginX = marginMcus * info.max_h_samp_factor * info.min_DCT_scaled_size;
+    const int marginY = marginMcus * info.max_v_samp_factor * info.min_DCT_scaled_size;
     const int outputWidth = int(info.output_width);
     JDIMENSION left = JDIMENSION(std::max(0, part.left() - marginX));
     JDIMENSION width = JDIMENSION(std::min(outputWidth, part.left() + part.width() + marginX)) - left;
@@ -260,7 +349,8 @@ void decodeRowsStep(void *context)
         jpeg_crop_scanline(&info, &left, &width); // widens to whole blocks
     const int partOffset = part.left() - int(left);
     const bool cmyk = info.out_color_space == JCS_CMYK;
-    const bool straightIntoImage = !cmyk && partOffset == 0 && part.width() == int(info.output_width);
+    const bool straightIntoImage =
+        !cmyk && !sink.reducer && partOffset == 0 && part.width() == int(info.output_width);
 
     const int firstRow = std::max(0, part.top() - marginY);
     if (firstRow > 0)
@@ -273,6 +363,14 @@ void decodeRowsStep(void *context)
         jpeg_read_scanlines(&info, &row, 1);
         if (y < 0)
             continue;
+        if (sink.reducer) {
+            auto *samples = reinterpret_cast<QRgb *>(sink.scratch);
+            if (cmyk)
+                cmykToArgb(sink.scratch, samples, part.width(), info.saw_Adobe_marker); // in place
+            sink.reducer->addRow(samples);
+            sink.rowsDone = sink.reducer->rowsDone();
+            continue;
+        }
         auto *target = reinterpret_cast<QRgb *>(sink.image->scanLine(y));
         const unsigned char *samples = sink.scratch + partOffset * 4;
         if (cmyk)
@@ -401,18 +499,43 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
                         .arg(height)
                         .arg(kMaxJpegSide));
 
-    // At an eighth each pixel is one block's DC coefficient.
+    // At an eighth a progressive stream's pixels come from its first scans:
+    // where those hold only DC coefficients, each block is one flat colour
+    // (a whole decode at an eighth also uses the first AC coefficients of a
+    // component whose blocks span more than one pixel, the chroma of 4:2:0).
     const bool firstScansOnly = request.fitInto.isValid() && d.info.progressive_mode && d.info.scale_num == 1;
+
+    std::optional<JpegRowReducer> reducer;
+    if (request.fitInto.isValid()) {
+        const QSize reduced = result.size.scaled(request.fitInto, Qt::KeepAspectRatio)
+                                  .boundedTo(result.size)
+                                  .expandedTo(QSize(1, 1));
+        if (qint64(result.size.width()) * result.size.height()
+            > kMaxPreviewRooms * reduced.width() * reduced.height())
+            reducer.emplace(result.size, reduced);
+    }
+    if (d.info.arith_code && !jpeg_has_multiple_scans(&d.info)
+        && singleArithmeticScanCost(d.info) > ScanLimit::kMaxCost)
+        throw tooLongError();
+    const qint64 imageBytes = reducer ? 0 : qint64(part.width()) * part.height() * 4;
+    const qint64 scratchBytes = qint64(result.size.width()) * 4;
+    if (imageBytes + scratchBytes + sampleRowBytes(d.info) + coefficientBytes(d.info) > kMaxDecodeBytes)
+        throw tooMuchMemoryError();
+    d.info.mem->max_memory_to_use = long(kMaxDecodeBytes - imageBytes - scratchBytes);
+
     const int startFault = startDecompression(d, firstScansOnly);
 
     result.origin = part.topLeft();
-    result.image = QImage(part.size(), QImage::Format_ARGB32);
-    const std::unique_ptr<unsigned char[]> scratch(new unsigned char[size_t(result.size.width()) * 4]);
-    if (result.image.isNull() && !part.isEmpty())
+    if (!reducer)
+        result.image = QImage(part.size(), QImage::Format_ARGB32);
+    const std::unique_ptr<unsigned char[]> scratch(new unsigned char[size_t(scratchBytes)]);
+    if (result.image.isNull() && !part.isEmpty() && !reducer)
         throw std::bad_alloc();
 
-    RowSink sink{&d, part, &result.image, scratch.get(), firstScansOnly, 0};
+    RowSink sink{&d, part, &result.image, scratch.get(), firstScansOnly, reducer ? &*reducer : nullptr, 0};
     result.faultCode = startFault != 0 ? startFault : guardedCall(d.errors, decodeRowsStep, &sink);
+    if (reducer)
+        result.image = reducer->image();
     throwIfCutShort(d.scanLimit);
     if (result.faultCode == 0) {
         result.image.reinterpretAsFormat(QImage::Format_RGB32);

@@ -32,7 +32,8 @@ struct JpegRequest
     // (in eighths) that keeps it no smaller than it is once reduced to fit
     // this size with its aspect kept; the caller finishes the reduction. At
     // an eighth, a progressive stream is read only as far as its first DC
-    // coefficients, and faults beyond are not looked for.
+    // coefficients, and faults beyond are not looked for. A picture still
+    // many times the size at an eighth comes back already reduced to fit.
     QSize fitInto;
     // When given, the decode stops as soon as it sees the flag set, with
     // Error("JPEG decoding stopped"), wherever it is in the stream.
@@ -54,8 +55,9 @@ struct JpegDecoding
 };
 
 // Decodes the stream that the device reads, block by block. Header faults,
-// and pictures over the limits above, throw; faults in the image data are
-// returned in faultCode.
+// pictures over the limits above, and streams whose decoding would take
+// more than 256 MiB or about a second of work, throw; faults in the image
+// data are returned in faultCode.
 JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request = {});
 JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request = {});
 

@@ -1,7 +1,8 @@
 // The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names;
-// for JPEG also the portrait's partial decoding and the preview's reduced one.
-// A refusal is an Error; anything else (a crash, a leak, a sanitizer report,
-// another exception) is a finding.
+// for JPEG also the portrait's partial decoding, checked against a whole
+// decode, and the preview's reduced one. A refusal is an Error; anything else
+// (a crash, a leak, a sanitizer report, another exception, a part unlike the
+// whole) is a finding.
 
 #include "base/error.h"
 #include "files/jpeg_codec.h"
@@ -9,6 +10,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,18 +23,31 @@ namespace {
 constexpr vantrel::PictureKind kKind = vantrel::PictureKind::FUZZ_PICTURE_KIND;
 constexpr qint64 kMaxFuzzedPixels = 1024 * 1024;
 
-// Pixels that the JPEG frame header claims, or 0 when none is found.
+// Pixels that the JPEG frame header claims, or 0 when none is found. The
+// markers are walked as libjpeg walks them: bytes other than 0xFF before a
+// marker and fill bytes are passed over, and each segment is skipped by its
+// length, so a byte pair inside a table is never taken for a frame.
 qint64 claimedJpegPixels(const QByteArray &bytes)
 {
-    for (qsizetype i = 0; i + 8 < bytes.size(); ++i) {
-        const auto marker = uchar(bytes[i + 1]);
-        if (uchar(bytes[i]) == 0xFF && marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8
-            && marker != 0xCC) {
-            const auto at = [&](qsizetype k) { return qint64(uchar(bytes[i + k])); };
-            return (at(5) << 8 | at(6)) * (at(7) << 8 | at(8));
-        }
+    const auto at = [&](qsizetype i) { return i < bytes.size() ? qint64(uchar(bytes[i])) : -1; };
+    if (at(0) != 0xFF || at(1) != 0xD8)
+        return 0;
+    qsizetype i = 2;
+    for (;;) {
+        while (i < bytes.size() && (at(i) != 0xFF || at(i + 1) == 0x00 || at(i + 1) == 0xFF))
+            ++i;
+        const qint64 marker = at(i + 1);
+        if (marker < 0 || marker == 0xD9 || marker == 0xDA)
+            return 0;
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no length
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at(i + 6) < 0 ? 0 : (at(i + 3) << 8 | at(i + 4)) * (at(i + 5) << 8 | at(i + 6));
+        if (at(i + 1) < 0)
+            return 0;
+        i += at(i) << 8 | at(i + 1);
     }
-    return 0;
 }
 
 // Pixels that the header of a bitmap or icon claims, as Qt reads it.
@@ -58,6 +76,82 @@ bool claimsTooManyPixels(const QByteArray &bytes)
     return false;
 }
 
+// A device that hands out 1 to 64 bytes per read, in an order the input
+// decides, so that the decoder's blocks end anywhere in the stream.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray &bytes) : m_bytes(bytes), m_step(uint(qHash(bytes)))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        m_step = m_step * 1103515245u + 12345u;
+        const qint64 count = std::min({maxSize, qint64(1 + (m_step >> 16) % 64), m_bytes.size() - m_offset});
+        std::memcpy(data, m_bytes.constData() + m_offset, size_t(count));
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray &m_bytes;
+    uint m_step;
+    qint64 m_offset = 0;
+};
+
+std::optional<vantrel::JpegDecoding> decode(const QByteArray &bytes, const vantrel::JpegRequest &request,
+                                            QString &refusal)
+{
+    TrickleDevice device(bytes);
+    try {
+        return vantrel::decodeJpeg(device, request);
+    } catch (const vantrel::Error &error) {
+        refusal = error.message();
+        return std::nullopt;
+    }
+}
+
+// The portrait's part, and parts at places the input decides, must be what
+// a whole decode shows there, with the same fault; a stream that the whole
+// decode refuses only for its size may still give a part.
+void checkPartsAgainstWholeDecode(const QByteArray &bytes)
+{
+    QString wholeRefusal;
+    const std::optional<vantrel::JpegDecoding> whole = decode(bytes, {}, wholeRefusal);
+    const uint place = uint(qHash(bytes));
+    const auto centre = [](QSize size) {
+        return QRect((size.width() - 64) / 2, (size.height() - 64) / 2, 64, 64) & QRect(QPoint(), size);
+    };
+    const auto anywhere = [place](QSize size) {
+        const QRect rect(int(place % 97), int(place / 97 % 89), int(1 + place / 8633 % 70),
+                         int(1 + place / 604310 % 70));
+        return rect & QRect(QPoint(), size);
+    };
+    for (const vantrel::VisiblePart &part : {vantrel::VisiblePart(centre), vantrel::VisiblePart(anywhere)}) {
+        QString partRefusal;
+        const std::optional<vantrel::JpegDecoding> decoded = decode(bytes, {.part = part}, partRefusal);
+        if (!whole) {
+            if (!decoded && partRefusal != wholeRefusal)
+                qFatal("the part was refused as \"%s\", the whole as \"%s\"", qPrintable(partRefusal),
+                       qPrintable(wholeRefusal));
+            continue;
+        }
+        if (!decoded)
+            qFatal("the part was refused as \"%s\", the whole decoded", qPrintable(partRefusal));
+        if (decoded->size != whole->size || decoded->faultCode != whole->faultCode)
+            qFatal("the part's size or fault (%d) differs from the whole's (%d)", decoded->faultCode,
+                   whole->faultCode);
+        const QRect rect(decoded->origin, decoded->image.size());
+        if (!rect.isEmpty() && decoded->image != whole->image.copy(rect)) // copy() of an empty one is all
+            qFatal("the part at %d,%d %dx%d differs from the whole decode", rect.x(), rect.y(), rect.width(),
+                   rect.height());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -70,16 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const vantrel::Error &) {
     }
     if constexpr (kKind == vantrel::PictureKind::Jpeg) {
-        // The portrait's part, and the picture dialog's preview at a
-        // reduced scale and at the smallest one.
-        const auto centre = [](QSize size) {
-            return QRect((size.width() - 64) / 2, (size.height() - 64) / 2, 64, 64) & QRect(QPoint(), size);
-        };
-        for (const vantrel::JpegRequest &request :
-             {vantrel::JpegRequest{.part = centre}, vantrel::JpegRequest{.fitInto = QSize(160, 120)},
-              vantrel::JpegRequest{.fitInto = QSize(1, 1)}}) {
+        checkPartsAgainstWholeDecode(bytes);
+        // The picture dialog's preview at a reduced scale and at the
+        // smallest one.
+        for (const QSize room : {QSize(160, 120), QSize(1, 1)}) {
             try {
-                vantrel::decodeJpeg(bytes, request);
+                vantrel::decodeJpeg(bytes, vantrel::JpegRequest{.fitInto = room});
             } catch (const vantrel::Error &) {
             }
         }

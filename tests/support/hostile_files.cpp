@@ -1,5 +1,8 @@
 #include "support/hostile_files.h"
 
+#include "support/jpeg_segments.h"
+#include "support/libjpeg_stream.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -86,6 +89,39 @@ QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans)
     }
     out.append(QByteArray::fromHex("FFD9"));
     return out;
+}
+
+QByteArray arithmeticJpegWithRepeatedRefinement(int side, int scans)
+{
+    QByteArray checkerboard(qsizetype(side) * side, Qt::Uninitialized);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            checkerboard[qsizetype(y) * side + x] = char((x + y) % 2 ? 0xF0 : 0x10);
+    const auto scan = [](int ss, int se, int ah, int al) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = 1;
+        info.Ss = ss;
+        info.Se = se;
+        info.Ah = ah;
+        info.Al = al;
+        return info;
+    };
+    const LibjpegSettings settings{.space = JCS_GRAYSCALE,
+                                   .components = 1,
+                                   .arithmetic = true,
+                                   .quality = 100,
+                                   .scans = {scan(0, 0, 0, 0), scan(1, 63, 0, 1), scan(1, 63, 1, 0)}};
+    const QByteArray stream = libjpegStream(QSize(side, side), checkerboard, settings);
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *refinement = layout.first(0xDA, 2);
+    const JpegSegment *end = layout.first(0xD9);
+    if (!refinement || !end)
+        qFatal("fixture has no refinement scan");
+    const QByteArray repeated = stream.mid(refinement->offset, end->offset - refinement->offset);
+    QByteArray out = stream.left(end->offset);
+    for (int i = 3; i < scans; ++i)
+        out += repeated;
+    return out + QByteArray::fromHex("FFD9");
 }
 
 QByteArray BitmapFile::bytes() const

@@ -12,6 +12,14 @@
 // a file of a few hundred kilobytes.
 QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans);
 
+// A progressive arithmetic-coded grey JPEG of side x side pixels, a
+// one-pixel checkerboard so that every block holds a nonzero last
+// coefficient, whose scans are the DC, the AC coefficients but their lowest
+// bit, and then the refinement of that bit repeated until the stream holds
+// that many scans. Each repeat is decoded as a refinement again, deciding on
+// every coefficient of every block, and compresses to almost nothing.
+QByteArray arithmeticJpegWithRepeatedRefinement(int side, int scans);
+
 // A Windows bitmap: file header, 40-byte info header, palette, then the pixel
 // bytes. The header fields follow from the arguments unless given.
 struct BitmapFile

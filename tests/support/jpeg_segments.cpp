@@ -77,7 +77,9 @@ JpegFrame parseFrame(const JpegSegment &sof)
 QByteArray withFrameSize(QByteArray stream, int width, int height)
 {
     const JpegLayout layout = parseJpeg(stream);
-    const JpegSegment *sof = layout.first(0xC0) ? layout.first(0xC0) : layout.first(0xC2);
+    const JpegSegment *sof = nullptr;
+    for (const quint8 marker : {0xC0, 0xC2, 0xC9, 0xCA})
+        sof = sof ? sof : layout.first(marker);
     if (!sof)
         qFatal("fixture has no baseline or progressive frame");
     stream[sof->offset + 5] = char(height >> 8);

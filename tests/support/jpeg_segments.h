@@ -34,6 +34,6 @@ struct JpegFrame
 
 JpegFrame parseFrame(const JpegSegment &sof);
 
-// The stream with its frame header (baseline SOF0 or progressive SOF2)
-// claiming another size; the data stay as they are.
+// The stream with its frame header (baseline or progressive, Huffman or
+// arithmetic coding) claiming another size; the data stay as they are.
 QByteArray withFrameSize(QByteArray stream, int width, int height);

@@ -27,8 +27,12 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
         info.comp_info[0].v_samp_factor = settings.vSampling;
     }
     jpeg_set_quality(&info, settings.quality, TRUE);
-    if (settings.progressive)
+    if (!settings.scans.isEmpty()) {
+        info.scan_info = settings.scans.constData();
+        info.num_scans = int(settings.scans.size());
+    } else if (settings.progressive) {
         jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     const int rowBytes = size.width() * settings.components;
     while (info.next_scanline < info.image_height) {

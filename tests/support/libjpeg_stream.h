@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 
 #include <cstdio> // jpeglib.h needs FILE
@@ -18,6 +19,8 @@ struct LibjpegSettings
     bool arithmetic = false;
     int restartRows = 0; // a restart marker every so many MCU rows; 0 for none
     int quality = 95;
+    // A progressive stream's scans; libjpeg's standard ones when empty.
+    QList<jpeg_scan_info> scans;
 };
 
 // Compresses interleaved samples, components per pixel, row after row.

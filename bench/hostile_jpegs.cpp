@@ -1,0 +1,48 @@
+// Writes the crafted hostile JPEGs that bench/hostile.sh times the portrait
+// load and the preview on, one file per line of its table:
+//   hostile_jpegs FOLDER
+#include "support/hostile_files.h"
+#include "support/jpeg_segments.h"
+#include "support/libjpeg_stream.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+bool write(const QDir &folder, const char *name, const QByteArray &bytes)
+{
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: hostile_jpegs FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QByteArray smallCmyk = libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 4, '\x40'),
+                                               {.space = JCS_CMYK, .components = 4, .progressive = true});
+    const QByteArray smallArithmetic =
+        libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {.arithmetic = true});
+    const QByteArray smallBaseline = libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {});
+    const bool written =
+        write(folder, "refinement_1784_993_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 993))
+        && write(folder, "refinement_1784_1001_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 1001))
+        && write(folder, "refinement_8192_47_scans.jpg", arithmeticJpegWithRepeatedRefinement(8192, 47))
+        && write(folder, "empty_scans_8192_10000.jpg", progressiveJpegWithEmptyScans(8192, 10000))
+        && write(folder, "cmyk_progressive_8192.jpg", withFrameSize(smallCmyk, 8192, 8192))
+        && write(folder, "arithmetic_baseline_65500.jpg", withFrameSize(smallArithmetic, 65500, 65500))
+        && write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500));
+    return written ? 0 : 1;
+}
