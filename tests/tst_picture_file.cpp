@@ -533,7 +533,7 @@ private Q_SLOTS:
                 Q_EMIT dialog->currentChanged(wide);
                 if (QTest::qWaitFor([&] { return !shownInTurn.isEmpty(); }, 10000)) {
                     Q_EMIT dialog->currentChanged(small);
-                    QTest::qWaitFor([&] { return shownInTurn.size() > 1; }, 10000);
+                    (void)QTest::qWaitFor([&] { return shownInTurn.size() > 1; }, 10000);
                 }
             }
             if (dialog)
