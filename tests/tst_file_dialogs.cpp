@@ -102,9 +102,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QStringList, listed);
 
-        const FileDialogSpec &spec = dialogSpec(dialog);
+        const FileDialogSpec &described = dialogSpec(dialog);
         QStringList entries, names;
-        withDialog({spec.mode, QString::fromUtf8(spec.filter), {}, spec.preview}, [&](QFileDialog &open) {
+        withDialog({described.mode, QString::fromUtf8(described.filter), {}, described.preview}, [&](QFileDialog &open) {
             auto *filters = open.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             for (int i = 0; filters && i < filters->count(); ++i)
                 entries << filters->itemText(i);
