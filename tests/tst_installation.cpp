@@ -523,12 +523,19 @@ private Q_SLOTS:
         // Debian 12's C library start files carry no control-flow marking,
         // so no program linked with them shows one (nor does /usr/bin/ls);
         // the compiler flags are checked below instead.
-        const Ran check =
-            run(QStringLiteral("hardening-check"), {QStringLiteral("--nocfprotection"), program});
+        // A sanitizer or debug build is not fortified: the sanitizers
+        // intercept those functions themselves.
+        const bool fortified = qEnvironmentVariableIntValue("FORTIFIED") == 1;
+        QStringList options{QStringLiteral("--nocfprotection")};
+        QList<const char *> protections{"Position Independent Executable", "Stack protected",
+                                        "Read-only relocations", "Immediate binding"};
+        if (fortified)
+            protections << "Fortify Source functions";
+        else
+            options << QStringLiteral("--nofortify");
+        const Ran check = run(QStringLiteral("hardening-check"), options << program);
         QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
-        for (const char *protection :
-             {"Position Independent Executable", "Stack protected", "Fortify Source functions",
-              "Read-only relocations", "Immediate binding"}) {
+        for (const char *protection : protections) {
             const QRegularExpression yes(QStringLiteral("^ %1: yes").arg(QLatin1String(protection)),
                                          QRegularExpression::MultilineOption);
             QVERIFY2(yes.match(check.out).hasMatch(), qPrintable(check.out));
