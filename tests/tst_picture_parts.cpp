@@ -207,6 +207,48 @@ private Q_SLOTS:
         }
     }
 
+    // Components sampled unlike each other (luma 2 x 2, one chroma 1 x 4)
+    // take a part's rows from several MCU rows at once; a part ending at any
+    // row, the last of an MCU row among them, is what a whole decode shows.
+    void partOfOddlySampledStreamIsWhatAWholeDecodeShows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QRect>("part");
+
+        const QSize size(16, 267);
+        const QList<QSize> sampling{{2, 2}, {1, 4}, {1, 1}};
+        const struct
+        {
+            const char *name;
+            QByteArray stream;
+        } pictures[] = {
+            {"progressive", busyJpeg(size, {.sampling = sampling, .progressive = true})},
+            {"progressive arithmetic", busyJpeg(size, {.sampling = sampling, .progressive = true, .arithmetic = true})},
+            {"baseline", busyJpeg(size, {.sampling = sampling})},
+        };
+        for (const auto &picture : pictures) {
+            QTest::addRow("%s, portrait", picture.name) << picture.stream << portraitPart(size);
+            for (const int bottom : {28, 29, 30, 31, 32, 61, 62, 95})
+                QTest::addRow("%s, rows 0-%d", picture.name, bottom)
+                    << picture.stream << QRect(0, 0, size.width(), bottom + 1);
+            QTest::addRow("%s, narrow in the middle", picture.name) << picture.stream << QRect(2, 23, 3, 70);
+        }
+    }
+
+    void partOfOddlySampledStreamIsWhatAWholeDecodeShows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QRect, part);
+        const QString path = write(QStringLiteral("oddly-sampled.jpg"), bytes);
+        const LoadedPicture whole = load(path);
+        QCOMPARE(whole.picture.size(), QSize(16, 267));
+        QVERIFY(!whole.dataFault);
+        const LoadedPicture partial = load(path, fixedPart(part));
+        QVERIFY2(!partial.dataFault, partial.dataFault ? partial.dataFault->what() : "");
+        QCOMPARE(partial.picture.decodedRect(), part);
+        QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+    }
+
     // A fault is still found wherever it lies, and the part shows what a
     // whole decode shows: nothing when the fault comes before the first row,
     // else the rows decoded before it is raised.

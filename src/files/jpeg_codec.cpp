@@ -382,12 +382,19 @@ void decodeRowsStep(void *context)
     if (sink.firstScansOnly)
         return;
 
+    // A stream of several scans was read to its end as the output started,
+    // so the rows below the part hold nothing more to read. (Skipping rows
+    // after some were read can also fault or loop in libjpeg-turbo 2.1 for
+    // such a stream, where a whole decode does not.)
+    if (jpeg_has_multiple_scans(&info)) {
+        jpeg_abort_decompress(&info);
+        return;
+    }
     // Rows below the part: in a single scan the data left need not be
     // decoded, only read through. Skipping to the very end would stop
     // reading, so the last row is decoded.
     if (info.output_scanline < info.output_height) {
-        if (!jpeg_has_multiple_scans(&info))
-            sink.decompressor->source.skipEntropyData(&info);
+        sink.decompressor->source.skipEntropyData(&info);
         const JDIMENSION lastRow = info.output_height - 1;
         if (info.output_scanline < lastRow)
             jpeg_skip_scanlines(&info, lastRow - info.output_scanline);

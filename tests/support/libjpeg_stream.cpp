@@ -26,6 +26,10 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
         info.comp_info[0].h_samp_factor = settings.hSampling;
         info.comp_info[0].v_samp_factor = settings.vSampling;
     }
+    for (int c = 0; c < settings.sampling.size(); ++c) {
+        info.comp_info[c].h_samp_factor = settings.sampling[c].width();
+        info.comp_info[c].v_samp_factor = settings.sampling[c].height();
+    }
     jpeg_set_quality(&info, settings.quality, TRUE);
     if (!settings.scans.isEmpty()) {
         info.scan_info = settings.scans.constData();

@@ -15,6 +15,7 @@ struct LibjpegSettings
     J_COLOR_SPACE space = JCS_RGB; // of the samples given
     int components = 3;
     int hSampling = 0, vSampling = 0; // of the first component; 0 keeps libjpeg's default
+    QList<QSize> sampling;            // of every component (width horizontal), when given
     bool progressive = false;
     bool arithmetic = false;
     int restartRows = 0; // a restart marker every so many MCU rows; 0 for none
