@@ -4,11 +4,15 @@
 //   vantrel_bench portrait FILE  the window, then FILE loaded as the portrait
 //                                as a name confirmed in its dialog is
 //   vantrel_bench preview FILE   the picture dialog's preview of FILE
+//   vantrel_bench fit FILE       FILE loaded as the portrait, then fitted
+//   vantrel_bench fill FILE      into its box, or filling it; the time of
+//                                the fit or fill, CPU time beside it
 // Each prints the measured time as its last figure, in ms. Run with
 // QT_QPA_PLATFORM=offscreen; whole-process figures (wall time, peak memory)
 // come from an outside timer: bench/figures.sh.
 #include "base/prompts.h"
 #include "ui/form1.h"
+#include "ui/image_box.h"
 #include "ui/look.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
@@ -19,6 +23,7 @@
 #include <QEventLoop>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -38,8 +43,25 @@ double elapsedMs(const QElapsedTimer &timer)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantrel_bench startup | export N | portrait FILE | preview FILE\n");
+    std::fprintf(stderr, "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
+                         "fill FILE\n");
     return 2;
+}
+
+// Process CPU time, all threads, in ms.
+double cpuMs()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Runs the event loop until the portrait has settled.
+void settle(vantrel::PortraitCommands &portrait)
+{
+    if (!portrait.isBusy())
+        return;
+    QEventLoop loop;
+    QObject::connect(&portrait, &vantrel::PortraitCommands::settled, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 int timePreview(const QString &fileName)
@@ -96,14 +118,26 @@ int main(int argc, char *argv[])
                     static_cast<long long>(picture.exportJpeg().stream().size()), elapsedMs(timer) / count);
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
         timer.restart();
-        try {
-            form.portraitCommands().loadPortrait(argument);
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "error: %s\n", error.what());
-        }
+        form.portraitCommands().loadPortrait(argument);
+        settle(form.portraitCommands());
         const double loadMs = elapsedMs(timer);
         form.grab();
         std::printf("portrait loaded in %.1f ms\n", loadMs);
+    } else if ((mode == QLatin1String("fit") || mode == QLatin1String("fill")) && !argument.isEmpty()) {
+        vantrel::PortraitCommands &portrait = form.portraitCommands();
+        portrait.loadPortrait(argument);
+        settle(portrait);
+        const QSize size = portrait.canReduce() ? form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size() : QSize();
+        const double cpuStart = cpuMs();
+        timer.restart();
+        portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit : vantrel::Reduction::Fill);
+        settle(portrait);
+        const double wallMs = elapsedMs(timer);
+        const double cpu = cpuMs() - cpuStart;
+        form.grab();
+        const QSize reduced = form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size();
+        std::printf("%s of %dx%d to %dx%d: CPU %.1f ms, in %.1f ms\n", qPrintable(mode), size.width(),
+                    size.height(), reduced.width(), reduced.height(), cpu, wallMs);
     } else {
         return usage();
     }

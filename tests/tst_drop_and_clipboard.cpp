@@ -21,6 +21,8 @@ const QString kCopy = QStringLiteral("Копировать картинку");
 const QString kSave = QStringLiteral("Сохранить jpg…");
 const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
+const QString kFitPortrait = QStringLiteral("Вписать портрет");
+const QString kFillPortrait = QStringLiteral("Заполнить портрет");
 
 QImage plainImage(QSize size, QColor colour)
 {
@@ -182,6 +184,7 @@ private Q_SLOTS:
         const QImage before = portrait();
 
         QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({name})));
+        QVERIFY(f->settlePortrait());
         if (error.isEmpty()) {
             QCOMPARE(f->prompts.errors, QStringList());
             QCOMPARE(portrait().size(), QSize(40, 30));
@@ -283,7 +286,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         const QStringList panel{kCopy, kSave};
-        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait};
+        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;
@@ -398,6 +401,7 @@ private Q_SLOTS:
         f->prompts.answers = {path("panel.jpg"), path("face.jpg")};
         choose(windowPoint("Image2"), kSave);
         choose(windowPoint("Image108"), kLoadPortrait);
+        QVERIFY(f->settlePortrait());
 
         QCOMPARE(f->prompts.dialogs.size(), 2);
         QCOMPARE(f->prompts.dialogs[0].mode, FileDialogRequest::Mode::Save);
@@ -461,6 +465,7 @@ private Q_SLOTS:
         closePopups();
         if (enabled)
             choose(windowPoint("Image108"), kPastePortrait);
+        QVERIFY(f->settlePortrait());
 
         QCOMPARE(f->prompts.errors,
                  error.isEmpty() ? QStringList() : QStringList{error.arg(path(files.value(0)))});
@@ -469,6 +474,59 @@ private Q_SLOTS:
             QCOMPARE(portrait(), image); // drawn by the portrait's rule: centred, not scaled
         QCOMPARE(f->image("Image108")->drawnRect().topLeft(),
                  QPoint((64 - portraitSize.width()) / 2, (64 - portraitSize.height()) / 2));
+    }
+    // Fit and fill from the menu over the portrait: greyed for a picture of
+    // at most 64 x 64; else the picture brought to the box is what the panel's
+    // picture shows, centred in the box, pixel for pixel.
+    void fitAndFillPortrait_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QSize>("reduced"); // empty: the items are greyed
+        // clang-format off
+        QTest::newRow("exactly 64 x 64") << QSize(64, 64)   << kFitPortrait  << QSize();
+        QTest::newRow("smaller")         << QSize(40, 30)   << kFillPortrait << QSize();
+        QTest::newRow("wide, fit")       << QSize(640, 320) << kFitPortrait  << QSize(64, 32);
+        QTest::newRow("wide, fill")      << QSize(640, 320) << kFillPortrait << QSize(64, 64);
+        QTest::newRow("tall, fit")       << QSize(100, 400) << kFitPortrait  << QSize(16, 64);
+        // clang-format on
+    }
+
+    void fitAndFillPortrait()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, item);
+        QFETCH(QSize, reduced);
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgb(255 * x / size.width(), 255 * y / size.height(), 90));
+        }
+        QVERIFY(writeTestFile(path("face.jpg"), encodeJpeg(picture, {})));
+        QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({"face.jpg"})));
+        QVERIFY(f->settlePortrait());
+        const ImageBox *box = f->image("Image108");
+        QCOMPARE(box->picture().size(), size);
+
+        rightClick(windowPoint("Image108"));
+        QVERIFY(openPanelMenu());
+        QCOMPARE(openPanelMenu()->fitPortrait->isEnabled(), !reduced.isEmpty());
+        QCOMPARE(openPanelMenu()->fillPortrait->isEnabled(), !reduced.isEmpty());
+        closePopups();
+        if (!reduced.isEmpty()) {
+            choose(windowPoint("Image108"), item);
+            QVERIFY(f->settlePortrait());
+            QCOMPARE(box->picture().size(), reduced);
+            QVERIFY(box->picture().isWhole());
+        }
+        QVERIFY(f->prompts.errors.isEmpty());
+
+        f->form.pictureCommands().copyPicture();
+        const QRect drawn = box->drawnRect().intersected(box->rect());
+        const QPoint at = box->mapTo(f->form.clientArea(), drawn.topLeft()) - f->form.pictureCommands().pictureRect().topLeft();
+        const QImage shown = f->captureBitmap().copy(QRect(at, drawn.size())).convertToFormat(QImage::Format_RGB32);
+        const QImage held = box->picture().image().copy(QRect(drawn.topLeft() - box->drawnRect().topLeft() - box->picture().decodedRect().topLeft(), drawn.size()));
+        QCOMPARE(shown, held.convertToFormat(QImage::Format_RGB32));
     }
 };
 

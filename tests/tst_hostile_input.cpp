@@ -171,6 +171,7 @@ private Q_SLOTS:
         const QImage before = f.image("Image108")->picture().image();
         f.prompts.answers = {path};
         QTest::mouseClick(f.el("Image108"), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(f.settlePortrait());
         QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         QCOMPARE(f.image("Image108")->picture().image(), before);
         QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());

@@ -271,6 +271,7 @@ private Q_SLOTS:
         f->prompts.answers = {path, std::nullopt};
 
         click("Image108");
+        QVERIFY(f->settlePortrait());
         QCOMPARE(f->prompts.dialogs.size(), 1);
         const FileDialogRequest &request = f->prompts.dialogs[0];
         QCOMPARE(request.filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg"));
@@ -281,6 +282,7 @@ private Q_SLOTS:
 
         // Cancelling leaves the portrait; the dialog offers the last name.
         click("Image108");
+        QVERIFY(f->settlePortrait());
         QCOMPARE(f->prompts.dialogs[1].fileName, path);
         QCOMPARE(f->image("Image108")->picture().size(), QSize(40, 30));
         QVERIFY(f->prompts.errors.isEmpty());

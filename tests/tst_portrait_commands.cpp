@@ -1,18 +1,27 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
+#include "files/picture_reduction.h"
+#include "support/libjpeg_stream.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
-#include "support/test_main.h"
+#include "ui/look.h"
 #include "ui/file_dialog.h"
 #include "ui/image_box.h"
 #include "ui/portrait_commands.h"
 #include "ui/window_description.h"
 
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace vantrel;
@@ -26,22 +35,99 @@ QImage plainImage(QSize size, QColor colour)
     return image;
 }
 
+// Red across, green down, and blue in cells of an eighth of each side: a
+// part taken from the wrong place, or scaled unevenly, shows.
+QImage patternImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool cell = (8 * x / size.width() + 8 * y / size.height()) % 2;
+            image.setPixel(x, y, qRgb(255 * x / size.width(), 255 * y / size.height(), cell ? 200 : 40));
+        }
+    }
+    return image;
+}
+
+// Each pixel the mean of the factor x factor pixels of the part under it.
+QImage boxMean(const QImage &picture, QRect part, int factor)
+{
+    QImage mean(part.size() / factor, QImage::Format_RGB32);
+    for (int y = 0; y < mean.height(); ++y) {
+        for (int x = 0; x < mean.width(); ++x) {
+            qint64 r = 0, g = 0, b = 0;
+            for (int v = 0; v < factor; ++v) {
+                for (int u = 0; u < factor; ++u) {
+                    const QRgb c = picture.pixel(part.x() + x * factor + u, part.y() + y * factor + v);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            }
+            const qint64 n = qint64(factor) * factor;
+            mean.setPixel(x, y, qRgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n)));
+        }
+    }
+    return mean;
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// Seconds of decoding, in a file of some kilobytes; cut short, so that its
+// decode ends in a fault.
+QByteArray slowFaultyFile()
+{
+    static const QByteArray bytes = slowRefinementJpeg(2048, 700).chopped(2);
+    return bytes;
+}
+
+// Where the picture comes from.
+enum class Source { JpegFile, ProgressiveJpegFile, PastedJpegFile, PastedImage, PastedImageAtRatio2 };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(Reduction)
 
 // The portrait commands on a bare image box, without the window.
 class PortraitCommandsTest : public QObject
 {
     Q_OBJECT
 
+    // Notes what the portrait showed when each error box came.
+    struct WatchingPrompts : ScriptedPrompts
+    {
+        const ImageBox *box = nullptr;
+        QList<Picture> shownAtErrors;
+        void showError(const QString &text) override
+        {
+            ScriptedPrompts::showError(text);
+            shownAtErrors.append(box->picture());
+        }
+    };
+
     struct Portrait
     {
         ImageBox box{ImageMode{.center = true}, nullptr};
         FileDialog openDialog{fileDialogSpec("OpenPictureDialog1")};
-        ScriptedPrompts prompts;
+        WatchingPrompts prompts;
         PortraitCommands commands{box, openDialog, prompts};
 
         Portrait()
         {
+            prompts.box = &box;
             box.resize(64, 64);
             box.setPicture(Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::blue)));
         }
@@ -51,6 +137,15 @@ class PortraitCommandsTest : public QObject
     std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const QString &name) const { return dir->filePath(name); }
+    // Waits until every change asked for is made and reported.
+    bool settle()
+    {
+        if (!p->commands.isBusy())
+            return true;
+        QSignalSpy settled(&p->commands, &PortraitCommands::settled);
+        return settled.wait(60000);
+    }
+
     QString jpegFile(const QString &name, QSize size)
     {
         if (!writeTestFile(path(name), encodeJpeg(plainImage(size, Qt::red), {})))
@@ -69,6 +164,7 @@ private Q_SLOTS:
     {
         p->prompts.answers = {jpegFile("face.jpg", {40, 30})};
         p->commands.openPortrait();
+        QVERIFY(settle());
         QCOMPARE(p->prompts.dialogs.size(), 1);
         QCOMPARE(p->prompts.dialogs[0].mode, FileDialogRequest::Mode::Open);
         QCOMPARE(p->box.picture().size(), QSize(40, 30));
@@ -79,6 +175,7 @@ private Q_SLOTS:
     void aCancelledDialogKeepsThePortrait()
     {
         p->commands.openPortrait();
+        QVERIFY(settle());
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
         QCOMPARE(p->box.picture().kind(), PictureKind::Bitmap);
     }
@@ -87,6 +184,7 @@ private Q_SLOTS:
     void onlyThePartShownIsDecoded()
     {
         p->commands.loadPortrait(jpegFile("large.jpg", {640, 480}));
+        QVERIFY(settle());
         const Picture &picture = p->box.picture();
         QCOMPARE(picture.size(), QSize(640, 480));
         QVERIFY(!picture.isWhole());
@@ -108,7 +206,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         if (!bytes.isEmpty())
             QVERIFY(writeTestFile(path(name), bytes));
-        QVERIFY_THROWS_EXCEPTION(Error, p->commands.loadPortrait(path(name)));
+        p->commands.loadPortrait(path(name));
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.errors.size(), 1);
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
     }
 
@@ -121,7 +221,10 @@ private Q_SLOTS:
         QCOMPARE(uchar(bytes.back()), uchar(0xD9));
         bytes.back() = char(0x02);
         QVERIFY(writeTestFile(path("fault.jpg"), bytes));
-        QVERIFY_THROWS_EXCEPTION(Error, p->commands.loadPortrait(path("fault.jpg")));
+        p->commands.loadPortrait(path("fault.jpg"));
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.errors.size(), 1);
+        QCOMPARE(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
         QCOMPARE(p->box.picture().kind(), PictureKind::Jpeg);
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
         QVERIFY(p->box.picture().image().pixelColor(0, 0).green() > 240);
@@ -148,6 +251,7 @@ private Q_SLOTS:
         if (image)
             data.setImageData(plainImage({20, 10}, Qt::yellow));
         p->commands.pastePortrait(&data);
+        QVERIFY(settle());
         QCOMPARE(p->box.picture().size(), size);
     }
 
@@ -173,7 +277,263 @@ private Q_SLOTS:
         }
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
     }
+    // Fit and fill bring the whole picture to the box, each pixel the mean of
+    // the pixels it covers, whatever the picture came from and the device
+    // pixel ratio it was pasted at; a JPEG file shown in part is read again
+    // whole. The factors are whole numbers, so that the mean is exact.
+    void reductionIsTheAreaMeanOfTheWholePicture_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Reduction>("how");
+        QTest::addColumn<QSize>("reduced");
+        QTest::addColumn<int>("tolerance"); // levels per channel
+
+        const auto row = [](const char *name, Source source, QSize size, Reduction how, QSize reduced) {
+            const bool jpeg = source != Source::PastedImage && source != Source::PastedImageAtRatio2;
+            QTest::newRow(name) << source << size << how << reduced << (jpeg ? 3 : 1);
+        };
+        const Reduction fit = Reduction::Fit, fill = Reduction::Fill;
+        row("wide pasted image, fit", Source::PastedImage, {640, 320}, fit, {64, 32});
+        row("wide pasted image, fill", Source::PastedImage, {640, 320}, fill, {64, 64});
+        row("tall pasted image, fit", Source::PastedImage, {192, 384}, fit, {32, 64});
+        row("tall pasted image, fill", Source::PastedImage, {192, 384}, fill, {64, 64});
+        row("image pasted at ratio 2, fit", Source::PastedImageAtRatio2, {640, 320}, fit, {64, 32});
+        row("image pasted at ratio 2, fill", Source::PastedImageAtRatio2, {640, 320}, fill, {64, 64});
+        row("wide JPEG, fit", Source::JpegFile, {1024, 512}, fit, {64, 32});
+        row("wide JPEG, fill", Source::JpegFile, {1024, 512}, fill, {64, 64});
+        row("tall JPEG, fit", Source::JpegFile, {512, 2048}, fit, {16, 64});
+        row("tall JPEG, fill", Source::JpegFile, {512, 2048}, fill, {64, 64});
+        row("huge JPEG, fit", Source::JpegFile, {4096, 2048}, fit, {64, 32});
+        row("huge JPEG, fill", Source::JpegFile, {4096, 2048}, fill, {64, 64});
+        row("progressive JPEG, fit", Source::ProgressiveJpegFile, {2048, 1024}, fit, {64, 32});
+        row("progressive JPEG, fill", Source::ProgressiveJpegFile, {2048, 1024}, fill, {64, 64});
+        row("pasted JPEG file, fill", Source::PastedJpegFile, {1024, 512}, fill, {64, 64});
+    }
+
+    void reductionIsTheAreaMeanOfTheWholePicture()
+    {
+        QFETCH(Source, source);
+        QFETCH(QSize, size);
+        QFETCH(Reduction, how);
+        QFETCH(QSize, reduced);
+        QFETCH(int, tolerance);
+
+        QImage whole = patternImage(size);
+        if (source == Source::PastedImage || source == Source::PastedImageAtRatio2) {
+            QImage pasted = whole;
+            pasted.setDevicePixelRatio(source == Source::PastedImageAtRatio2 ? 2 : 1);
+            QMimeData data;
+            data.setImageData(pasted);
+            p->commands.pastePortrait(&data);
+        } else {
+            const QByteArray bytes =
+                encodeJpeg(whole, {.quality = 95, .progressive = source == Source::ProgressiveJpegFile});
+            QVERIFY(writeTestFile(path("photo.jpg"), bytes));
+            whole = decodeJpeg(bytes).image;
+            if (source == Source::PastedJpegFile) {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(path("photo.jpg"))});
+                p->commands.pastePortrait(&data);
+            } else {
+                p->commands.loadPortrait(path("photo.jpg"));
+            }
+        }
+        QVERIFY(settle());
+        QVERIFY(p->commands.canReduce());
+        // The file is gone: what was read is kept.
+        QFile::remove(path("photo.jpg"));
+
+        p->commands.reducePortrait(how);
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.errors, QStringList());
+        const Picture &picture = p->box.picture();
+        QVERIFY(picture.isWhole());
+        QCOMPARE(picture.size(), reduced);
+        QCOMPARE(picture.image().devicePixelRatio(), 1.0);
+        QCOMPARE(p->box.drawnRect(), QRect(QPoint((64 - reduced.width()) / 2, (64 - reduced.height()) / 2), reduced));
+        QVERIFY(!p->commands.canReduce());
+
+        const int side = std::min(size.width(), size.height());
+        const QRect part = how == Reduction::Fit
+                               ? QRect(QPoint(), size)
+                               : QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+        const QImage expected = boxMean(whole, part, part.width() / reduced.width());
+        QCOMPARE(expected.size(), reduced);
+        const int difference = largestDifference(picture.image(), expected);
+        QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+    }
+
+    // The commands are greyed for a picture of at most the box's size, which
+    // they leave as it is; any larger one is brought to the box.
+    void reductionOnlyOfPicturesLargerThanTheBox_data()
+    {
+        QTest::addColumn<QSize>("size"); // empty: no picture
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QSize>("fitted");
+        // clang-format off
+        QTest::newRow("no picture")           << QSize()           << false << QSize();
+        QTest::newRow("exactly 64 x 64")      << QSize(64, 64)     << false << QSize(64, 64);
+        QTest::newRow("smaller")              << QSize(40, 30)     << false << QSize(40, 30);
+        QTest::newRow("one side 64")          << QSize(64, 10)     << false << QSize(64, 10);
+        QTest::newRow("one pixel wider")      << QSize(65, 64)     << true  << QSize(64, 63);
+        QTest::newRow("one pixel taller")     << QSize(64, 65)     << true  << QSize(63, 64);
+        QTest::newRow("narrow and tall")      << QSize(30, 200)    << true  << QSize(10, 64);
+        QTest::newRow("a line")               << QSize(1000, 1)    << true  << QSize(64, 1);
+        // clang-format on
+    }
+
+    void reductionOnlyOfPicturesLargerThanTheBox()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, enabled);
+        QFETCH(QSize, fitted);
+
+        for (const Reduction how : {Reduction::Fit, Reduction::Fill}) {
+            const Picture before =
+                size.isEmpty() ? Picture() : Picture(PictureKind::Bitmap, patternImage(size));
+            p->box.setPicture(before);
+            QCOMPARE(p->commands.canReduce(), enabled);
+            p->commands.reducePortrait(how);
+            QVERIFY(settle());
+            const Picture &after = p->box.picture();
+            if (!enabled) {
+                QCOMPARE(after.image().cacheKey(), before.image().cacheKey());
+                continue;
+            }
+            QCOMPARE(after.size(), how == Reduction::Fit ? fitted : QSize(64, 64));
+            QCOMPARE(after.kind(), PictureKind::Bitmap);
+        }
+        QCOMPARE(p->prompts.errors, QStringList());
+    }
+
+    // Changes are taken in order: a load stops the one under way and drops
+    // its result and a fit still waiting; a fit, and a click that opens the
+    // dialog, wait for the work under way. Each step: "load NAME", "fit",
+    // "open" (the dialog, answered with the next load's name).
+    void changesAreTakenInOrder_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QSize>("size"); // of the portrait at the end
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("dialogs");
+        // clang-format off
+        QTest::newRow("a later load supersedes a slow one")      << QStringList{"load slow.jpg", "load small.jpg"}              << QSize(40, 30)   << true  << 0;
+        QTest::newRow("a fit waits for the load under way")      << QStringList{"load wide.jpg", "fit"}                         << QSize(64, 32)   << true  << 0;
+        QTest::newRow("a load drops a fit still waiting")        << QStringList{"load slow.jpg", "fit", "load wide.jpg"}        << QSize(640, 320) << false << 0;
+        QTest::newRow("a fit after a superseded load")           << QStringList{"load slow.jpg", "load wide.jpg", "fit"}        << QSize(64, 32)   << true  << 0;
+        QTest::newRow("a click waits for the load under way")    << QStringList{"load wide.jpg", "open small.jpg"}              << QSize(40, 30)   << true  << 1;
+        QTest::newRow("a click waits for a fit")                 << QStringList{"load wide.jpg", "fit", "open small.jpg"}       << QSize(40, 30)   << true  << 1;
+        // clang-format on
+    }
+
+    void changesAreTakenInOrder()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QSize, size);
+        QFETCH(bool, whole);
+        QFETCH(int, dialogs);
+        QVERIFY(writeTestFile(path("slow.jpg"), slowFaultyFile()));
+        jpegFile("small.jpg", {40, 30});
+        QVERIFY(writeTestFile(path("wide.jpg"), encodeJpeg(patternImage({640, 320}), {})));
+
+        for (const QString &step : steps) {
+            const QString name = step.section(u' ', 1);
+            if (step.startsWith(QLatin1String("load"))) {
+                p->commands.loadPortrait(path(name));
+            } else if (step == QLatin1String("fit")) {
+                p->commands.reducePortrait(Reduction::Fit);
+            } else {
+                p->prompts.answers = {path(name)};
+                p->commands.openPortrait();
+                QCOMPARE(p->prompts.dialogs.size(), 0); // not while work is under way
+            }
+            QVERIFY(p->commands.isBusy());
+        }
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.dialogs.size(), dialogs);
+        QCOMPARE(p->prompts.errors, QStringList()); // a superseded load reports nothing
+        QCOMPARE(p->box.picture().size(), size);
+        QCOMPARE(p->box.picture().isWhole(), whole);
+    }
+
+    // The event loop runs all through a slow decode; the portrait and the
+    // error box change only when it ends, the picture first.
+    void theWindowWorksWhileASlowFileIsDecoded()
+    {
+        QVERIFY(writeTestFile(path("slow.jpg"), slowFaultyFile()));
+        const QImage before = p->box.picture().image();
+        int ticks = 0;
+        bool changedEarly = false;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (!p->commands.isBusy())
+                return;
+            ++ticks;
+            changedEarly = changedEarly || !p->prompts.errors.isEmpty()
+                           || p->box.picture().image().cacheKey() != before.cacheKey();
+        });
+        ticker.start(10);
+        p->commands.loadPortrait(path("slow.jpg"));
+        QVERIFY(settle());
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY(!changedEarly);
+        QCOMPARE(p->prompts.errors.size(), 1);
+        QCOMPARE(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
+    }
+
+    // A real process: the program ends while a slow file is being decoded
+    // as the portrait, at once instead of after the decode.
+    void programEndsWhileThePortraitIsDecoded()
+    {
+        QVERIFY(writeTestFile(path("slow.jpg"), slowFaultyFile()));
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-then-quit"), path("slow.jpg")});
+        QVERIFY(program.waitForStarted());
+        QByteArray output;
+        while (!output.contains("quitting\n") && program.waitForReadyRead(60000))
+            output += program.readAllStandardOutput();
+        QCOMPARE(output, QByteArray("quitting\n"));
+        // The decode alone takes several times this.
+        QVERIFY(program.waitForFinished(3000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
-VANTREL_TEST_MAIN(PortraitCommandsTest)
+namespace {
+
+// The portrait starts reading the file, and the program ends while it does;
+// prints "quitting" as it asks to end.
+int loadThenQuit(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ImageBox box(ImageMode{.center = true}, nullptr);
+    box.resize(64, 64);
+    FileDialog openDialog(fileDialogSpec("OpenPictureDialog1"));
+    ScriptedPrompts prompts;
+    PortraitCommands commands(box, openDialog, prompts);
+    commands.loadPortrait(app.arguments().at(2));
+    QTimer::singleShot(200, &app, [&app] {
+        std::printf("quitting\n");
+        std::fflush(stdout);
+        app.quit();
+    });
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--load-then-quit") == 0)
+        return loadThenQuit(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    look::applyLook();
+    PortraitCommandsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_portrait_commands.moc"

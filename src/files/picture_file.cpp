@@ -11,9 +11,9 @@ namespace vantrel {
 
 namespace {
 
-LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible)
+LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible, const std::atomic<bool> *stop)
 {
-    JpegDecoding decoding = decodeJpeg(stream, JpegRequest{visible, {}});
+    JpegDecoding decoding = decodeJpeg(stream, JpegRequest{visible, {}, stop});
     // An empty file shows nothing and reports libjpeg's refusal afterwards.
     if (decoding.size.isEmpty())
         return {Picture(), jpegError(decoding.faultCode)};
@@ -172,10 +172,11 @@ PictureKind pictureKindOf(const QString &fileName)
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
-LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible)
+LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible,
+                          const std::atomic<bool> *stop)
 {
     if (kind == PictureKind::Jpeg)
-        return readJpeg(device, visible);
+        return readJpeg(device, visible, stop);
     return {Picture(kind, readBitmapOrIcon(kind, device)), std::nullopt};
 }
 
@@ -187,12 +188,12 @@ LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
     return readPicture(kind, buffer);
 }
 
-LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible)
+LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible, const std::atomic<bool> *stop)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
     openRegularFile(file);
-    return readPicture(kind, file, visible);
+    return readPicture(kind, file, visible, stop);
 }
 
 QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop)

@@ -33,14 +33,16 @@ struct LoadedPicture
 // Reads a picture of that kind, whatever the content looks like. Of a JPEG
 // picture only the visible part is decoded (all of it when none is given);
 // bitmaps and icons are read whole. Throws Error for content that cannot be
-// read at all.
-LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {});
+// read at all, and once the stop flag is set during a JPEG decode.
+LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {},
+                          const std::atomic<bool> *stop = nullptr);
 LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
 
 // Reads the file as the kind its extension gives. Throws Error for an
 // unknown extension, a file that cannot be opened, and content that cannot
-// be read.
-LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible = {});
+// be read, and once the stop flag is set as readPicture does.
+LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible = {},
+                              const std::atomic<bool> *stop = nullptr);
 
 // The picture in the file reduced to fit the room, its aspect kept, or as it
 // is when it fits; a JPEG picture is decoded at a reduced scale. Throws as

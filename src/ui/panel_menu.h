@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-// The hero panel's context menu. The portrait's two items show only when it
+// The hero panel's context menu. The portrait's items show only when it
 // opens over the portrait.
 class PanelMenu : public QMenu
 {
@@ -17,10 +17,12 @@ public:
     QAction *const savePicture;
     QAction *const loadPortrait;
     QAction *const pastePortrait;
+    QAction *const fitPortrait;
+    QAction *const fillPortrait;
 
     // Opens at a screen point and returns at once; the chosen item's
     // triggered signal does the work.
-    void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait);
+    void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait);
 };
 
 } // namespace vantrel

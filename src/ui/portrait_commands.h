@@ -1,6 +1,20 @@
 #pragma once
 
+#include "files/picture.h"
+#include "files/picture_reduction.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
 #include <QString>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <exception>
+#include <memory>
+#include <optional>
 
 class QMimeData;
 
@@ -10,29 +24,85 @@ class FileDialog;
 class ImageBox;
 class Prompts;
 
-// The hero portrait: a picture file chosen in its dialog, named by a drop,
-// or pasted. Only the part that the box shows is decoded.
-class PortraitCommands
+// What a new portrait comes to once read: the picture, what it was read
+// from, and a fault to report after showing it.
+struct PortraitChange
 {
+    // Whether the portrait changes: not when the work failed.
+    bool replaces = false;
+    Picture picture;
+    // The JPEG stream of a picture of which only a part was decoded, or the
+    // file's name when the file was too large to keep; empty otherwise.
+    QByteArray stream;
+    QString fileName;
+    std::exception_ptr fault;
+};
+
+// The hero portrait: a picture file chosen in its dialog, named by a drop,
+// or pasted, and fitted into or filling the box. Only the part that the box
+// shows is decoded; pictures are read and reduced on a worker thread, so the
+// window keeps working meanwhile, and the portrait and the error box change
+// only once that work ends.
+//
+// Changes are taken in order: a load (a file or a pasted image) stops the
+// work under way and drops its result and any fit or fill still waiting; a
+// fit or fill waits for the work under way and applies to what it leaves; a
+// click that opens the dialog while work is under way opens it once the
+// portrait is settled. The program's end stops the work at once.
+class PortraitCommands : public QObject
+{
+    Q_OBJECT
+
 public:
     PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts);
+    ~PortraitCommands() override;
 
     // Asks for a picture file and loads it; a cancelled dialog changes nothing.
     void openPortrait();
-    // Loads a picture file into the portrait; throws Error when it cannot.
-    // A fault in the image data still shows what was decoded before it,
-    // then is thrown.
+    // Starts loading a picture file into the portrait. When it cannot be
+    // read, the error box says why and the portrait stays; a fault in the
+    // image data still shows what was decoded before it, then the error box.
     void loadPortrait(const QString &fileName);
     // The data's picture file, or else its image, becomes the portrait;
-    // throws Error when it holds neither.
+    // throws Error at once when it holds neither.
     void pastePortrait(const QMimeData *data);
     // The same from the clipboard.
     void pastePortrait();
+    // Brings the whole current picture to the box as the reduction says; a
+    // picture that fits the box already stays as it is.
+    void reducePortrait(Reduction how);
+
+    // Whether the current picture is larger than the box.
+    bool canReduce() const;
+    // Whether a change of the portrait is under way or waiting.
+    bool isBusy() const;
+
+Q_SIGNALS:
+    // Every change asked for has been made (or refused) and reported.
+    void settled();
 
 private:
+    using Work = std::function<PortraitChange(const std::atomic<bool> &stop)>;
+    void start(Work work);
+    void startLoad(Work work);
+    void finishWork();
+    void takeNext();
+    void stopForGood();
+
     ImageBox &m_portrait;
     FileDialog &m_openDialog;
     Prompts &m_prompts;
+
+    // What the current picture was read from (see PortraitChange).
+    QByteArray m_stream;
+    QString m_fileName;
+
+    QFutureWatcher<PortraitChange> m_work;
+    std::shared_ptr<std::atomic<bool>> m_stop; // of the work under way
+    bool m_working = false; // from the start of work until its result is taken
+    std::deque<Reduction> m_waiting;
+    bool m_dialogWanted = false;
+    bool m_ending = false;
 };
 
 } // namespace vantrel

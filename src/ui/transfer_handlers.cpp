@@ -30,6 +30,8 @@ void TForm1::bindTransfers()
     onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(); });
     onChoice(m_panelMenu->loadPortrait, [this] { m_portrait->openPortrait(); });
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
+    onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
+    onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
 
     // Graphic elements keep right clicks from their parent, so each asks for
     // the menu itself; edit fields keep their own text menu.
@@ -66,7 +68,7 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
-                        holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()));
+                        holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()), m_portrait->canReduce());
 }
 
 } // namespace vantrel

@@ -10,6 +10,7 @@
 #include "ui/project_commands.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 // A window built from its description, with scripted prompts.
@@ -23,6 +24,17 @@ struct FormFixture
     {
         form.showCentred();
         return QTest::qWaitForWindowExposed(&form);
+    }
+
+    // Waits until every change of the portrait asked for (a load, a drop, a
+    // paste, a fit) has been made and reported.
+    bool settlePortrait()
+    {
+        vantrel::PortraitCommands &portrait = form.portraitCommands();
+        if (!portrait.isBusy())
+            return true;
+        QSignalSpy settled(&portrait, &vantrel::PortraitCommands::settled);
+        return settled.wait(60000);
     }
 
     template <typename T = QWidget>
