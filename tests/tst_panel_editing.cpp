@@ -298,6 +298,7 @@ private Q_SLOTS:
         f->prompts.answers = {path};
 
         click("Image108");
+        QVERIFY(f->settlePortrait());
         QVERIFY(f->prompts.errors.isEmpty());
         const Picture &portrait = f->image("Image108")->picture();
         QCOMPARE(portrait.size(), QSize(1000, 700));
@@ -334,6 +335,7 @@ private Q_SLOTS:
         f->prompts.answers = {path};
 
         click("Image108");
+        QVERIFY(f->settlePortrait());
         QCOMPARE(f->prompts.errors, QStringList{QStringLiteral("JPEG error #%1.").arg(fault)});
         const Picture &portrait = f->image("Image108")->picture();
         QCOMPARE(portrait.size(), QSize(1000, 700));
@@ -369,6 +371,7 @@ private Q_SLOTS:
         f->prompts.answers = {path};
 
         click("Image108");
+        QVERIFY(f->settlePortrait());
         QCOMPARE(f->prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         if (replaced)
             QVERIFY(f->image("Image108")->picture().isNull());

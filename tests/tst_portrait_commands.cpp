@@ -483,10 +483,17 @@ private Q_SLOTS:
     }
 
     // A real process: the program ends while a slow file is being decoded
-    // as the portrait, at once instead of after the decode.
+    // as the portrait, at once instead of after the decode: in a small part
+    // of the time the same decode takes here.
     void programEndsWhileThePortraitIsDecoded()
     {
         QVERIFY(writeTestFile(path("slow.jpg"), slowFaultyFile()));
+        QElapsedTimer decode;
+        decode.start();
+        p->commands.loadPortrait(path("slow.jpg"));
+        QVERIFY(settle());
+        const qint64 decodeMs = decode.elapsed();
+
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-then-quit"), path("slow.jpg")});
@@ -495,8 +502,11 @@ private Q_SLOTS:
         while (!output.contains("quitting\n") && program.waitForReadyRead(60000))
             output += program.readAllStandardOutput();
         QCOMPARE(output, QByteArray("quitting\n"));
-        // The decode alone takes several times this.
-        QVERIFY(program.waitForFinished(3000));
+        QElapsedTimer ending;
+        ending.start();
+        QVERIFY(program.waitForFinished(60000));
+        QVERIFY2(ending.elapsed() < decodeMs / 3,
+                 qPrintable(QStringLiteral("%1 ms to end, %2 ms to decode").arg(ending.elapsed()).arg(decodeMs)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -515,7 +525,7 @@ int loadThenQuit(int argc, char *argv[])
     ScriptedPrompts prompts;
     PortraitCommands commands(box, openDialog, prompts);
     commands.loadPortrait(app.arguments().at(2));
-    QTimer::singleShot(200, &app, [&app] {
+    QTimer::singleShot(100, &app, [&app] {
         std::printf("quitting\n");
         std::fflush(stdout);
         app.quit();
