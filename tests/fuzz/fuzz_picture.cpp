@@ -1,12 +1,14 @@
 // The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names;
 // for JPEG also the portrait's partial decoding, checked against a whole
-// decode, and the preview's reduced one. A refusal is an Error; anything else
+// decode, the preview's reduced one, and the portrait's fit and fill, which
+// must come out at the size they promise. A refusal is an Error; anything else
 // (a crash, a leak, a sanitizer report, another exception, a part unlike the
 // whole) is a finding.
 
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
+#include "files/picture_reduction.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -152,6 +154,29 @@ void checkPartsAgainstWholeDecode(const QByteArray &bytes)
     }
 }
 
+// The portrait's fit and fill of the picture the stream holds, of the size a
+// whole decode gives.
+void checkReductions(const QByteArray &bytes)
+{
+    QString refusal;
+    const std::optional<vantrel::JpegDecoding> whole = decode(bytes, {}, refusal);
+    if (!whole || whole->size.isEmpty())
+        return;
+    const QSize box(64, 64);
+    for (const vantrel::Reduction how : {vantrel::Reduction::Fit, vantrel::Reduction::Fill}) {
+        TrickleDevice device(bytes);
+        QImage reduced;
+        try {
+            reduced = vantrel::reduceJpeg(device, whole->size, box, how);
+        } catch (const vantrel::Error &) {
+            continue; // a decode at an eighth may meet limits a whole one does not, and the reverse
+        }
+        if (reduced.size() != vantrel::reducedSize(whole->size, box, how))
+            qFatal("a %dx%d picture was reduced to %dx%d", whole->size.width(), whole->size.height(),
+                   reduced.width(), reduced.height());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -165,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if constexpr (kKind == vantrel::PictureKind::Jpeg) {
         checkPartsAgainstWholeDecode(bytes);
+        checkReductions(bytes);
         // The picture dialog's preview at a reduced scale and at the
         // smallest one.
         for (const QSize room : {QSize(160, 120), QSize(1, 1)}) {
