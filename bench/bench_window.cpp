@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
@@ -128,12 +130,24 @@ int main(int argc, char *argv[])
         portrait.loadPortrait(argument);
         settle(portrait);
         const QSize size = portrait.canReduce() ? form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size() : QSize();
+        // The longest the event loop went without turning meanwhile.
+        QElapsedTimer sinceTick;
+        double longestStallMs = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestStallMs = std::max(longestStallMs, elapsedMs(sinceTick));
+            sinceTick.restart();
+        });
+        ticker.start(5);
         const double cpuStart = cpuMs();
         timer.restart();
+        sinceTick.start();
         portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit : vantrel::Reduction::Fill);
         settle(portrait);
         const double wallMs = elapsedMs(timer);
         const double cpu = cpuMs() - cpuStart;
+        ticker.stop();
+        std::printf("longest the event loop waited meanwhile: %.1f ms\n", longestStallMs);
         form.grab();
         const QSize reduced = form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size();
         std::printf("%s of %dx%d to %dx%d: CPU %.1f ms, in %.1f ms\n", qPrintable(mode), size.width(),
