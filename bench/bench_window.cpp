@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -45,8 +45,9 @@ double elapsedMs(const QElapsedTimer &timer)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
-                         "fill FILE\n");
+    std::fprintf(stderr,
+                 "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
+                 "fill FILE\n");
     return 2;
 }
 
@@ -129,7 +130,9 @@ int main(int argc, char *argv[])
         vantrel::PortraitCommands &portrait = form.portraitCommands();
         portrait.loadPortrait(argument);
         settle(portrait);
-        const QSize size = portrait.canReduce() ? form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size() : QSize();
+        const QSize size = portrait.canReduce()
+                               ? form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size()
+                               : QSize();
         // The longest the event loop went without turning meanwhile.
         QElapsedTimer sinceTick;
         double longestStallMs = 0;
@@ -142,7 +145,8 @@ int main(int argc, char *argv[])
         const double cpuStart = cpuMs();
         timer.restart();
         sinceTick.start();
-        portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit : vantrel::Reduction::Fill);
+        portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit
+                                                             : vantrel::Reduction::Fill);
         settle(portrait);
         const double wallMs = elapsedMs(timer);
         const double cpu = cpuMs() - cpuStart;

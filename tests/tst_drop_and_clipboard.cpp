@@ -523,9 +523,13 @@ private Q_SLOTS:
 
         f->form.pictureCommands().copyPicture();
         const QRect drawn = box->drawnRect().intersected(box->rect());
-        const QPoint at = box->mapTo(f->form.clientArea(), drawn.topLeft()) - f->form.pictureCommands().pictureRect().topLeft();
-        const QImage shown = f->captureBitmap().copy(QRect(at, drawn.size())).convertToFormat(QImage::Format_RGB32);
-        const QImage held = box->picture().image().copy(QRect(drawn.topLeft() - box->drawnRect().topLeft() - box->picture().decodedRect().topLeft(), drawn.size()));
+        const QPoint at = box->mapTo(f->form.clientArea(), drawn.topLeft()) -
+                          f->form.pictureCommands().pictureRect().topLeft();
+        const QImage shown =
+            f->captureBitmap().copy(QRect(at, drawn.size())).convertToFormat(QImage::Format_RGB32);
+        const QImage held = box->picture().image().copy(
+            QRect(drawn.topLeft() - box->drawnRect().topLeft() - box->picture().decodedRect().topLeft(),
+                  drawn.size()));
         QCOMPARE(shown, held.convertToFormat(QImage::Format_RGB32));
     }
 };

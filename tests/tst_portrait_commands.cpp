@@ -4,9 +4,9 @@
 #include "support/libjpeg_stream.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
-#include "ui/look.h"
 #include "ui/file_dialog.h"
 #include "ui/image_box.h"
+#include "ui/look.h"
 #include "ui/portrait_commands.h"
 #include "ui/window_description.h"
 
@@ -351,7 +351,8 @@ private Q_SLOTS:
         QVERIFY(picture.isWhole());
         QCOMPARE(picture.size(), reduced);
         QCOMPARE(picture.image().devicePixelRatio(), 1.0);
-        QCOMPARE(p->box.drawnRect(), QRect(QPoint((64 - reduced.width()) / 2, (64 - reduced.height()) / 2), reduced));
+        QCOMPARE(p->box.drawnRect(),
+                 QRect(QPoint((64 - reduced.width()) / 2, (64 - reduced.height()) / 2), reduced));
         QVERIFY(!p->commands.canReduce());
 
         const int side = std::min(size.width(), size.height());
@@ -470,8 +471,8 @@ private Q_SLOTS:
             if (!p->commands.isBusy())
                 return;
             ++ticks;
-            changedEarly = changedEarly || !p->prompts.errors.isEmpty()
-                           || p->box.picture().image().cacheKey() != before.cacheKey();
+            changedEarly = changedEarly || !p->prompts.errors.isEmpty() ||
+                           p->box.picture().image().cacheKey() != before.cacheKey();
         });
         ticker.start(10);
         p->commands.loadPortrait(path("slow.jpg"));
@@ -496,7 +497,8 @@ private Q_SLOTS:
 
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-then-quit"), path("slow.jpg")});
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--load-then-quit"), path("slow.jpg")});
         QVERIFY(program.waitForStarted());
         QByteArray output;
         while (!output.contains("quitting\n") && program.waitForReadyRead(60000))
@@ -505,8 +507,9 @@ private Q_SLOTS:
         QElapsedTimer ending;
         ending.start();
         QVERIFY(program.waitForFinished(60000));
-        QVERIFY2(ending.elapsed() < decodeMs / 3,
-                 qPrintable(QStringLiteral("%1 ms to end, %2 ms to decode").arg(ending.elapsed()).arg(decodeMs)));
+        QVERIFY2(
+            ending.elapsed() < decodeMs / 3,
+            qPrintable(QStringLiteral("%1 ms to end, %2 ms to decode").arg(ending.elapsed()).arg(decodeMs)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }

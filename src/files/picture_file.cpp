@@ -188,7 +188,8 @@ LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
     return readPicture(kind, buffer);
 }
 
-LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible, const std::atomic<bool> *stop)
+LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible,
+                              const std::atomic<bool> *stop)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);

@@ -65,8 +65,7 @@ QImage reducePicture(const QImage &picture, QSize box, Reduction how)
     return reduced;
 }
 
-QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how,
-                  const std::atomic<bool> *stop)
+QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how, const std::atomic<bool> *stop)
 {
     if (picture.isEmpty() || box.isEmpty())
         return QImage();
@@ -92,8 +91,9 @@ QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how,
     const QRect decodedPart = QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy)
                                   .toRect()
                                   .intersected(decoded.rect());
-    QImage reduced = decoded.copy(decodedPart).scaled(reducedSize(picture, box, how), Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation);
+    QImage reduced =
+        decoded.copy(decodedPart)
+            .scaled(reducedSize(picture, box, how), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     reduced.setDevicePixelRatio(1);
     return reduced;
 }

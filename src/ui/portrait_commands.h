@@ -4,17 +4,15 @@
 #include "files/picture_reduction.h"
 
 #include <QByteArray>
-#include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
-#include <optional>
 
 class QMimeData;
 
@@ -99,7 +97,7 @@ private:
 
     QFutureWatcher<PortraitChange> m_work;
     std::shared_ptr<std::atomic<bool>> m_stop; // of the work under way
-    bool m_working = false; // from the start of work until its result is taken
+    bool m_working = false;                    // from the start of work until its result is taken
     std::deque<Reduction> m_waiting;
     bool m_dialogWanted = false;
     bool m_ending = false;

@@ -68,7 +68,8 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
-                        holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()), m_portrait->canReduce());
+                        holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
+                        m_portrait->canReduce());
 }
 
 } // namespace vantrel
