@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "files/project_buffer.h"
+#include "support/form_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -7,6 +8,7 @@
 #include "ui/project_commands.h"
 #include "ui/window_description.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -62,6 +64,32 @@ class ProjectCommandsTest : public QObject
         for (int n = 1; n <= count; ++n)
             t << QString::number(n);
         return t;
+    }
+
+    // Ten lines, each its number then the bytes given.
+    static QByteArray tenLinesWith(const QByteArray &bytes)
+    {
+        QByteArray text;
+        for (int n = 1; n <= ProjectCommands::kFields; ++n)
+            text += QByteArray::number(n) + bytes + "\r\n";
+        return text;
+    }
+
+    // In the whole window, whose fields take text as the user's do.
+    void loadIntoWindow(FormFixture &w, const QByteArray &text)
+    {
+        QVERIFY(writeTestFile(path("in.Vantrel"), text));
+        w.form.projectCommands().loadProject(path("in.Vantrel"));
+    }
+    QByteArray saveFromWindow(FormFixture &w)
+    {
+        w.prompts.answers = {path("out.Vantrel")};
+        w.form.projectCommands().saveProject();
+        return readTestFile(path("out.Vantrel"));
+    }
+    static void triggerMenuItem(FormFixture &w, const char *name)
+    {
+        w.form.findChild<QAction *>(QLatin1String(name))->trigger();
     }
 
 private Q_SLOTS:
@@ -175,6 +203,72 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, p->commands.loadProject(path("missing.Vantrel")));
         QCOMPARE(p->buffer.text(), before);
         QCOMPARE(p->edits[1].text(), QStringLiteral("typed"));
+    }
+
+    // A field shows some bytes otherwise than they are (a vertical tab as a
+    // space); a line the user never changed is written back byte for byte.
+    void untouchedLinesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QByteArray controls;
+        for (char c = 1; c < 0x20; ++c) {
+            if (c != '\r' && c != '\n')
+                controls += c;
+        }
+        QTest::newRow("vertical tab inside") << tenLinesWith("a\x0B"
+                                                             "b");
+        QTest::newRow("form feed at the end") << tenLinesWith(" \x0C");
+        QTest::newRow("vertical tab last, no final break") << tenLinesWith("\x0B").chopped(2);
+        QTest::newRow("trailing spaces") << tenLinesWith("   ");
+        QTest::newRow("every control byte but the breaks") << tenLinesWith(controls + "\x7F");
+        QTest::newRow("bytes the code page lacks or shows alike") << tenLinesWith("\x98\xA0\xAD");
+        QTest::newRow("lines beyond the tenth") << tenLinesWith("\x0B") + "eleven\x0C\r\n";
+    }
+
+    void untouchedLinesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, text);
+        FormFixture w;
+        loadIntoWindow(w, text);
+        QCOMPARE(saveFromWindow(w), text);
+        QVERIFY(w.prompts.errors.isEmpty());
+        // And again, from what the first save left.
+        QCOMPARE(saveFromWindow(w), text);
+    }
+
+    // Only the line whose field the user changed is written from it; a field
+    // typed in and then put back as it was shown counts as unchanged.
+    void onlyChangedFieldsAreWritten()
+    {
+        const QByteArray text = tenLinesWith("\x0Bz");
+        FormFixture w;
+        loadIntoWindow(w, text);
+        QCOMPARE(w.edit(3)->text(), QStringLiteral("3 z"));
+        QTest::keyClicks(w.edit(3), QStringLiteral("x"));
+        QTest::keyClicks(w.edit(7), QStringLiteral("y"));
+        QTest::keyClick(w.edit(7), Qt::Key_Backspace);
+        QByteArray expected = text;
+        expected.replace("3\x0Bz", "3 zx");
+        QCOMPARE(saveFromWindow(w), expected);
+
+        // The saved line holds the field's text now: the shown text typed
+        // back in is a change from it.
+        QTest::keyClick(w.edit(3), Qt::Key_Backspace);
+        expected.replace("3 zx", "3 z");
+        QCOMPARE(saveFromWindow(w), expected);
+    }
+
+    // "Новый" empties the fields, which a save writes; a load afterwards
+    // shows lines that stay as they are again.
+    void newAndLoadStartAfresh()
+    {
+        const QByteArray text = tenLinesWith("\x0B") + "eleven\r\n";
+        FormFixture w;
+        loadIntoWindow(w, text);
+        triggerMenuItem(w, "N2");
+        QCOMPARE(saveFromWindow(w), QByteArray("\r\n").repeated(10) + "eleven\r\n");
+        loadIntoWindow(w, text);
+        QCOMPARE(saveFromWindow(w), text);
     }
 
     void clearingEmptiesEveryField()

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -20,6 +22,14 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
     // program with every unsaved text.
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+        // The toolkit's file dialogs keep their history in the user's
+        // settings; the program keeps nothing between runs, so they get a
+        // folder of its own that goes when it ends.
+        const QTemporaryDir toolkitSettings;
+        const QString settingsFolder =
+            toolkitSettings.isValid() ? toolkitSettings.path() : QStringLiteral("/dev/null");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
         look::applyLook();
         loadToolkitTranslations(app, QLocale::system());
         // The name on the task bar and the caption of every error box. No

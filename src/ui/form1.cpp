@@ -232,9 +232,11 @@ void TForm1::createParts()
                                                   SaveDialog1, OpenDialog1, m_prompts);
 
     ItemSlots::Slots slots;
+    QList<QWidget *> removeButtons;
     for (int i = 0; i < kItemSlotCount; ++i) {
         slots[i] = {element<ImageBox>(QLatin1String(kItemSlots[i].slot)),
                     element<ImageBox>(QLatin1String(kItemSlots[i].removeButton))};
+        removeButtons.append(slots[i].removeButton);
     }
     m_itemSlots = std::make_unique<ItemSlots>(slots, *element<BevelPanel>(QStringLiteral("Panel1")));
 
@@ -249,7 +251,7 @@ void TForm1::createParts()
 
     m_picture = std::make_unique<PictureCommands>(
         *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); }, SavePictureDialog1,
-        m_prompts);
+        m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
 }

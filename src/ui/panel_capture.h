@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -14,7 +15,12 @@ QRect captureRect(bool minimapShown, bool abilitiesShown);
 
 // Renders that part of the client area into the bitmap, resized to it, at
 // one device pixel a pixel. Points left of the client area take the window
-// frame's colour.
-void capturePanel(QWidget &clientArea, const QRect &captured, QImage &bitmap);
+// frame's colour. The panel is drawn at rest, as it looks to someone who is
+// not using it: with the keyboard focus off it (no caret, selection or focus
+// frame) and without the widgets that only the pointer shows (pointerOnly).
+// The focus, a field's caret and selection, and those widgets are back as
+// they were when it returns.
+void capturePanel(QWidget &clientArea, const QRect &captured, const QList<QWidget *> &pointerOnly,
+                  QImage &bitmap);
 
 } // namespace vantrel

@@ -11,15 +11,15 @@
 namespace vantrel {
 
 PictureCommands::PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog,
-                                 Prompts &prompts)
+                                 Prompts &prompts, QList<QWidget *> pointerOnly)
     : m_clientArea(clientArea), m_pictureRect(std::move(pictureRect)), m_saveDialog(saveDialog),
-      m_prompts(prompts)
+      m_prompts(prompts), m_pointerOnly(std::move(pointerOnly))
 {
 }
 
 void PictureCommands::makePicture()
 {
-    capturePanel(m_clientArea, pictureRect(), m_captureBitmap);
+    capturePanel(m_clientArea, pictureRect(), m_pointerOnly, m_captureBitmap);
     m_exportJpeg.assign(m_captureBitmap);
     m_exportJpeg.compress();
 }

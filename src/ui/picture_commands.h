@@ -3,6 +3,7 @@
 #include "files/jpeg_image.h"
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 
 #include <functional>
@@ -23,9 +24,13 @@ public:
     // The part of the client area that the picture shows, asked each time.
     using PictureRect = std::function<QRect()>;
 
-    PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog, Prompts &prompts);
+    // The pointer-only widgets (a slot's remove button) are left out of
+    // the picture, as is the keyboard focus.
+    PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog, Prompts &prompts,
+                    QList<QWidget *> pointerOnly = {});
 
-    // Captures the panel into the capture bitmap and encodes it.
+    // Captures the panel at rest into the capture bitmap and encodes it: the
+    // same picture whatever the keyboard and pointer are doing.
     void makePicture();
     // Makes the picture, then asks for a file name and writes the JPEG
     // stream there; a cancelled dialog still leaves the picture made.
@@ -45,6 +50,7 @@ private:
     PictureRect m_pictureRect;
     FileDialog &m_saveDialog;
     Prompts &m_prompts;
+    QList<QWidget *> m_pointerOnly;
     QImage m_captureBitmap;
     JpegImage m_exportJpeg;
 };

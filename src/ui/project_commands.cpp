@@ -51,12 +51,20 @@ void ProjectCommands::clearFields()
 {
     for (QLineEdit *f : m_fields)
         f->setText(QString());
+    m_shownLines.fill(std::nullopt);
+}
+
+bool ProjectCommands::fieldChanged(int n) const
+{
+    return m_shownLines[n - 1] != field(n)->text();
 }
 
 void ProjectCommands::saveProject()
 {
     ProjectBuffer saved = m_buffer;
     for (int n = 1; n <= kFields; ++n) {
+        if (!fieldChanged(n))
+            continue;
         const QByteArray bytes = fieldBytes(n);
         if (bytes != saved.line(n))
             saved.setLine(n, bytes);
@@ -65,6 +73,8 @@ void ProjectCommands::saveProject()
         return;
     writeFileReplacing(m_saveDialog.FileName, saved.text());
     m_buffer = saved;
+    for (int n = 1; n <= kFields; ++n)
+        m_shownLines[n - 1] = field(n)->text();
 }
 
 void ProjectCommands::loadProject()
@@ -85,8 +95,10 @@ void ProjectCommands::loadProject(const QString &fileName)
 void ProjectCommands::showBuffer()
 {
     const QList<QByteArray> lines = m_buffer.lines(kFields);
-    for (int n = 1; n <= kFields; ++n)
+    for (int n = 1; n <= kFields; ++n) {
         field(n)->setText(decodeCodePage(lines[n - 1]));
+        m_shownLines[n - 1] = field(n)->text();
+    }
 }
 
 } // namespace vantrel

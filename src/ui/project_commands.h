@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 
@@ -29,13 +30,16 @@ public:
     // The fields' texts are appended to the buffer as lines, as the window
     // does when it is created.
     void appendFieldsToBuffer();
-    // "Новый": the fields are emptied.
+    // "Новый": the fields are emptied, and what they showed is forgotten.
     void clearFields();
     // "Сохранить": asks for a file name and writes the buffer with every line
-    // of the first ten that differs from its field taking the field's text;
-    // lines that still match their fields stay byte for byte. The buffer
-    // becomes what was written. Throws Error when a field has a character
-    // the code page lacks (before the dialog) or the file cannot be written.
+    // of the first ten that the user changed taking its field's text; every
+    // other line stays byte for byte, whatever characters it holds. A field
+    // whose text is again what it showed when its line was loaded or last
+    // saved counts as unchanged; so does one whose bytes match its line.
+    // The buffer becomes what was written. Throws Error when a changed field
+    // has a character the code page lacks (before the dialog) or the file
+    // cannot be written.
     void saveProject();
     // "Загрузить": asks for a file name and loads it; a cancelled dialog
     // shows the buffer in the fields again.
@@ -52,6 +56,7 @@ public:
 
 private:
     void showBuffer();
+    bool fieldChanged(int n) const;
     QLineEdit *field(int n) const { return m_fields[n - 1]; }
 
     Fields m_fields;
@@ -59,6 +64,10 @@ private:
     FileDialog &m_saveDialog;
     FileDialog &m_openDialog;
     Prompts &m_prompts;
+    // Each field's text when it last showed its line of the buffer: a field
+    // may show a line otherwise than its bytes say (a control character as a
+    // space), and such a line is written back only once the text changes.
+    std::array<std::optional<QString>, kFields> m_shownLines;
 };
 
 } // namespace vantrel
