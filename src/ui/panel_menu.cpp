@@ -6,7 +6,9 @@ PanelMenu::PanelMenu(QWidget *parent)
     : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
       savePicture(addAction(QStringLiteral("Сохранить jpg…"))),
       loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
-      pastePortrait(addAction(QStringLiteral("Вставить портрет")))
+      pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
+      savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
+      openPanel(addAction(QStringLiteral("Открыть панель…")))
 {
     setObjectName(QStringLiteral("PanelMenu"));
 }

@@ -17,6 +17,8 @@ public:
     QAction *const savePicture;
     QAction *const loadPortrait;
     QAction *const pastePortrait;
+    QAction *const savePanel;
+    QAction *const openPanel;
 
     // Opens at a screen point and returns at once; the chosen item's
     // triggered signal does the work.
