@@ -5,7 +5,7 @@
 namespace vantrel {
 
 // The hero panel's context menu. The portrait's two items show only when it
-// opens over the portrait.
+// opens over the portrait; the panel file's two end it, after a separator.
 class PanelMenu : public QMenu
 {
     Q_OBJECT
