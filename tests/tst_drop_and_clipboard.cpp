@@ -21,6 +21,8 @@ const QString kCopy = QStringLiteral("Копировать картинку");
 const QString kSave = QStringLiteral("Сохранить jpg…");
 const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
+const QString kSavePanel = QStringLiteral("Сохранить панель…");
+const QString kOpenPanel = QStringLiteral("Открыть панель…");
 
 QImage plainImage(QSize size, QColor colour)
 {
@@ -282,8 +284,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("minimap");
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
-        const QStringList panel{kCopy, kSave};
-        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait};
+        // A separator shows as an empty item.
+        const QStringList panel{kCopy, kSave, "", kSavePanel, kOpenPanel};
+        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait, "", kSavePanel, kOpenPanel};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;
