@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "files/panel_file.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/test_files.h"
@@ -110,8 +111,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("printed");
-        const QStringList help{"Usage: ", " [options] [file]", "-h, --help", "-v, --version",
-                               "A project file (*.Vantrel) to load."};
+        const QStringList help{"Usage: ", " [options] [file...]", "-h, --help", "-v, --version",
+                               "--export <picture>", "--export-dir <folder>",
+                               "A project (*.Vantrel) or panel (*.VantrelPanel) file"};
         QTest::newRow("--help") << QStringList{"--help"} << help;
         QTest::newRow("-h") << QStringList{"-h"} << help;
         QTest::newRow("help before a file") << QStringList{"--help", "hero.Vantrel"} << help;
@@ -145,6 +147,20 @@ private Q_SLOTS:
         QTest::newRow("--help-all") << QStringList{"--help-all"} << "Vantrel: Unknown option 'help-all'.\n";
         QTest::newRow("two files") << QStringList{"a.Vantrel", "b.Vantrel"}
                                    << "Vantrel: only one project file can be loaded.\n";
+        QTest::newRow("--export without a file") << QStringList{"--export", "a.jpg"}
+                                                 << "Vantrel: --export takes exactly one project or panel file.\n";
+        QTest::newRow("--export with two files")
+            << QStringList{"--export", "a.jpg", "a.Vantrel", "b.VantrelPanel"}
+            << "Vantrel: --export takes exactly one project or panel file.\n";
+        QTest::newRow("--export without a picture") << QStringList{"--export"}
+                                                    << "Vantrel: Missing value after '--export'.\n";
+        QTest::newRow("--export-dir without files")
+            << QStringList{"--export-dir", "out"} << "Vantrel: --export-dir takes at least one project or panel file.\n";
+        QTest::newRow("both export options")
+            << QStringList{"--export", "a.jpg", "--export-dir", "out", "a.Vantrel"}
+            << "Vantrel: --export and --export-dir cannot be given together.\n";
+        QTest::newRow("--export twice") << QStringList{"--export", "a.jpg", "--export", "b.jpg", "a.Vantrel"}
+                                        << "Vantrel: --export and --export-dir are given once.\n";
     }
 
     void otherArgumentsAreRefused()
@@ -178,6 +194,23 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vantrel.Vantrel"));
         QVERIFY(QFile::exists(sourceDir + QLatin1String("/data/") + QGuiApplication::desktopFileName()
                               + QLatin1String(".desktop")));
+    }
+
+    // A panel file named at start opens as "Открыть панель…" opens one; the
+    // project's open dialog keeps its own name.
+    void namedPanelIsOpenedAtStart()
+    {
+        PanelRecord record;
+        record.fields[0] = QStringLiteral("99");
+        record.fields[9] = QStringLiteral("英雄");
+        const QString file = dir.filePath(QStringLiteral("hero.VantrelPanel"));
+        QVERIFY(writeTestFile(file, panelFileBytes(record)));
+        const StartUp seen = startWith(file);
+        QVERIFY2(seen.windowFound, "no window");
+        QCOMPARE(seen.errors, QStringList());
+        QCOMPARE(seen.fields, (QStringList{"99", "", "", "", "", "", "", "", "", "英雄"}));
+        QCOMPARE(seen.offeredByTheOpenDialog, QStringLiteral("*.Vantrel"));
+        QCOMPARE(seen.exitCode, 0);
     }
 
     void unreadableProjectShowsTheLoadCommandsErrorAndTheProgramGoesOn_data()

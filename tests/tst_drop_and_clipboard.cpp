@@ -23,6 +23,8 @@ const QString kLoadPortrait = QStringLiteral("Загрузить портрет�
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
 const QString kFitPortrait = QStringLiteral("Вписать портрет");
 const QString kFillPortrait = QStringLiteral("Заполнить портрет");
+const QString kSavePanel = QStringLiteral("Сохранить панель…");
+const QString kOpenPanel = QStringLiteral("Открыть панель…");
 
 QImage plainImage(QSize size, QColor colour)
 {
@@ -285,8 +287,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("minimap");
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
-        const QStringList panel{kCopy, kSave};
-        const QStringList portrait{kCopy, kSave, kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait};
+        // A separator shows as an empty item.
+        const QStringList panel{kCopy, kSave, "", kSavePanel, kOpenPanel};
+        const QStringList portrait{kCopy,         kSave,         kLoadPortrait, kPastePortrait, kFitPortrait,
+                                   kFillPortrait, "",            kSavePanel,    kOpenPanel};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;

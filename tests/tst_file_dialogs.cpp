@@ -75,7 +75,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char *name : {"a.Vantrel", "b.txt", "ab.txt", "c.jpg", "sub/e.jpg"}) {
+        for (const char *name : {"a.Vantrel", "b.txt", "ab.txt", "c.jpg", "d.VantrelPanel", "sub/e.jpg"}) {
             QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
             QVERIFY(writeTestFile(dir.filePath(name), "x"));
         }
@@ -94,6 +94,10 @@ private Q_SLOTS:
                                       << QStringList{"c.jpg", "sub"};
         QTest::newRow("load portrait") << "OpenPictureDialog1" << "JPEG Image File (*.jpg)"
                                        << QStringList{"c.jpg", "sub"};
+        QTest::newRow("save panel") << "SavePanelDialog1" << "Vantrel Panel (*.VantrelPanel)"
+                                    << QStringList{"d.VantrelPanel", "sub"};
+        QTest::newRow("open panel") << "OpenPanelDialog1" << "Vantrel Panel (*.VantrelPanel)"
+                                    << QStringList{"d.VantrelPanel", "sub"};
     }
 
     void filterBoxShowsTheDescription()

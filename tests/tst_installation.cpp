@@ -70,11 +70,11 @@ class InstallationTest : public QObject
 
     Ran mimeUpdate;
 
-    // The "-x, --long" heads of a text's option lines, as --help and the
-    // formatted manual page indent them.
+    // The "-x, --long" and "--long" heads of a text's option lines, as
+    // --help and the formatted manual page indent them.
     static QStringList optionHeads(const QString &text)
     {
-        static const QRegularExpression head(QStringLiteral("^ +(-\\w, --[\\w-]+)( |$)"),
+        static const QRegularExpression head(QStringLiteral("^ +((?:-\\w, )?--[\\w-]+)( |$)"),
                                              QRegularExpression::MultilineOption);
         QStringList heads;
         for (QRegularExpressionMatchIterator it = head.globalMatch(text); it.hasNext();)
@@ -227,7 +227,8 @@ private Q_SLOTS:
                                               << "true";
         QTest::newRow("one window") << "SingleMainWindow"
                                     << "true";
-        QTest::newRow("project files") << "MimeType" << "application/x-vantrel-project;";
+        QTest::newRow("project and panel files") << "MimeType"
+                                                 << "application/x-vantrel-project;application/x-vantrel-panel;";
         QTest::newRow("window class") << "StartupWMClass" << "Vantrel";
     }
 
@@ -318,23 +319,29 @@ private Q_SLOTS:
                 .match(man.out);
         QVERIFY2(synopsis.hasMatch(), qPrintable(man.out));
         QCOMPARE(synopsis.captured(1), usage.captured(1));
-        for (const char *section : {"\nOPTIONS\n", "\nFILES\n", "\nEXIT STATUS\n", "*.Vantrel", "*.jpg"})
+        for (const char *section :
+             {"\nOPTIONS\n", "\nFILES\n", "\nEXIT STATUS\n", "*.Vantrel", "*.VantrelPanel", "*.jpg"})
             QVERIFY2(man.out.contains(QLatin1String(section)), section);
     }
 
-    // Bash completes the options --help lists, and for the one file
-    // argument project files and folders.
+    // Bash completes the options --help lists; for the one file argument
+    // project and panel files and folders, for the export options a picture
+    // or a folder, and after --export-dir any number of files.
     void bashCompletesOptionsAndProjectFiles_data()
     {
         QTest::addColumn<QStringList>("typed"); // the words after the program's name; the last is completed
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("two dashes and v") << QStringList{"--v"} << QStringList{"--version"};
         QTest::newRow("nothing yet") << QStringList{""}
-                                     << QStringList{"Hero.Vantrel", "LOUD.VANTREL", "folder"};
-        QTest::newRow("a letter") << QStringList{"H"} << QStringList{"Hero.Vantrel"};
+                                     << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "folder"};
+        QTest::newRow("a letter") << QStringList{"H"} << QStringList{"Hero.Vantrel", "Hero.VantrelPanel"};
         QTest::newRow("into a folder") << QStringList{"folder/"} << QStringList{"folder/inner.Vantrel"};
         QTest::newRow("after a file") << QStringList{"Hero.Vantrel", ""} << QStringList{};
         QTest::newRow("after --version") << QStringList{"--version", ""} << QStringList{};
+        QTest::newRow("export's picture") << QStringList{"--export", ""} << QStringList{"folder", "panel.jpg"};
+        QTest::newRow("export's folder") << QStringList{"--export-dir", ""} << QStringList{"folder"};
+        QTest::newRow("files to export")
+            << QStringList{"--export-dir", "folder", "Hero.Vantrel", "L"} << QStringList{"LOUD.VANTREL"};
     }
 
     void bashCompletesOptionsAndProjectFiles()
@@ -344,7 +351,7 @@ private Q_SLOTS:
         QTemporaryDir work;
         QVERIFY(QDir(work.path()).mkpath(QStringLiteral("folder")));
         for (const char *name :
-             {"Hero.Vantrel", "LOUD.VANTREL", "panel.jpg", "notes.txt", "folder/inner.Vantrel"}) {
+             {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "panel.jpg", "notes.txt", "folder/inner.Vantrel"}) {
             QFile file(work.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -417,28 +424,38 @@ private Q_SLOTS:
         QVERIFY(!xml.contains(QLatin1String("<screenshot")));
     }
 
-    void projectFilesHaveTheirOwnType_data()
+    void projectAndPanelFilesHaveTheirOwnTypes_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("comment");
-        QTest::newRow("English") << "en" << "Vantrel project";
-        QTest::newRow("Russian") << "ru" << "Проект Vantrel";
+        const QString project = QStringLiteral("application/x-vantrel-project");
+        const QString panel = QStringLiteral("application/x-vantrel-panel");
+        QTest::newRow("project, English") << "x.Vantrel" << project << "text/plain" << "en" << "Vantrel project";
+        QTest::newRow("project, Russian") << "x.Vantrel" << project << "text/plain" << "ru" << "Проект Vantrel";
+        QTest::newRow("panel, English") << "x.VantrelPanel" << panel << "application/json" << "en" << "Vantrel panel";
+        QTest::newRow("panel, Russian") << "x.VantrelPanel" << panel << "application/json" << "ru" << "Панель Vantrel";
     }
 
-    void projectFilesHaveTheirOwnType()
+    void projectAndPanelFilesHaveTheirOwnTypes()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, typeName);
+        QFETCH(QString, parent);
         QFETCH(QString, locale);
         QFETCH(QString, comment);
         QVERIFY2(mimeUpdate.exitCode == 0 && mimeUpdate.err.isEmpty(), qPrintable(mimeUpdate.err));
         QVERIFY(QFile::exists(types.filePath(QStringLiteral("mime/mime.cache"))));
         QLocale::setDefault(QLocale(locale));
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.Vantrel"), QMimeDatabase::MatchExtension);
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension);
         const QString shownComment = type.comment();
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(type.name(), QStringLiteral("application/x-vantrel-project"));
+        QCOMPARE(type.name(), typeName);
         QCOMPARE(shownComment, comment);
         QCOMPARE(type.iconName(), QStringLiteral("org.vantrel.Vantrel"));
-        QVERIFY(type.inherits(QStringLiteral("text/plain")));
+        QVERIFY(type.inherits(parent));
     }
 
     // The package as cpack makes it, once for the tests below.

@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         // Every element once on the client area or the picker, an item icon in
         // each filled cell of the picker's grid, the menu with its six items,
-        // and four file dialogs.
+        // and six file dialogs.
         QSet<QString> names;
         for (const ElementSpec &row : windowElements()) {
             QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
@@ -75,7 +75,7 @@ private Q_SLOTS:
         }
         QCOMPARE(names.size(), qsizetype(windowElements().size()));
         QCOMPARE(menuItems().size(), size_t(6));
-        QCOMPARE(fileDialogs().size(), size_t(4));
+        QCOMPARE(fileDialogs().size(), size_t(6));
         int icons = 0;
         for (const ElementSpec &row : windowElements())
             icons += row.onClick == &TForm1::Image4Click;

@@ -2,8 +2,10 @@
 
 #include "app/toolkit_translations.h"
 #include "base/error_box.h"
+#include "files/panel_file.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/panel_commands.h"
 #include "ui/project_commands.h"
 
 #include <QApplication>
@@ -39,7 +41,9 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
         QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
         std::unique_ptr<TForm1> form = createForm(prompts);
         form->showCentred();
-        if (projectFile)
+        if (projectFile && isPanelFileName(*projectFile))
+            runGuarded(prompts, [&] { form->panelCommands().loadPanel(*projectFile); });
+        else if (projectFile)
             runGuarded(prompts, [&] { form->projectCommands().loadProject(*projectFile); });
         app.exec();
     } catch (...) {

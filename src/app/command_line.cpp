@@ -11,6 +11,40 @@
 
 namespace vantrel {
 
+namespace {
+
+[[noreturn]] void refuse(const char *line)
+{
+    std::fprintf(stderr, "Vantrel: %s\n", line);
+    std::exit(EXIT_FAILURE);
+}
+
+// An empty name stays empty: made absolute it would name the working folder.
+QString absolute(const QString &file)
+{
+    return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+}
+
+ExportRequest readExportRequest(const QCommandLineParser &parser, const QCommandLineOption &exportFile,
+                                const QCommandLineOption &exportDir)
+{
+    if (parser.isSet(exportFile) && parser.isSet(exportDir))
+        refuse("--export and --export-dir cannot be given together.");
+    const QStringList outputs = parser.values(parser.isSet(exportFile) ? exportFile : exportDir);
+    if (outputs.size() > 1)
+        refuse("--export and --export-dir are given once.");
+    ExportRequest request{outputs.constFirst(), parser.isSet(exportDir), {}};
+    for (const QString &file : parser.positionalArguments())
+        request.files << absolute(file);
+    if (!request.intoFolder && request.files.size() != 1)
+        refuse("--export takes exactly one project or panel file.");
+    if (request.files.isEmpty())
+        refuse("--export-dir takes at least one project or panel file.");
+    return request;
+}
+
+} // namespace
+
 StartRequest readCommandLine(int argc, char *argv[])
 {
     // A core application only, for the parser's messages: printing them
@@ -30,23 +64,34 @@ StartRequest readCommandLine(int argc, char *argv[])
                                   QStringLiteral("Displays this help."));
     parser.addOption(help);
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A project file (*.Vantrel) to load."),
-                                 QStringLiteral("[file]"));
+    const QCommandLineOption exportFile(
+        QStringLiteral("export"),
+        QStringLiteral("Writes the panel picture of the file to <picture> as the window's export would, "
+                       "without a window, and ends."),
+        QStringLiteral("picture"));
+    const QCommandLineOption exportDir(
+        QStringLiteral("export-dir"),
+        QStringLiteral("Writes the panel picture of each file into <folder>, named after the file "
+                       "(hero.VantrelPanel gives hero.jpg), and ends."),
+        QStringLiteral("folder"));
+    parser.addOptions({exportFile, exportDir});
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral(
+            "A project (*.Vantrel) or panel (*.VantrelPanel) file to open; several with --export-dir."),
+        QStringLiteral("[file...]"));
     parser.process(reader);
     if (parser.isSet(help))
         parser.showHelp(EXIT_SUCCESS);
 
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fputs("Vantrel: only one project file can be loaded.\n", stderr);
-        std::exit(EXIT_FAILURE);
-    }
+    if (parser.isSet(exportFile) || parser.isSet(exportDir))
+        return {std::nullopt, readExportRequest(parser, exportFile, exportDir)};
+    if (files.size() > 1)
+        refuse("only one project file can be loaded.");
     if (files.isEmpty())
         return {};
-    // An empty name stays empty: made absolute it would name the working folder.
-    const QString &file = files.constFirst();
-    return {file.isEmpty() ? file : QFileInfo(file).absoluteFilePath()};
+    return {absolute(files.constFirst()), std::nullopt};
 }
 
 } // namespace vantrel

@@ -1,22 +1,39 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace vantrel {
 
+// Pictures to make without a window: each file's panel exported as JPEG.
+struct ExportRequest
+{
+    // The picture file (--export), or the folder (--export-dir) that takes
+    // a picture named after each file.
+    QString output;
+    bool intoFolder = false;
+    // Project and panel files, as absolute paths.
+    QStringList files;
+};
+
 // What the command line asks the program to do at start.
 struct StartRequest
 {
-    // The project to load: an absolute path, or an empty name given as such
-    // (which the load then refuses), or none.
+    // The project or panel file (told by its name) to open: an absolute
+    // path, or an empty name given as such (which the load then refuses),
+    // or none.
     std::optional<QString> projectFile;
+    // Set when the pictures are made without a window.
+    std::optional<ExportRequest> exportRequest;
 };
 
-// Reads the program's arguments: at most one project file. --help and
-// --version print and end the process with exit code 0; an unknown option or
-// a second file prints why and ends it with 1. Needs no display.
+// Reads the program's arguments: at most one project or panel file, or the
+// pictures to make (--export OUT FILE, --export-dir DIR FILE...). --help and
+// --version print and end the process with exit code 0; an unknown option,
+// a second file, or export options that do not fit print why and end it
+// with 1. Needs no display.
 StartRequest readCommandLine(int argc, char *argv[]);
 
 } // namespace vantrel

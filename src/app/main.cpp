@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/display_check.h"
+#include "app/picture_export.h"
 #include "ui/qt_prompts.h"
 
 #include <QApplication>
@@ -12,15 +13,17 @@
 int main(int argc, char *argv[])
 {
     const vantrel::StartRequest request = vantrel::readCommandLine(argc, argv);
+    // The toolkit sees only the program's name: its own options, such as
+    // -reverse, would change the window.
+    int toolkitArgc = std::min(argc, 1);
+    if (request.exportRequest)
+        return vantrel::exportPictures(toolkitArgc, argv, *request.exportRequest);
     const QString noDisplay = vantrel::noDisplayReason(vantrel::DisplaySettings::fromEnvironment(),
                                                        vantrel::DisplayProbes::connecting());
     if (!noDisplay.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
         return EXIT_FAILURE;
     }
-    // The toolkit sees only the program's name: its own options, such as
-    // -reverse, would change the window.
-    int toolkitArgc = std::min(argc, 1);
     QApplication app(toolkitArgc, argv);
     vantrel::QtPrompts prompts;
     return vantrel::runProgram(app, prompts, request.projectFile);

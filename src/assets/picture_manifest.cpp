@@ -7,6 +7,24 @@ QString itemIconPicture(const char *icon)
     return QStringLiteral("items/%1.bmp").arg(QLatin1String(icon));
 }
 
+QString itemId(const char *icon)
+{
+    const QLatin1String name(icon);
+    Q_ASSERT(name.startsWith(QLatin1String("Image")));
+    return QLatin1String("item") + name.sliced(5);
+}
+
+const char *itemIconOfId(const QString &id)
+{
+    for (const auto &row : kItemGrid) {
+        for (const char *icon : row) {
+            if (icon && itemId(icon) == id)
+                return icon;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<BuiltInPictureFile> builtInPictureFiles()
 {
     std::vector<BuiltInPictureFile> files;

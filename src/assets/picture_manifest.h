@@ -68,6 +68,12 @@ inline constexpr int kItemIcons = [] {
 // The resource name of the picture of the item icon of that name.
 QString itemIconPicture(const char *icon);
 
+// The stable identifier of the item icon of that name, which panel files
+// keep: "item" and the icon's element number, whatever its place in the grid.
+QString itemId(const char *icon);
+// The grid's icon of that identifier, or nullptr when none has it.
+const char *itemIconOfId(const QString &id);
+
 struct BuiltInPictureFile
 {
     QString name;

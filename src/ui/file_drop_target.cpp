@@ -1,5 +1,6 @@
 #include "ui/file_drop_target.h"
 
+#include "files/panel_file.h"
 #include "files/project_file.h"
 #include "ui/transfer_data.h"
 
@@ -32,9 +33,10 @@ bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
 
     const std::optional<QString> file = singleLocalFile(data);
     const bool project = file && isProjectFileName(*file);
+    const bool panel = file && isPanelFileName(*file);
     const bool overPortrait =
         watched == m_window && m_window->childAt(drag->position().toPoint()) == m_portrait;
-    if (!file || !(project || overPortrait) || !(drag->possibleActions() & Qt::CopyAction)) {
+    if (!file || !(project || panel || overPortrait) || !(drag->possibleActions() & Qt::CopyAction)) {
         drag->ignore();
         return true;
     }
@@ -43,6 +45,8 @@ bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Drop) {
         if (project)
             Q_EMIT projectDropped(*file);
+        else if (panel)
+            Q_EMIT panelDropped(*file);
         else
             Q_EMIT portraitDropped(*file);
     }

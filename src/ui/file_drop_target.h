@@ -7,7 +7,7 @@ class QWidget;
 namespace vantrel {
 
 // Takes the file drags over a window: one local file over the portrait, one
-// project file anywhere. Every other file drag is refused, so the pointer
+// project or panel file anywhere. Every other file drag is refused, so the pointer
 // shows that nothing can be dropped there; drags of anything but files (text
 // into an edit field) go on as before.
 class FileDropTarget : public QObject
@@ -22,6 +22,7 @@ public:
 Q_SIGNALS:
     void portraitDropped(const QString &fileName);
     void projectDropped(const QString &fileName);
+    void panelDropped(const QString &fileName);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,6 +10,8 @@
 #include "ui/item_slots.h"
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
+#include "ui/panel_commands.h"
+#include "ui/panel_state.h"
 #include "ui/panel_switches.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
@@ -46,6 +48,8 @@ TForm1::TForm1(Prompts &prompts)
       OpenDialog1(fileDialogSpec("OpenDialog1")),
       SavePictureDialog1(fileDialogSpec("SavePictureDialog1")),
       OpenPictureDialog1(fileDialogSpec("OpenPictureDialog1")),
+      SavePanelDialog1(fileDialogSpec("SavePanelDialog1")),
+      OpenPanelDialog1(fileDialogSpec("OpenPanelDialog1")),
       m_prompts(prompts),
       m_clientArea(new ClientArea(this))
 {
@@ -254,6 +258,24 @@ void TForm1::createParts()
         m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
+
+    PanelState::Widgets panel;
+    for (int n = 1; n <= PanelRecord::kFields; ++n)
+        panel.fields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
+    panel.factionBox = element<QComboBox>(QStringLiteral("ComboBox1"));
+    panel.minimapSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Minimap).checkBox));
+    panel.abilitiesSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Abilities).checkBox));
+    for (int i = 0; i < kItemSlotCount; ++i)
+        panel.slots[i] = element<ImageBox>(QLatin1String(kItemSlots[i].slot));
+    for (const auto &row : kItemGrid) {
+        for (const char *icon : row) {
+            if (icon)
+                panel.itemIcons.insert(itemId(icon), element<ImageBox>(QLatin1String(icon)));
+        }
+    }
+    panel.portrait = Image108;
+    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches);
+    m_panelCommands = std::make_unique<PanelCommands>(*m_panelState, SavePanelDialog1, OpenPanelDialog1, m_prompts);
 }
 
 void TForm1::applyTabOrder()

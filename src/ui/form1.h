@@ -14,7 +14,9 @@ namespace vantrel {
 
 class ImageBox;
 class ItemSlots;
+class PanelCommands;
 class PanelMenu;
+class PanelState;
 class PanelSwitches;
 class PictureCommands;
 class PortraitCommands;
@@ -55,6 +57,8 @@ public:
     FileDialog OpenDialog1;
     FileDialog SavePictureDialog1;
     FileDialog OpenPictureDialog1;
+    FileDialog SavePanelDialog1;
+    FileDialog OpenPanelDialog1;
 
     // Handlers, each handing over to the part of the window that does the
     // work. One handler serves each family of identical ones; the line above
@@ -98,6 +102,8 @@ public:
     PortraitCommands &portraitCommands() const { return *m_portrait; }
     ItemSlots &itemSlots() const { return *m_itemSlots; }
     PanelSwitches &panelSwitches() const { return *m_panelSwitches; }
+    PanelState &panelState() const { return *m_panelState; }
+    PanelCommands &panelCommands() const { return *m_panelCommands; }
 
 private:
     QWidget *createElement(const ElementSpec &row);
@@ -121,6 +127,8 @@ private:
     std::unique_ptr<PortraitCommands> m_portrait;
     std::unique_ptr<ItemSlots> m_itemSlots;
     std::unique_ptr<PanelSwitches> m_panelSwitches;
+    std::unique_ptr<PanelState> m_panelState;
+    std::unique_ptr<PanelCommands> m_panelCommands;
 };
 
 } // namespace vantrel

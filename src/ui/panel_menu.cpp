@@ -8,7 +8,9 @@ PanelMenu::PanelMenu(QWidget *parent)
       loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),
-      fillPortrait(addAction(QStringLiteral("Заполнить портрет")))
+      fillPortrait(addAction(QStringLiteral("Заполнить портрет"))),
+      savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
+      openPanel(addAction(QStringLiteral("Открыть панель…")))
 {
     setObjectName(QStringLiteral("PanelMenu"));
 }

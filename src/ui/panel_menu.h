@@ -5,7 +5,7 @@
 namespace vantrel {
 
 // The hero panel's context menu. The portrait's items show only when it
-// opens over the portrait.
+// opens over the portrait; the panel file's two end it, after a separator.
 class PanelMenu : public QMenu
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
     QAction *const pastePortrait;
     QAction *const fitPortrait;
     QAction *const fillPortrait;
+    QAction *const savePanel;
+    QAction *const openPanel;
 
     // Opens at a screen point and returns at once; the chosen item's
     // triggered signal does the work.

@@ -19,6 +19,15 @@ int PanelSwitches::faction() const
     return m_factionBox.findText(m_factionBox.currentText());
 }
 
+int PanelSwitches::shownFaction() const
+{
+    for (int f = 0; f < kFactions; ++f) {
+        if (!section(PanelSection::Centre).pictures[f]->isHidden())
+            return f;
+    }
+    throw Error(QStringLiteral("No faction's sections show"));
+}
+
 // Every section of the other factions is hidden before those of this one show.
 void PanelSwitches::showFaction(int faction)
 {

@@ -5,6 +5,7 @@
 #include "ui/file_drop_target.h"
 #include "ui/image_box.h"
 #include "ui/label_box.h"
+#include "ui/panel_commands.h"
 #include "ui/panel_menu.h"
 #include "ui/panel_switches.h"
 #include "ui/picture_commands.h"
@@ -32,6 +33,8 @@ void TForm1::bindTransfers()
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
     onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
+    onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });
+    onChoice(m_panelMenu->openPanel, [this] { m_panelCommands->openPanel(); });
 
     // Graphic elements keep right clicks from their parent, so each asks for
     // the menu itself; edit fields keep their own text menu.
@@ -59,6 +62,12 @@ void TForm1::bindTransfers()
     connect(
         drops, &FileDropTarget::projectDropped, this,
         [this](const QString &fileName) { runGuarded(m_prompts, [&] { m_project->loadProject(fileName); }); },
+        Qt::QueuedConnection);
+    connect(
+        drops, &FileDropTarget::panelDropped, this,
+        [this](const QString &fileName) {
+            runGuarded(m_prompts, [&] { m_panelCommands->loadPanel(fileName); });
+        },
         Qt::QueuedConnection);
 }
 

@@ -1,0 +1,117 @@
+#include "app/picture_export.h"
+
+#include "app/command_line.h"
+#include "base/error.h"
+#include "base/error_box.h"
+#include "base/prompts.h"
+#include "files/file_write.h"
+#include "files/panel_file.h"
+#include "files/project_file.h"
+#include "ui/form1.h"
+#include "ui/look.h"
+#include "ui/panel_commands.h"
+#include "ui/panel_state.h"
+#include "ui/picture_commands.h"
+#include "ui/project_commands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantrel {
+
+namespace {
+
+// No dialog opens without a window; an error the window would show in its
+// box is told on standard error.
+class StandardErrorPrompts : public Prompts
+{
+public:
+    bool failed = false;
+
+    std::optional<QString> askFileName(const FileDialogRequest &) override { return std::nullopt; }
+    void showError(const QString &text) override
+    {
+        tell(text);
+        failed = true;
+    }
+
+    static void tell(const QString &text)
+    {
+        // One line each, whatever the message holds.
+        QString line = errorBoxText(text);
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "Vantrel: %s\n", line.toLocal8Bit().constData());
+    }
+};
+
+QString pictureName(const ExportRequest &request, const QString &file)
+{
+    if (!request.intoFolder)
+        return request.output;
+    return QDir(request.output).filePath(QFileInfo(file).completeBaseName() + QLatin1String(".jpg"));
+}
+
+void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, const QString &picture)
+{
+    if (isPanelFileName(file)) {
+        form.panelCommands().loadPanel(file);
+    } else if (isProjectFileName(file)) {
+        form.panelState().apply(start);
+        form.projectCommands().loadProject(file);
+    } else {
+        throw Error(QStringLiteral("%1 is neither a panel file nor a project file: its name ends in neither "
+                                   ".VantrelPanel nor .Vantrel")
+                        .arg(file));
+    }
+    form.pictureCommands().makePicture();
+    writeFileReplacing(picture, form.pictureCommands().exportJpeg().stream());
+}
+
+} // namespace
+
+int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
+{
+    // Standard error carries the program's own lines alone, not the
+    // toolkit's or libpng's remarks on the session or a damaged file.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            StandardErrorPrompts::tell(message);
+    });
+    // No window is shown, so no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(toolkitArgc, argv);
+    StandardErrorPrompts prompts;
+    try {
+        look::applyLook();
+        QApplication::setApplicationName(QStringLiteral("Vantrel"));
+        TForm1 form(prompts);
+        if (prompts.failed)
+            return EXIT_FAILURE;
+        const PanelRecord start = form.panelState().record();
+        QSet<QString> written;
+        for (const QString &file : request.files) {
+            const QString picture = pictureName(request, file);
+            try {
+                if (written.contains(picture))
+                    throw Error(QStringLiteral("%1 would overwrite the picture %2 made from another file")
+                                    .arg(file, picture));
+                written.insert(picture);
+                exportOne(form, start, file, picture);
+            } catch (const Error &e) {
+                prompts.showError(e.message());
+            }
+        }
+    } catch (const Error &e) {
+        prompts.showError(e.message());
+    } catch (const std::exception &e) {
+        prompts.showError(QString::fromLocal8Bit(e.what()));
+    }
+    return prompts.failed ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+} // namespace vantrel

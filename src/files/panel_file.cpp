@@ -1,0 +1,234 @@
+#include "files/panel_file.h"
+
+#include "base/error.h"
+#include "files/file_read.h"
+#include "files/file_write.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace vantrel {
+
+namespace {
+
+const QString kFormatName = QStringLiteral("Vantrel Panel");
+
+// The member of each field's text, in field order (Edit1 to Edit15).
+// clang-format off
+const char *const kFieldKeys[PanelRecord::kFields] = {
+    "damage", "armour", "attribute1", "attribute2", "attribute3", "movementSpeed", "level",
+    "hitPoints", "mana", "heroName", "damageBonus", "armourBonus", "attribute1Bonus",
+    "attribute3Bonus", "attribute2Bonus"};
+// clang-format on
+
+const char *const kFactionNames[] = {"elves", "undead"};
+
+[[noreturn]] void refuse(const QString &reason)
+{
+    throw Error(reason);
+}
+
+QString portraitSizeText(QSize size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+}
+
+QByteArray portraitPng(const QImage &portrait)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(portrait))
+        throw Error(QStringLiteral("Cannot save the portrait: %1").arg(writer.errorString()));
+    return png;
+}
+
+QImage portraitFromPng(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setDecideFormatFromContent(false);
+    const QSize expected(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
+    if (!png.startsWith("\x89PNG\r\n\x1a\n") || !reader.canRead())
+        refuse(QStringLiteral("Its portrait is not a PNG picture."));
+    if (reader.size() != expected) {
+        refuse(QStringLiteral("Its portrait is %1 pixels; a panel's portrait is %2.")
+                   .arg(portraitSizeText(reader.size()), portraitSizeText(expected)));
+    }
+    QImage image;
+    if (!reader.read(&image) || image.size() != expected)
+        refuse(QStringLiteral("Its portrait cannot be decoded (%1).").arg(reader.errorString()));
+    // The pixels alone: no text, resolution or colour space the PNG carried.
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    return QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format())
+        .copy();
+}
+
+QJsonValue member(const QJsonObject &object, const char *key, const QString &where)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        refuse(QStringLiteral("It has no \"%1\"%2.").arg(QLatin1String(key), where));
+    return value;
+}
+
+QString text(const QJsonObject &texts, const char *key)
+{
+    const QJsonValue value = member(texts, key, QStringLiteral(" text"));
+    if (!value.isString())
+        refuse(QStringLiteral("Its text \"%1\" is not a string.").arg(QLatin1String(key)));
+    const QString result = value.toString();
+    if (result.size() > kMaxPanelFieldText) {
+        refuse(QStringLiteral("Its text \"%1\" is longer than a field holds (%2 characters).")
+                   .arg(QLatin1String(key))
+                   .arg(kMaxPanelFieldText));
+    }
+    if (!result.isValidUtf16())
+        refuse(QStringLiteral("Its text \"%1\" holds a broken character.").arg(QLatin1String(key)));
+    return result;
+}
+
+bool flag(const QJsonObject &sections, const char *key)
+{
+    const QJsonValue value = member(sections, key, QStringLiteral(" section"));
+    if (!value.isBool())
+        refuse(QStringLiteral("Its section \"%1\" is not true or false.").arg(QLatin1String(key)));
+    return value.toBool();
+}
+
+QJsonObject object(const QJsonObject &parent, const char *key)
+{
+    const QJsonValue value = member(parent, key, QString());
+    if (!value.isObject())
+        refuse(QStringLiteral("Its \"%1\" is not an object.").arg(QLatin1String(key)));
+    return value.toObject();
+}
+
+void checkVersion(const QJsonObject &root)
+{
+    const QJsonValue version = member(root, "version", QString());
+    const double number = version.toDouble(-1);
+    if (!version.isDouble() || number < 1 || std::floor(number) != number)
+        refuse(QStringLiteral("Its \"version\" is not a format version."));
+    if (number > kPanelFormatVersion) {
+        refuse(QStringLiteral("It was saved by a newer Vantrel (panel format version %1); this version "
+                              "opens panel files up to format version %2.")
+                   .arg(number, 0, 'f', 0)
+                   .arg(kPanelFormatVersion));
+    }
+}
+
+} // namespace
+
+QByteArray panelFileBytes(const PanelRecord &record)
+{
+    QJsonObject texts;
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        texts.insert(QLatin1String(kFieldKeys[i]), record.fields[i]);
+    QJsonArray items;
+    for (const QString &item : record.slots)
+        items.append(item.isEmpty() ? QJsonValue() : QJsonValue(item));
+    const QJsonObject root{
+        {QStringLiteral("format"), kFormatName},
+        {QStringLiteral("version"), kPanelFormatVersion},
+        {QStringLiteral("faction"), QLatin1String(kFactionNames[record.faction])},
+        {QStringLiteral("sections"), QJsonObject{{QStringLiteral("minimap"), record.minimap},
+                                                 {QStringLiteral("abilities"), record.abilities}}},
+        {QStringLiteral("texts"), texts},
+        {QStringLiteral("items"), items},
+        {QStringLiteral("portrait"),
+         record.portrait.isNull() ? QJsonValue()
+                                  : QJsonValue(QString::fromLatin1(portraitPng(record.portrait).toBase64()))},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+PanelRecord panelRecordFromBytes(const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxPanelFileSize)
+        refuse(QStringLiteral("It is larger than a panel file can be (%1 MB).").arg(kMaxPanelFileSize >> 20));
+    QJsonParseError parsing;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsing);
+    if (parsing.error != QJsonParseError::NoError) {
+        refuse(QStringLiteral("It is not a panel file, or it is damaged or cut short (%1 at byte %2).")
+                   .arg(parsing.errorString())
+                   .arg(parsing.offset));
+    }
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(QLatin1String("format")).toString() != kFormatName)
+        refuse(QStringLiteral("It is not a panel file."));
+    checkVersion(root);
+
+    PanelRecord record;
+    const QJsonObject texts = object(root, "texts");
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        record.fields[i] = text(texts, kFieldKeys[i]);
+
+    const QJsonValue faction = member(root, "faction", QString());
+    record.faction = -1;
+    for (int f = 0; f < int(std::size(kFactionNames)); ++f) {
+        if (faction == QJsonValue(QLatin1String(kFactionNames[f])))
+            record.faction = f;
+    }
+    if (record.faction < 0)
+        refuse(QStringLiteral("Its \"faction\" is neither \"elves\" nor \"undead\"."));
+
+    const QJsonObject sections = object(root, "sections");
+    record.minimap = flag(sections, "minimap");
+    record.abilities = flag(sections, "abilities");
+
+    const QJsonValue items = member(root, "items", QString());
+    if (!items.isArray() || items.toArray().size() != PanelRecord::kSlots)
+        refuse(QStringLiteral("Its \"items\" is not a list of %1 slots.").arg(PanelRecord::kSlots));
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        const QJsonValue item = items.toArray().at(i);
+        if (item.isNull())
+            continue;
+        if (!item.isString() || item.toString().isEmpty())
+            refuse(QStringLiteral("Its item slot %1 names no item.").arg(i + 1));
+        record.slots[i] = item.toString();
+    }
+
+    const QJsonValue portrait = member(root, "portrait", QString());
+    if (portrait.isString()) {
+        const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
+            portrait.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!png)
+            refuse(QStringLiteral("Its portrait is not in base64."));
+        record.portrait = portraitFromPng(*png);
+    } else if (!portrait.isNull()) {
+        refuse(QStringLiteral("Its \"portrait\" is neither a PNG picture in base64 nor null."));
+    }
+    return record;
+}
+
+PanelRecord readPanelFile(const QString &path)
+{
+    const QByteArray bytes = readRegularFile(path, kMaxPanelFileSize + 1);
+    try {
+        return panelRecordFromBytes(bytes);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Cannot open the panel file %1. %2").arg(path, e.message()));
+    }
+}
+
+void writePanelFile(const QString &path, const PanelRecord &record)
+{
+    writeFileReplacing(path, panelFileBytes(record));
+}
+
+bool isPanelFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".VantrelPanel"), Qt::CaseInsensitive);
+}
+
+} // namespace vantrel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+namespace vantrel {
+
+// What a panel file keeps: everything the hero panel's picture is made of.
+struct PanelRecord
+{
+    static constexpr int kFields = 15;
+    static constexpr int kSlots = 6;
+    static constexpr int kPortraitSize = 64;
+
+    // The texts of Edit1 to Edit15.
+    std::array<QString, kFields> fields;
+    int faction = 0; // 0 or 1, as the faction box lists them
+    bool minimap = true;
+    bool abilities = true;
+    // The item identifier in each slot, in slot number order; empty for an empty slot.
+    std::array<QString, kSlots> slots;
+    // The portrait's kPortraitSize square pixels as the box shows them, in
+    // QImage::Format_ARGB32; a null image for an empty box.
+    QImage portrait;
+
+    friend bool operator==(const PanelRecord &, const PanelRecord &) = default;
+};
+
+// The format version this program writes and the newest it reads.
+inline constexpr int kPanelFormatVersion = 1;
+// The largest panel file read: fifteen fields of the longest text an edit
+// field holds, every character escaped, and the portrait fit well inside.
+inline constexpr qsizetype kMaxPanelFileSize = 4 * 1024 * 1024;
+// The longest text a field holds.
+inline constexpr qsizetype kMaxPanelFieldText = 32767;
+
+// The file's bytes: UTF-8 JSON, indented.
+QByteArray panelFileBytes(const PanelRecord &record);
+// Reads the bytes of a panel file. Throws Error with a message that names
+// what is wrong when the bytes are not a whole, valid panel file of a known
+// version; members of that version that the program does not know are ignored.
+PanelRecord panelRecordFromBytes(const QByteArray &bytes);
+
+// Reads a regular file, refused past kMaxPanelFileSize; throws Error as
+// panelRecordFromBytes does and when the file cannot be read.
+PanelRecord readPanelFile(const QString &path);
+// Writes the file as writeFileReplacing does: on any failure an existing file
+// stays as it was.
+void writePanelFile(const QString &path, const PanelRecord &record);
+
+// Whether the name is a panel file's: it ends in ".VantrelPanel", in any letter case.
+bool isPanelFileName(const QString &fileName);
+
+} // namespace vantrel

@@ -1,0 +1,46 @@
+#include "ui/panel_commands.h"
+
+#include "base/error.h"
+#include "base/error_box.h"
+#include "files/panel_file.h"
+#include "ui/file_dialog.h"
+#include "ui/panel_state.h"
+
+#include <QFileInfo>
+
+namespace vantrel {
+
+PanelCommands::PanelCommands(PanelState &panel, FileDialog &saveDialog, FileDialog &openDialog,
+                             Prompts &prompts)
+    : m_panel(panel), m_saveDialog(saveDialog), m_openDialog(openDialog), m_prompts(prompts)
+{
+}
+
+void PanelCommands::savePanel()
+{
+    const PanelRecord record = m_panel.record();
+    if (!m_saveDialog.Execute(m_prompts))
+        return;
+    if (QFileInfo(m_saveDialog.FileName).suffix().isEmpty())
+        m_saveDialog.FileName += QLatin1String(".VantrelPanel");
+    writePanelFile(m_saveDialog.FileName, record);
+}
+
+void PanelCommands::openPanel()
+{
+    if (m_openDialog.Execute(m_prompts))
+        loadPanel(m_openDialog.FileName);
+}
+
+void PanelCommands::loadPanel(const QString &fileName)
+{
+    const PanelRecord record = readPanelFile(fileName);
+    try {
+        m_panel.apply(record);
+    } catch (const Error &e) {
+        throw Error(
+            QStringLiteral("Cannot open the panel file %1. %2").arg(fileName, errorBoxText(e.message())));
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,313 @@
+#include "assets/picture_manifest.h"
+#include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "ui/panel_menu.h"
+#include "ui/panel_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace vantrel;
+
+namespace {
+
+enum class Portrait { Design, PastedOpaque, PastedTranslucent, PastedLarge, None };
+
+struct Ran
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+// The program with no display at all and a platform that would need one:
+// the export mode must choose its own.
+Ran runWithoutDisplay(const QStringList &arguments)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(qEnvironmentVariable("VANTREL_BINARY"), arguments);
+    if (!program.waitForFinished(60000))
+        program.kill();
+    return {program.exitCode(), program.exitStatus(), QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+QImage pastedPortrait(Portrait kind)
+{
+    QImage image(kind == Portrait::PastedLarge ? QSize(150, 90) : QSize(40, 52), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = kind == Portrait::PastedTranslucent ? (x * 6 + y) % 256 : 255;
+            image.setPixel(x, y, qRgba((x * 9) % 256, (y * 5) % 256, (x * y) % 256, alpha));
+        }
+    return image;
+}
+
+} // namespace
+
+// A panel saved from the window, opened in another process that makes its
+// picture without a window: the picture is the window's, byte for byte.
+class PanelExportTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    // Sets the panel as a user does, through the window's handlers.
+    static void compose(FormFixture &f, int faction, bool minimap, bool abilities, const QStringList &items,
+                        Portrait portrait, const QStringList &texts)
+    {
+        auto *factionBox = f.el<QComboBox>("ComboBox1");
+        factionBox->setCurrentIndex(faction);
+        f.form.ComboBox1Change(factionBox);
+        const std::pair<const char *, bool> switches[] = {{"CheckBox1", minimap}, {"CheckBox2", abilities}};
+        for (const auto &[name, on] : switches) {
+            if (f.el<QCheckBox>(name)->isChecked() != on)
+                QTest::mouseClick(f.el<QCheckBox>(name), Qt::LeftButton);
+        }
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i].isEmpty())
+                continue;
+            f.form.Image5Click(f.image(kItemSlots[i].slot));
+            f.form.Image4Click(f.image(qPrintable(items[i])));
+        }
+        // The picker's lower edge lies on the panel's top rows while it is open.
+        f.form.Image28Click(f.image("Image28"));
+        if (portrait == Portrait::None) {
+            f.image("Image108")->clearPicture();
+        } else if (portrait != Portrait::Design) {
+            QMimeData data;
+            data.setImageData(pastedPortrait(portrait));
+            f.form.portraitCommands().pastePortrait(&data);
+        }
+        for (int i = 0; i < texts.size(); ++i)
+            f.edit(i + 1)->setText(texts[i]);
+    }
+
+    static QByteArray windowExport(FormFixture &f)
+    {
+        f.form.pictureCommands().makePicture();
+        return f.exportJpeg().stream();
+    }
+
+private Q_SLOTS:
+    void savedPanelExportsTheSamePictureInAnotherProcess_data()
+    {
+        QTest::addColumn<int>("faction");
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<bool>("abilities");
+        QTest::addColumn<QStringList>("items"); // icon names by slot; empty for an empty slot
+        QTest::addColumn<Portrait>("portrait");
+        QTest::addColumn<QStringList>("texts"); // Edit1 onwards; the rest as designed
+        const QStringList allItems{"Image4", "Image23", "Image107", "Image55", "Image109", "Image17"};
+        const QStringList scripts{"12-15",
+                                  "5",
+                                  "Сила",
+                                  "Ἀγιλ",
+                                  "智力",
+                                  "MS 300",
+                                  "Уровень 10 · Επίπεδο",
+                                  "1200/1200",
+                                  "300/300",
+                                  "英雄 Артас Ἀχιλλεύς",
+                                  "+4",
+                                  "+0.5",
+                                  "+甲",
+                                  "+Ω",
+                                  "+Ж"};
+        QTest::newRow("design") << 0 << true << true << QStringList() << Portrait::Design << QStringList();
+        QTest::newRow("undead, no sections, pasted portrait")
+            << 1 << false << false << QStringList{"", "Image23"} << Portrait::PastedOpaque << QStringList();
+        QTest::newRow("elves, minimap, full slots, three scripts")
+            << 0 << true << false << allItems << Portrait::PastedTranslucent << scripts;
+        QTest::newRow("undead, abilities, large portrait")
+            << 1 << false << true << QStringList{"", "", "", "", "", "Image96"} << Portrait::PastedLarge
+            << scripts;
+        QTest::newRow("undead, both, empty texts, no portrait")
+            << 1 << true << true << allItems << Portrait::None
+            << QStringList(PanelRecord::kFields, QString());
+    }
+
+    void savedPanelExportsTheSamePictureInAnotherProcess()
+    {
+        QFETCH(int, faction);
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        QFETCH(QStringList, items);
+        QFETCH(Portrait, portrait);
+        QFETCH(QStringList, texts);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+
+        FormFixture saving;
+        QVERIFY(saving.show());
+        compose(saving, faction, minimap, abilities, items, portrait, texts);
+        const QByteArray exported = windowExport(saving);
+        const QString named = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u',', u'_'));
+        saving.prompts.answers = {named};
+        saving.form.findChild<PanelMenu *>()->savePanel->trigger();
+        QCOMPARE(saving.prompts.errors, QStringList());
+        const QString file = named + QLatin1String(".VantrelPanel");
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(windowExport(saving), exported); // saving changed nothing
+
+        const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
+        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, file});
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(picture) == exported);
+
+        FormFixture opening;
+        QVERIFY(opening.show());
+        opening.prompts.answers = {file};
+        opening.form.findChild<PanelMenu *>()->openPanel->trigger();
+        QCOMPARE(opening.prompts.errors, QStringList());
+        QVERIFY(windowExport(opening) == exported);
+        QVERIFY(opening.form.panelState().record() == saving.form.panelState().record());
+    }
+
+    // A project's picture: its ten texts on the panel as the window starts.
+    void projectExportsTheWindowsPicture()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const QString project = dir.filePath(QStringLiteral("hero.Vantrel"));
+        QVERIFY(writeTestFile(project,
+                              "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
+                              "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\n"));
+        FormFixture f;
+        QVERIFY(f.show());
+        f.form.projectCommands().loadProject(project);
+        const QByteArray exported = windowExport(f);
+
+        const QString picture = dir.filePath(QStringLiteral("project.jpg"));
+        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, project});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(picture) == exported);
+    }
+
+    // One start-up for several files, each picture named after its file;
+    // a project after a panel still shows the rest of the panel as at start.
+    void exportDirNamesEachPictureAfterItsFile()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QDir out(dir.filePath(QStringLiteral("batch")));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        FormFixture f;
+        QVERIFY(f.show());
+        compose(f, 1, false, true, {"Image4"}, Portrait::PastedOpaque, {"1", "2", "3"});
+        const QString panel = dir.filePath(QStringLiteral("undead.VantrelPanel"));
+        writePanelFile(panel, f.form.panelState().record());
+        const QByteArray panelPicture = windowExport(f);
+        const QString project = dir.filePath(QStringLiteral("design.Vantrel"));
+        QVERIFY(writeTestFile(project, ""));
+        FormFixture start;
+        start.form.projectCommands().loadProject(project);
+        const QByteArray projectPicture = windowExport(start);
+
+        const Ran run = runWithoutDisplay({QStringLiteral("--export-dir"), out.path(), panel, project});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(out.entryList(QDir::Files, QDir::Name), (QStringList{"design.jpg", "undead.jpg"}));
+        QVERIFY(readTestFile(out.filePath(QStringLiteral("undead.jpg"))) == panelPicture);
+        QVERIFY(readTestFile(out.filePath(QStringLiteral("design.jpg"))) == projectPicture);
+    }
+
+    // Each file that fails is one line on standard error; the others are still made.
+    void failuresAreOneLineEach_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("lines"); // %1: the folder
+        QTest::addColumn<QStringList>("made");
+        QTest::newRow("missing panel")
+            << QStringList{"missing.VantrelPanel"}
+            << QStringList{"Vantrel: Cannot open file %1/missing.VantrelPanel."} << QStringList();
+        QTest::newRow("newer panel, then a good one")
+            << QStringList{"newer.VantrelPanel", "good.VantrelPanel"}
+            << QStringList{"Vantrel: Cannot open the panel file %1/newer.VantrelPanel. It was saved by a "
+                           "newer "
+                           "Vantrel (panel format version 7); this version opens panel files up to format "
+                           "version 1."}
+            << QStringList{"good.jpg"};
+        QTest::newRow("unknown item")
+            << QStringList{"unknown.VantrelPanel"}
+            << QStringList{"Vantrel: Cannot open the panel file %1/unknown.VantrelPanel. "
+                           "Item slot 2 holds \"item999\", which is no item of this "
+                           "version of Vantrel."}
+            << QStringList();
+        QTest::newRow("another kind of file")
+            << QStringList{"notes.txt"}
+            << QStringList{"Vantrel: %1/notes.txt is neither a panel file nor a "
+                           "project file: its name ends in neither "
+                           ".VantrelPanel nor .Vantrel."}
+            << QStringList();
+        QTest::newRow("two files, one picture name")
+            << QStringList{"good.VantrelPanel", "good.Vantrel"}
+            << QStringList{"Vantrel: %1/good.Vantrel would overwrite the picture %1/out/good.jpg made from "
+                           "another file."}
+            << QStringList{"good.jpg"};
+    }
+
+    void failuresAreOneLineEach()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, made);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir work;
+        QDir out(work.filePath(QStringLiteral("out")));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        PanelRecord unknown;
+        unknown.slots[1] = QStringLiteral("item999");
+        QVERIFY(
+            writeTestFile(work.filePath(QStringLiteral("unknown.VantrelPanel")), panelFileBytes(unknown)));
+        QVERIFY(
+            writeTestFile(work.filePath(QStringLiteral("good.VantrelPanel")), panelFileBytes(PanelRecord())));
+        QVERIFY(writeTestFile(work.filePath(QStringLiteral("good.Vantrel")), ""));
+        QVERIFY(writeTestFile(work.filePath(QStringLiteral("notes.txt")), ""));
+        QVERIFY(writeTestFile(work.filePath(QStringLiteral("newer.VantrelPanel")),
+                              panelFileBytes(PanelRecord()).replace("\"version\": 1", "\"version\": 7")));
+
+        QStringList arguments{QStringLiteral("--export-dir"), out.path()};
+        for (const QString &file : files)
+            arguments << work.filePath(file);
+        const Ran run = runWithoutDisplay(arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QStringList expected;
+        for (const QString &line : lines)
+            expected << line.arg(work.path()) + u'\n';
+        QCOMPARE(run.err, expected.join(QString()));
+        QCOMPARE(out.entryList(QDir::Files, QDir::Name), made);
+    }
+
+    // A picture that cannot be written is told; no half-written picture is left.
+    void unwritablePictureIsTold()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const QString panel = dir.filePath(QStringLiteral("any.VantrelPanel"));
+        QVERIFY(writeTestFile(panel, panelFileBytes(PanelRecord())));
+        const QString picture = dir.filePath(QStringLiteral("no/such/folder/any.jpg"));
+        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, panel});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QStringLiteral("Vantrel: Cannot create file %1.\n").arg(picture));
+        QVERIFY(!QFile::exists(picture));
+    }
+};
+
+VANTREL_TEST_MAIN(PanelExportTest)
+#include "tst_panel_export.moc"

@@ -1,0 +1,341 @@
+#include "base/error.h"
+#include "files/panel_file.h"
+#include "support/test_files.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <sys/stat.h>
+
+using namespace vantrel;
+
+namespace {
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.message();
+    }
+    return {};
+}
+
+// A portrait with every alpha level and colours that differ from pixel to pixel.
+QImage patternPortrait()
+{
+    QImage image(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 4, y * 4, (x * 7 + y * 13) & 255, (x + y * 64) & 255));
+    return image;
+}
+
+PanelRecord fullRecord()
+{
+    PanelRecord record;
+    const QStringList texts{"45-50",  "3",         "25",      "30",      "25",
+                            "MS 310", "Уровень 1", "650/650", "390/390", "Ἀχιλλεύς 英雄 😀",
+                            "+10",    "+1.2",      "+6",      "+3",      "+3"};
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        record.fields[i] = texts[i];
+    record.faction = 1;
+    record.minimap = false;
+    record.abilities = true;
+    record.slots = {"item4", "", "item107", "item55", "", "item23"};
+    record.portrait = patternPortrait();
+    return record;
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+QJsonObject fullObject()
+{
+    return QJsonDocument::fromJson(panelFileBytes(fullRecord())).object();
+}
+
+QByteArray bytesOf(const QJsonObject &root)
+{
+    return QJsonDocument(root).toJson();
+}
+
+// The full panel's file with one member set; an undefined value removes it.
+QByteArray withMember(const char *key, const QJsonValue &value)
+{
+    QJsonObject root = fullObject();
+    if (value.isUndefined())
+        root.remove(QLatin1String(key));
+    else
+        root.insert(QLatin1String(key), value);
+    return bytesOf(root);
+}
+
+// The same for a member of one of its objects.
+QByteArray withInnerMember(const char *object, const char *key, const QJsonValue &value)
+{
+    QJsonObject root = fullObject();
+    QJsonObject inner = root.value(QLatin1String(object)).toObject();
+    if (value.isUndefined())
+        inner.remove(QLatin1String(key));
+    else
+        inner.insert(QLatin1String(key), value);
+    root.insert(QLatin1String(object), inner);
+    return bytesOf(root);
+}
+
+QJsonArray items(const QJsonValue &first, int count = PanelRecord::kSlots)
+{
+    QJsonArray list{first};
+    while (list.size() < count)
+        list.append(QJsonValue());
+    return list;
+}
+
+QString base64Png(const QImage &image)
+{
+    return QString::fromLatin1(png(image).toBase64());
+}
+
+} // namespace
+
+// The panel file: what it keeps, how it looks, and the files it refuses.
+class PanelFileTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void savedPanelOpensTheSame_data()
+    {
+        QTest::addColumn<PanelRecord>("record");
+        QTest::newRow("empty panel, no portrait") << PanelRecord();
+        QTest::newRow("full panel, translucent portrait") << fullRecord();
+        PanelRecord scripts = fullRecord();
+        scripts.fields[9] = QStringLiteral("Кассандра Πηνελόπη 孫悟空 𠀋");
+        scripts.fields[0] = QStringLiteral("\"quoted\" \\ back\tslash\nnew line \u2028 \x01");
+        scripts.fields[14] = QString(kMaxPanelFieldText, QChar(0x4E2D));
+        scripts.faction = 0;
+        scripts.minimap = true;
+        scripts.abilities = false;
+        scripts.slots.fill(QStringLiteral("item109"));
+        QImage opaque(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize, QImage::Format_ARGB32);
+        opaque.fill(qRgb(12, 200, 99));
+        scripts.portrait = opaque;
+        QTest::newRow("three scripts, longest text, opaque portrait, full slots") << scripts;
+    }
+
+    void savedPanelOpensTheSame()
+    {
+        QFETCH(PanelRecord, record);
+        const QByteArray bytes = panelFileBytes(record);
+        const PanelRecord opened = panelRecordFromBytes(bytes);
+        QVERIFY(opened == record);
+        QCOMPARE(opened.portrait.format(),
+                 record.portrait.isNull() ? QImage::Format_Invalid : QImage::Format_ARGB32);
+        QCOMPARE(panelFileBytes(opened), bytes);
+
+        const QString path = dir.filePath(QStringLiteral("hero.VantrelPanel"));
+        writePanelFile(path, record);
+        QCOMPARE(readTestFile(path), bytes);
+        QVERIFY(readPanelFile(path) == record);
+    }
+
+    // The documented layout: readable JSON that another program can write.
+    void fileIsTheDocumentedJson()
+    {
+        const QByteArray bytes = panelFileBytes(fullRecord());
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(bytes.contains("\n    \"version\": 1\n}")); // indented, one member a line
+        QVERIFY(bytes.contains("Уровень 1"));               // texts as UTF-8, not escaped
+        QCOMPARE(root.value("format").toString(), QStringLiteral("Vantrel Panel"));
+        QCOMPARE(root.value("faction").toString(), QStringLiteral("undead"));
+        QCOMPARE(root.value("sections").toObject(), (QJsonObject{{"minimap", false}, {"abilities", true}}));
+        QCOMPARE(root.value("texts").toObject().value("heroName").toString(), fullRecord().fields[9]);
+        QCOMPARE(root.value("texts").toObject().value("attribute2Bonus").toString(), fullRecord().fields[14]);
+        QCOMPARE(root.value("texts").toObject().size(), PanelRecord::kFields);
+        QCOMPARE(root.value("items").toArray(),
+                 (QJsonArray{"item4", QJsonValue(), "item107", "item55", QJsonValue(), "item23"}));
+        const QImage portrait =
+            QImage::fromData(QByteArray::fromBase64(root.value("portrait").toString().toLatin1()), "PNG");
+        QCOMPARE(portrait.convertToFormat(QImage::Format_ARGB32), patternPortrait());
+        QVERIFY(QJsonDocument::fromJson(panelFileBytes(PanelRecord())).object().value("portrait").isNull());
+    }
+
+    // A written file of this version with members it does not know, and
+    // written by hand: members in any order, any spacing.
+    void unknownMembersAreIgnored()
+    {
+        QJsonObject root = fullObject();
+        root.insert("comment", "made by a script");
+        root.insert("tags", QJsonArray{1, "two", QJsonObject{{"three", 3}}});
+        QJsonObject sections = root.value("sections").toObject();
+        sections.insert("centre", true);
+        root.insert("sections", sections);
+        QJsonObject texts = root.value("texts").toObject();
+        texts.insert("manaBonus", "+5");
+        root.insert("texts", texts);
+        QVERIFY(panelRecordFromBytes(QJsonDocument(root).toJson(QJsonDocument::Compact)) == fullRecord());
+    }
+
+    // Every file that cannot be a panel's is refused with what is wrong.
+    void hostileBytesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // ending in "…": the message's start
+        const QByteArray whole = panelFileBytes(fullRecord());
+        const QString unparsed = QStringLiteral("It is not a panel file, or it is damaged or cut short (…");
+        QTest::newRow("empty file") << QByteArray() << unparsed;
+        QTest::newRow("cut short") << whole.first(whole.size() / 2) << unparsed;
+        QTest::newRow("cut before the end") << whole.chopped(2) << unparsed;
+        QTest::newRow("a project file") << QByteArray("45-50\r\n3\r\n") << unparsed;
+        QTest::newRow("two documents") << whole + whole << unparsed;
+        QTest::newRow("a list") << QByteArray("[1, 2]") << "It is not a panel file.";
+        QTest::newRow("other JSON") << QByteArray("{\"version\": 1}") << "It is not a panel file.";
+        QTest::newRow("other format") << withMember("format", "Vantrel Project") << "It is not a panel file.";
+        QTest::newRow("newer version")
+            << withMember("version", 2)
+            << "It was saved by a newer Vantrel (panel format version 2); this version opens panel files up "
+               "to format version 1.";
+        QTest::newRow("no version") << withMember("version", QJsonValue::Undefined)
+                                    << "It has no \"version\".";
+        QTest::newRow("version as text")
+            << withMember("version", "1") << "Its \"version\" is not a format version.";
+        QTest::newRow("version 0") << withMember("version", 0) << "Its \"version\" is not a format version.";
+        QTest::newRow("version 1.5") << withMember("version", 1.5)
+                                     << "Its \"version\" is not a format version.";
+        QTest::newRow("no texts") << withMember("texts", QJsonValue::Undefined) << "It has no \"texts\".";
+        QTest::newRow("texts as a list")
+            << withMember("texts", QJsonArray{}) << "Its \"texts\" is not an object.";
+        QTest::newRow("a text missing")
+            << withInnerMember("texts", "mana", QJsonValue::Undefined) << "It has no \"mana\" text.";
+        QTest::newRow("a number for a text")
+            << withInnerMember("texts", "level", 7) << "Its text \"level\" is not a string.";
+        QTest::newRow("null for a text")
+            << withInnerMember("texts", "level", QJsonValue()) << "Its text \"level\" is not a string.";
+        QTest::newRow("text too long")
+            << withInnerMember("texts", "heroName", QString(kMaxPanelFieldText + 1, u'x'))
+            << "Its text \"heroName\" is longer than a field holds (32767 characters).";
+        QTest::newRow("lone surrogate")
+            << QByteArray(whole).replace("\"heroName\": \"", "\"heroName\": \"\\ud800")
+            << "Its text \"heroName\" holds a broken character.";
+        QTest::newRow("unknown faction")
+            << withMember("faction", "orcs") << "Its \"faction\" is neither \"elves\" nor \"undead\".";
+        QTest::newRow("faction by number")
+            << withMember("faction", 1) << "Its \"faction\" is neither \"elves\" nor \"undead\".";
+        QTest::newRow("no sections") << withMember("sections", QJsonValue::Undefined)
+                                     << "It has no \"sections\".";
+        QTest::newRow("switch as text") << withInnerMember("sections", "minimap", "yes")
+                                        << "Its section \"minimap\" is not true or false.";
+        QTest::newRow("switch missing") << withInnerMember("sections", "abilities", QJsonValue::Undefined)
+                                        << "It has no \"abilities\" section.";
+        QTest::newRow("five slots") << withMember("items", items(QJsonValue(), 5))
+                                    << "Its \"items\" is not a list of 6 slots.";
+        QTest::newRow("items as object")
+            << withMember("items", QJsonObject{}) << "Its \"items\" is not a list of 6 slots.";
+        QTest::newRow("item by number") << withMember("items", items(4)) << "Its item slot 1 names no item.";
+        QTest::newRow("item by empty name")
+            << withMember("items", items("")) << "Its item slot 1 names no item.";
+        QTest::newRow("no portrait member")
+            << withMember("portrait", QJsonValue::Undefined) << "It has no \"portrait\".";
+        QTest::newRow("portrait as number")
+            << withMember("portrait", 64) << "Its \"portrait\" is neither a PNG picture in base64 nor null.";
+        QTest::newRow("portrait not base64")
+            << withMember("portrait", "not*base64") << "Its portrait is not in base64.";
+        QTest::newRow("portrait a JPEG")
+            << withMember("portrait", QString::fromLatin1(QByteArray("\xFF\xD8\xFF\xE0 JFIF").toBase64()))
+            << "Its portrait is not a PNG picture.";
+        QTest::newRow("portrait 32 x 32")
+            << withMember("portrait", base64Png(patternPortrait().copy(0, 0, 32, 32)))
+            << "Its portrait is 32 x 32 pixels; a panel's portrait is 64 x 64.";
+        QTest::newRow("portrait 64 x 65")
+            << withMember("portrait", base64Png(QImage(64, 65, QImage::Format_RGB32)))
+            << "Its portrait is 64 x 65 pixels; a panel's portrait is 64 x 64.";
+        const QByteArray portraitPng = png(patternPortrait());
+        QTest::newRow("portrait cut short")
+            << withMember("portrait",
+                          QString::fromLatin1(portraitPng.first(portraitPng.size() / 2).toBase64()))
+            << "Its portrait cannot be decoded (Unable to read image data).";
+        QTest::newRow("larger than the cap")
+            << QByteArray(whole).replace("\"format\"", QByteArray(kMaxPanelFileSize, ' ') + "\"format\"")
+            << "It is larger than a panel file can be (4 MB).";
+    }
+
+    void hostileBytesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString error = errorOf([&] { panelRecordFromBytes(bytes); });
+        if (message.endsWith(QChar(0x2026)))
+            QVERIFY2(error.startsWith(message.chopped(1)), qPrintable(error));
+        else
+            QCOMPARE(error, message);
+    }
+
+    // A file names itself in the message; one past the size cap is not read whole.
+    void readingAFileNamesIt()
+    {
+        const QString path = dir.filePath(QStringLiteral("broken.VantrelPanel"));
+        QVERIFY(writeTestFile(path, "{"));
+        QCOMPARE(
+            errorOf([&] { readPanelFile(path); }),
+            QStringLiteral("Cannot open the panel file %1. It is not a panel file, or it is damaged or cut "
+                           "short (unterminated object at byte 1).")
+                .arg(path));
+        const QString huge = dir.filePath(QStringLiteral("huge.VantrelPanel"));
+        QVERIFY(writeTestFile(huge, QByteArray(kMaxPanelFileSize + 100, ' ')));
+        QCOMPARE(
+            errorOf([&] { readPanelFile(huge); }),
+            QStringLiteral("Cannot open the panel file %1. It is larger than a panel file can be (4 MB).")
+                .arg(huge));
+        const QString missing = dir.filePath(QStringLiteral("missing.VantrelPanel"));
+        QCOMPARE(errorOf([&] { readPanelFile(missing); }),
+                 QStringLiteral("Cannot open file %1").arg(missing));
+    }
+
+    // A failed save leaves the file that was there.
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("kept.VantrelPanel"));
+        QVERIFY(writeTestFile(path, "old"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        QCOMPARE(errorOf([&] { writePanelFile(path, fullRecord()); }),
+                 QStringLiteral("Cannot create file %1").arg(path));
+        QCOMPARE(readTestFile(path), QByteArray("old"));
+    }
+
+    void panelFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("panel") << "/tmp/hero.VantrelPanel" << true;
+        QTest::newRow("any case") << "/tmp/HERO.vantrelpanel" << true;
+        QTest::newRow("project") << "/tmp/hero.Vantrel" << false;
+        QTest::newRow("extension first") << "/tmp/hero.VantrelPanel.txt" << false;
+    }
+
+    void panelFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, panel);
+        QCOMPARE(isPanelFileName(name), panel);
+    }
+};
+
+QTEST_GUILESS_MAIN(PanelFileTest)
+#include "tst_panel_file.moc"
