@@ -1,6 +1,7 @@
 #include "assets/builtin_pictures.h"
 #include "assets/picture_manifest.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -44,6 +45,69 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(icons.size(), kItemIcons);
+    }
+
+    // Every icon has a short name of its own that reads as a caption.
+    void everyItemIconHasItsOwnName()
+    {
+        QSet<QString> names;
+        for (const auto &row : kItemGrid) {
+            for (const char *icon : row) {
+                if (!icon)
+                    continue;
+                const QString name = itemName(QLatin1String(icon));
+                QVERIFY2(!name.isEmpty(), icon);
+                QVERIFY2(!names.contains(name), qPrintable(name));
+                names.insert(name);
+                QVERIFY2(name.front().isUpper() && name == name.trimmed() && name.size() <= 48,
+                         qPrintable(name));
+                QVERIFY2(name.contains(QRegularExpression(QStringLiteral("^[А-ЯЁ][а-яё]"))),
+                         qPrintable(name));
+            }
+        }
+        QCOMPARE(names.size(), kItemIcons);
+    }
+
+    // The grid shows one kind a column in five looks, row by row as the
+    // generator draws them; a name on the wrong icon shows here.
+    void itemNamesFollowTheGrid_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first cell") << 0 << 0 << QStringLiteral("Длинный меч");
+        QTest::newRow("last sword") << 4 << 0 << QStringLiteral("Пылающий меч");
+        QTest::newRow("the wider box") << 3 << 1 << QStringLiteral("Тесак с отверстием");
+        QTest::newRow("the higher box") << 2 << 1 << QStringLiteral("Бородовидный топор");
+        QTest::newRow("crossbow") << 2 << 3 << QStringLiteral("Арбалет");
+        QTest::newRow("crown") << 3 << 7 << QStringLiteral("Корона");
+        QTest::newRow("last scroll") << 4 << 17 << QStringLiteral("Развёрнутая карта");
+        QTest::newRow("the book alone in its column")
+            << 4 << 18 << QStringLiteral("Книга в красном переплёте с самоцветом");
+    }
+
+    void itemNamesFollowTheGrid()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QCOMPARE(itemName(QLatin1String(kItemGrid[row][column])), name);
+    }
+
+    void otherElementsHaveNoItemName_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("slot") << QStringLiteral("Image5");
+        QTest::newRow("picker's close button") << QStringLiteral("Image28");
+        QTest::newRow("a name the grid lacks") << QStringLiteral("Image110");
+        QTest::newRow("a prefix of an icon's name") << QStringLiteral("Image10");
+        QTest::newRow("empty") << QString();
+    }
+
+    void otherElementsHaveNoItemName()
+    {
+        QFETCH(QString, element);
+        QCOMPARE(itemName(element), QString());
     }
 };
 

@@ -73,6 +73,9 @@ QString itemIconPicture(const char *icon);
 QString itemId(const char *icon);
 // The grid's icon of that identifier, or nullptr when none has it.
 const char *itemIconOfId(const QString &id);
+// What the item icon of that name shows, as the player reads it: its kind
+// and look, in a few Russian words; empty for a name the grid lacks.
+QString itemName(const QString &icon);
 
 struct BuiltInPictureFile
 {
