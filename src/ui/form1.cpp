@@ -86,9 +86,12 @@ TForm1::TForm1(Prompts &prompts)
         if (!row.picture.isEmpty())
             element<ImageBox>(QLatin1String(row.name))->setPicture(pictures.value(row.picture));
     }
+    // A screen reader names the faction box by its caption.
+    element<LabelBox>(QStringLiteral("Label3"))->setBuddy(element(QStringLiteral("ComboBox1")));
     applyTabOrder();
     createParts();
     bindTransfers();
+    bindKeyboard();
     // Fixed single border: the window keeps its size. A window manager
     // maximises only a window it may resize, so no maximise button is asked for.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -147,6 +150,15 @@ QWidget *TForm1::createElement(const ElementSpec &row)
     }
 
     widget->setObjectName(QLatin1String(row.name));
+    if (const ElementTexts *texts = elementTexts(row.name)) {
+        widget->setAccessibleName(QString::fromUtf8(texts->accessibleName));
+        if (texts->description)
+            widget->setAccessibleDescription(QString::fromUtf8(texts->description));
+        if (texts->toolTip)
+            widget->setToolTip(QString::fromUtf8(texts->toolTip));
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            combo->lineEdit()->setAccessibleName(widget->accessibleName());
+    }
     if (row.kind == ElementKind::Label)
         widget->move(row.rect.topLeft());
     else
@@ -185,6 +197,7 @@ void TForm1::connectHandler(Sender *sender, Signal signal, Handler handler)
 void TForm1::bindEvents(QWidget *widget, const ElementSpec &row)
 {
     if (auto *box = qobject_cast<ImageBox *>(widget)) {
+        box->setPressable(row.onClick != nullptr);
         connectHandler(box, &ImageBox::clicked, row.onClick);
         connectHandler(box, &ImageBox::mouseMoved, row.onMouseMove);
     } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {

@@ -109,6 +109,8 @@ private:
     QWidget *createElement(const ElementSpec &row);
     void bindTransfers();
     void openPanelMenu(QWidget *part, QPoint pos);
+    void bindKeyboard();
+    void openMenuAtFocus();
     void bindEvents(QWidget *widget, const ElementSpec &row);
     template <typename Sender, typename Signal>
     void connectHandler(Sender *sender, Signal signal, Handler handler);

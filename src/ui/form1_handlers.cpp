@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "assets/picture_manifest.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
 #include "ui/panel_switches.h"
@@ -49,7 +50,7 @@ void TForm1::Image11Click(QWidget *sender)
 
 void TForm1::Image4Click(QWidget *sender)
 {
-    m_itemSlots->putItem(static_cast<ImageBox *>(sender)->picture());
+    m_itemSlots->putItem(static_cast<ImageBox *>(sender)->picture(), itemName(sender->objectName()));
 }
 
 void TForm1::Image28Click(QWidget *)

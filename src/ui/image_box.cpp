@@ -1,12 +1,52 @@
 #include "ui/image_box.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vantrel {
 
+namespace {
+
+// The widget's own accessible interface is also its action interface.
+class AccessibleImageBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleImageBox(ImageBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override
+    {
+        return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        return box()->isPressable() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && box()->isPressable())
+            box()->press();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    ImageBox *box() const { return static_cast<ImageBox *>(widget()); }
+};
+
+QAccessibleInterface *accessibleImageBox(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ImageBox::staticMetaObject.className()))
+        return new AccessibleImageBox(static_cast<ImageBox *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ImageBox::ImageBox(ImageMode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
+    static const bool accessible = (QAccessible::installFactory(accessibleImageBox), true);
+    Q_UNUSED(accessible);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
 }

@@ -10,6 +10,8 @@ namespace vantrel {
 // A graphic element that shows at most one picture by the drawing rule. It
 // paints nothing without a picture but still takes every mouse event over
 // its whole rectangle; nothing it receives reaches the elements beneath.
+// A pressable box is a button to assistive technology, with a press action
+// that clicks it; any other box is a graphic.
 class ImageBox : public QWidget
 {
     Q_OBJECT
@@ -28,6 +30,11 @@ public:
     // that part's pixels is drawn as the whole one would be.
     VisiblePart visiblePart() const;
 
+    bool isPressable() const { return m_pressable; }
+    void setPressable(bool pressable) { m_pressable = pressable; }
+    // What a click does, without the mouse.
+    void press() { Q_EMIT clicked(); }
+
 Q_SIGNALS:
     void clicked();
     void mouseMoved();
@@ -45,6 +52,7 @@ private:
     Picture m_picture;
     mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
     bool m_pressed = false;
+    bool m_pressable = false;
 };
 
 } // namespace vantrel

@@ -1,13 +1,174 @@
 #include "ui/item_slots.h"
 
+#include "assets/picture_manifest.h"
 #include "base/error.h"
 #include "ui/image_box.h"
+#include "ui/keyboard_frame.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace vantrel {
 
-ItemSlots::ItemSlots(const Slots &slots, QWidget &picker) : m_slots(slots), m_picker(picker)
+namespace {
+
+const char kEmptySlotTip[] = "Щёлкните, чтобы выбрать предмет для этого слота";
+const char kRemoveTip[] = "Убрать предмет из слота";
+
+} // namespace
+
+// The picker's keyboard: a highlight on one cell of the grid, moved by the
+// arrow keys over the cells that hold an icon.
+class ItemSlots::PickerKeys : public QObject
 {
+public:
+    PickerKeys(ItemSlots &slots, QWidget &picker) : m_slots(slots), m_picker(picker)
+    {
+        for (int row = 0; row < kItemGridRows; ++row) {
+            for (int column = 0; column < kItemGridColumns; ++column) {
+                if (const char *name = kItemGrid[row][column])
+                    m_icons[row][column] = picker.findChild<ImageBox *>(QLatin1String(name));
+            }
+        }
+        // The highlight lies beside the picker on the window, never in the panel picture.
+        QWidget *host = picker.window() != &picker ? picker.window() : &picker;
+        m_highlight = new KeyboardFrame(host);
+        m_highlight->setObjectName(QStringLiteral("PickerHighlight"));
+        picker.installEventFilter(this);
+    }
+
+    ~PickerKeys() override
+    {
+        if (m_highlight)
+            delete m_highlight.data();
+    }
+
+    void takeKeyboard()
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused != &m_picker)
+            m_returnFocus = focused;
+        m_row = m_column = 0;
+        m_picker.setFocus(Qt::ShortcutFocusReason);
+        showHighlight();
+    }
+
+    void giveKeyboardBack()
+    {
+        if (!m_picker.hasFocus())
+            return;
+        if (m_returnFocus)
+            m_returnFocus->setFocus(Qt::ShortcutFocusReason);
+        else
+            m_picker.clearFocus();
+    }
+
+    ImageBox *highlighted() const
+    {
+        return m_highlight && m_highlight->isVisible() ? qobject_cast<ImageBox *>(m_highlight->target())
+                                                       : nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            showHighlight();
+            return false;
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            if (m_highlight)
+                m_highlight->frame(nullptr);
+            return false;
+        case QEvent::KeyPress:
+            return keyPress(*static_cast<QKeyEvent *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool keyPress(const QKeyEvent &key)
+    {
+        if (key.modifiers() & ~Qt::KeypadModifier)
+            return false;
+        switch (key.key()) {
+        case Qt::Key_Left:
+            move(0, -1);
+            return true;
+        case Qt::Key_Right:
+            move(0, 1);
+            return true;
+        case Qt::Key_Up:
+            move(-1, 0);
+            return true;
+        case Qt::Key_Down:
+            move(1, 0);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ImageBox *icon = highlighted())
+                icon->press();
+            return true;
+        case Qt::Key_Escape:
+            giveKeyboardBack();
+            m_slots.closePicker();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Steps over empty cells; at the grid's edge the highlight stays.
+    void move(int rowStep, int columnStep)
+    {
+        for (int row = m_row + rowStep, column = m_column + columnStep;
+             row >= 0 && row < kItemGridRows && column >= 0 && column < kItemGridColumns;
+             row += rowStep, column += columnStep) {
+            if (m_icons[row][column]) {
+                m_row = row;
+                m_column = column;
+                break;
+            }
+        }
+        showHighlight();
+    }
+
+    void showHighlight()
+    {
+        if (m_highlight && m_picker.hasFocus())
+            m_highlight->frame(m_icons[m_row][m_column]);
+    }
+
+    ItemSlots &m_slots;
+    QWidget &m_picker;
+    QPointer<KeyboardFrame> m_highlight; // the window may delete it first
+    QPointer<QWidget> m_returnFocus;
+    std::array<std::array<ImageBox *, kItemGridColumns>, kItemGridRows> m_icons{};
+    int m_row = 0;
+    int m_column = 0;
+};
+
+ItemSlots::ItemSlots(const Slots &slots, QWidget &picker)
+    : m_slots(slots), m_picker(picker), m_keys(std::make_unique<PickerKeys>(*this, picker))
+{
+    for (int number = 1; number <= kItemSlotCount; ++number) {
+        ImageBox *removeButton = slot(number).removeButton;
+        removeButton->setAccessibleName(QStringLiteral("Убрать предмет из слота %1").arg(number));
+        removeButton->setToolTip(QString::fromUtf8(kRemoveTip));
+        describeSlot(number);
+    }
+    for (ImageBox *icon : picker.findChildren<ImageBox *>()) {
+        const QString name = itemName(icon->objectName());
+        if (name.isEmpty())
+            continue;
+        icon->setAccessibleName(name);
+        icon->setToolTip(name);
+    }
 }
+
+ItemSlots::~ItemSlots() = default;
 
 int ItemSlots::slotOf(const QWidget *slotOrRemoveButton) const
 {
@@ -24,20 +185,32 @@ void ItemSlots::chooseSlot(int number)
     m_picker.show();
 }
 
-void ItemSlots::putItem(const Picture &icon)
+void ItemSlots::chooseSlotFromKeyboard(int number)
 {
-    if (m_activeSlot >= 1 && m_activeSlot <= kItemSlotCount)
-        slot(m_activeSlot).box->setPicture(icon);
+    chooseSlot(number);
+    m_keys->takeKeyboard();
+}
+
+void ItemSlots::putItem(const Picture &icon, const QString &name)
+{
+    if (m_activeSlot < 1 || m_activeSlot > kItemSlotCount)
+        return;
+    slot(m_activeSlot).box->setPicture(icon);
+    m_itemNames[m_activeSlot - 1] = name;
+    describeSlot(m_activeSlot);
 }
 
 void ItemSlots::closePicker()
 {
+    m_keys->giveKeyboardBack();
     m_picker.hide();
 }
 
 void ItemSlots::clearSlot(int number)
 {
     slot(number).box->clearPicture();
+    m_itemNames[number - 1].clear();
+    describeSlot(number);
 }
 
 void ItemSlots::clearAllSlots()
@@ -55,6 +228,34 @@ void ItemSlots::hideRemoveButtons()
 {
     for (const Slot &s : m_slots)
         s.removeButton->hide();
+}
+
+bool ItemSlots::isFilled(int number) const
+{
+    return !slot(number).box->picture().isNull();
+}
+
+QString ItemSlots::slotCaption(int number) const
+{
+    const QString caption = QStringLiteral("Слот %1").arg(number);
+    const QString &item = m_itemNames[number - 1];
+    return item.isEmpty() ? caption : caption + QStringLiteral(": ") + item;
+}
+
+ImageBox *ItemSlots::highlightedIcon() const
+{
+    return m_keys->highlighted();
+}
+
+// An empty slot tells what a click does; a filled one, what it holds.
+void ItemSlots::describeSlot(int number)
+{
+    ImageBox *box = slot(number).box;
+    box->setAccessibleName(slotCaption(number));
+    const QString &item = m_itemNames[number - 1];
+    box->setToolTip(!isFilled(number) ? QString::fromUtf8(kEmptySlotTip)
+                    : item.isEmpty()  ? slotCaption(number)
+                                      : item);
 }
 
 } // namespace vantrel

@@ -2,19 +2,31 @@
 
 #include "ui/panel_elements.h"
 
+#include <QList>
+#include <QPointer>
+#include <QString>
+
 #include <array>
+#include <memory>
 
 class QWidget;
 
 namespace vantrel {
 
 class ImageBox;
+class KeyboardFrame;
 class Picture;
 
 // The six item slots and the item picker that fills them: a click on a slot
 // makes it the active slot and opens the picker, a click on an icon puts it
 // into the active slot, a slot's remove button empties it. Slots are
 // numbered 1 to kItemSlotCount in reading order.
+//
+// Each slot, remove button and icon carries its name for assistive
+// technology and as its tooltip; a slot's follows the item it holds. The
+// picker opened from the keyboard takes the focus: the arrow keys move a
+// highlight over its icons, Enter puts the highlighted one into the slot and
+// Esc closes it.
 class ItemSlots
 {
 public:
@@ -25,8 +37,10 @@ public:
     };
     using Slots = std::array<Slot, kItemSlotCount>;
 
-    // The slots in slot number order, and the picker panel.
+    // The slots in slot number order, and the picker panel, whose item icons
+    // are its children named as in the picker's grid.
     ItemSlots(const Slots &slots, QWidget &picker);
+    ~ItemSlots();
 
     // The slot (1 to kItemSlotCount) that item icons fill; 0 before any slot
     // was chosen.
@@ -37,8 +51,12 @@ public:
 
     // Makes the slot the active one and opens the picker.
     void chooseSlot(int number);
-    // The icon's picture goes into the active slot; with none active nothing changes.
-    void putItem(const Picture &icon);
+    // As chooseSlot, and the picker takes the keyboard with its first icon
+    // highlighted; Esc gives the keyboard back where it was.
+    void chooseSlotFromKeyboard(int number);
+    // The icon's picture goes into the active slot; with none active nothing
+    // changes. The name says what the item is.
+    void putItem(const Picture &icon, const QString &name = {});
     void closePicker();
     void clearSlot(int number);
     void clearAllSlots();
@@ -46,11 +64,22 @@ public:
     void showRemoveButton(int number);
     void hideRemoveButtons();
 
+    bool isFilled(int number) const;
+    // "Слот N", with the name of the item it holds.
+    QString slotCaption(int number) const;
+    // The icon the picker's keyboard highlight is on; nullptr while it has none.
+    ImageBox *highlightedIcon() const;
+
 private:
+    class PickerKeys;
+
     const Slot &slot(int number) const { return m_slots[number - 1]; }
+    void describeSlot(int number);
 
     Slots m_slots;
+    std::array<QString, kItemSlotCount> m_itemNames;
     QWidget &m_picker;
+    std::unique_ptr<PickerKeys> m_keys;
     int m_activeSlot = 0;
 };
 

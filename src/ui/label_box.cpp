@@ -7,7 +7,7 @@
 namespace vantrel {
 
 LabelBox::LabelBox(const QString &caption, const QFont &font, const QColor &colour, QWidget *parent)
-    : QWidget(parent), m_caption(caption), m_colour(colour)
+    : QLabel(caption, parent), m_caption(caption), m_colour(colour)
 {
     setFont(font);
     setAttribute(Qt::WA_NoMousePropagation);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
-#include <QWidget>
 
 namespace vantrel {
 
 // A graphic text element: its box, sized to the caption from a fixed
 // top-left corner, is filled with black and the caption drawn on one line.
-class LabelBox : public QWidget
+// It is a label to assistive technology, and can name the element it is for
+// (its buddy).
+class LabelBox : public QLabel
 {
     Q_OBJECT
 

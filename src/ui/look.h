@@ -17,6 +17,8 @@ inline const QColor clWindowText(0, 0, 0);
 inline const QColor clWindowFrame(100, 100, 100);
 inline const QColor clBtnHighlight(255, 255, 255);
 inline const QColor clBtnShadow(160, 160, 160);
+// The ring that shows the keyboard's place on the panel and in the picker.
+inline const QColor clKeyboardFrame(255, 220, 0);
 
 // Bonus stays last: the font table has one row a role, in this order.
 enum class FontRole { Window, Control, Credit, Field, HitPoints, Mana, Bonus };

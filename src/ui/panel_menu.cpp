@@ -1,6 +1,23 @@
 #include "ui/panel_menu.h"
 
+#include "ui/item_slots.h"
+
 namespace vantrel {
+
+namespace {
+
+// A submenu whose entries stand for the slots 1, 2, …; the item that opens
+// the submenu is returned.
+QAction *addSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(int))
+{
+    QMenu *slotMenu = menu.addMenu(caption);
+    QObject::connect(slotMenu, &QMenu::triggered, &menu, [&menu, chosen](QAction *entry) {
+        Q_EMIT(menu.*chosen)(entry->data().toInt());
+    });
+    return slotMenu->menuAction();
+}
+
+} // namespace
 
 PanelMenu::PanelMenu(QWidget *parent)
     : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
@@ -9,10 +26,13 @@ PanelMenu::PanelMenu(QWidget *parent)
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),
       fillPortrait(addAction(QStringLiteral("Заполнить портрет"))),
+      chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
+      removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
       savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
       openPanel(addAction(QStringLiteral("Открыть панель…")))
 {
     setObjectName(QStringLiteral("PanelMenu"));
+    insertSeparator(chooseItem);
 }
 
 void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait)
@@ -25,6 +45,20 @@ void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrai
         reduce->setEnabled(canReducePortrait);
     }
     popup(globalPos);
+}
+
+void PanelMenu::showItemSlots(const ItemSlots &slots)
+{
+    QMenu *choose = chooseItem->menu();
+    QMenu *remove = removeItem->menu();
+    choose->clear();
+    remove->clear();
+    for (int number = 1; number <= kItemSlotCount; ++number) {
+        choose->addAction(slots.slotCaption(number))->setData(number);
+        if (slots.isFilled(number))
+            remove->addAction(slots.slotCaption(number))->setData(number);
+    }
+    removeItem->setEnabled(!remove->isEmpty());
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "base/error_box.h"
 #include "ui/file_drop_target.h"
 #include "ui/image_box.h"
+#include "ui/item_slots.h"
 #include "ui/label_box.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_menu.h"
@@ -35,6 +36,11 @@ void TForm1::bindTransfers()
     onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
     onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });
     onChoice(m_panelMenu->openPanel, [this] { m_panelCommands->openPanel(); });
+    connect(m_panelMenu, &PanelMenu::slotChosen, this, [this](int number) {
+        runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
+    });
+    connect(m_panelMenu, &PanelMenu::slotEmptied, this,
+            [this](int number) { runGuarded(m_prompts, [&] { m_itemSlots->clearSlot(number); }); });
 
     // Graphic elements keep right clicks from their parent, so each asks for
     // the menu itself; edit fields keep their own text menu.
@@ -76,6 +82,7 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
 {
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
+    m_panelMenu->showItemSlots(*m_itemSlots);
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
                         holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
                         m_portrait->canReduce());

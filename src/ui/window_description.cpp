@@ -85,6 +85,38 @@ const MenuItemSpec kMenuItems[] = {
     {"N6", nullptr, "Выход",          &T::N6Click},
 };
 
+// What a click, a right click and a drop do on the portrait.
+constexpr char kPortraitActions[] = "Щелчок: загрузить портрет из файла.\nПравый щелчок: меню с командами портрета.\nПеретащите сюда файл картинки, чтобы загрузить его.";
+const ElementTexts kElementTexts[] = {
+//   name         accessible name            description                                                   tooltip
+    {"Edit1",     "Урон",                    nullptr,                                                      nullptr},
+    {"Edit2",     "Броня",                   nullptr,                                                      nullptr},
+    {"Edit3",     "Атрибут 1",               "Первый атрибут героя, верхняя строка",                       nullptr},
+    {"Edit4",     "Атрибут 2",               "Второй атрибут героя, средняя строка",                       nullptr},
+    {"Edit5",     "Атрибут 3",               "Третий атрибут героя, нижняя строка",                        nullptr},
+    {"Edit6",     "Скорость передвижения",   nullptr,                                                      nullptr},
+    {"Edit7",     "Уровень",                 nullptr,                                                      nullptr},
+    {"Edit8",     "Здоровье",                "Очки здоровья героя: текущие и наибольшие",                  nullptr},
+    {"Edit9",     "Мана",                    "Мана героя: текущая и наибольшая",                           nullptr},
+    {"Edit10",    "Имя героя",               nullptr,                                                      nullptr},
+    {"Edit11",    "Бонус к урону",           "Зелёная прибавка справа от урона",                           nullptr},
+    {"Edit12",    "Бонус к броне",           "Зелёная прибавка справа от брони",                           nullptr},
+    {"Edit13",    "Бонус к атрибуту 1",      "Зелёная прибавка справа от первого атрибута",                nullptr},
+    {"Edit15",    "Бонус к атрибуту 2",      "Зелёная прибавка справа от второго атрибута",                nullptr},
+    {"Edit14",    "Бонус к атрибуту 3",      "Зелёная прибавка справа от третьего атрибута",               nullptr},
+    {"ComboBox1", "Интерфейс:",              "Облик панели: фракция",                                      nullptr},
+    {"Image108",  "Портрет",                 kPortraitActions,                                             kPortraitActions},
+    {"Image39",   "Значок атрибутов",        nullptr,                                                      nullptr},
+    {"Image2",    "Мини карта",              nullptr,                                                      nullptr},
+    {"Image110",  "Мини карта",              nullptr,                                                      nullptr},
+    {"Image1",    "Центр панели",            nullptr,                                                      nullptr},
+    {"Image111",  "Центр панели",            nullptr,                                                      nullptr},
+    {"Image3",    "Способности",             nullptr,                                                      nullptr},
+    {"Image112",  "Способности",             nullptr,                                                      nullptr},
+    {"Panel1",    "Выбор предмета",          "Стрелки выбирают предмет, Enter кладёт его в слот, Esc закрывает выбор", nullptr},
+    {"Image28",   "Закрыть выбор предмета",  nullptr,                                                      "Закрыть выбор предмета"},
+};
+
 using Mode = FileDialogRequest::Mode;
 const FileDialogSpec kFileDialogs[] = {
 //   name                  mode        filter                                  initial name  preview
@@ -150,6 +182,15 @@ std::span<const MenuItemSpec> menuItems()
 std::span<const FileDialogSpec> fileDialogs()
 {
     return kFileDialogs;
+}
+
+const ElementTexts *elementTexts(const char *name)
+{
+    for (const ElementTexts &texts : kElementTexts) {
+        if (qstrcmp(texts.name, name) == 0)
+            return &texts;
+    }
+    return nullptr;
 }
 
 const FileDialogSpec &fileDialogSpec(const char *name)

@@ -70,12 +70,25 @@ struct WindowSpec
     Handler onMouseMove;
 };
 
+// What assistive technology and tooltips tell of an element beyond its
+// caption, in the window's language. The item slots, their remove buttons and
+// the item icons are told of by the item slots themselves.
+struct ElementTexts
+{
+    const char *name;
+    const char *accessibleName;
+    const char *description; // nullptr: the name says it all
+    const char *toolTip;     // nullptr: none
+};
+
 const WindowSpec &windowSpec();
 // Every element of the window in creation order: graphic elements first, so
 // that every windowed element lies above them.
 const std::vector<ElementSpec> &windowElements();
 std::span<const MenuItemSpec> menuItems();
 std::span<const FileDialogSpec> fileDialogs();
+// The texts of the element of that name; nullptr for one without any.
+const ElementTexts *elementTexts(const char *name);
 // The file dialog of that name; throws Error when there is none.
 const FileDialogSpec &fileDialogSpec(const char *name);
 

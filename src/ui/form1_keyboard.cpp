@@ -1,0 +1,59 @@
+#include "ui/form1.h"
+
+#include "base/error_box.h"
+#include "ui/item_slots.h"
+#include "ui/keyboard_frame.h"
+#include "ui/panel_menu.h"
+#include "ui/picture_commands.h"
+#include "ui/portrait_commands.h"
+#include "ui/transfer_data.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QShortcut>
+
+// The keyboard's way to what the mouse reaches on the panel: the panel's
+// context menu (and through it the item slots, the picker and the portrait),
+// the "Проект" menu, and a focus ring that shows on the black panel.
+
+namespace vantrel {
+
+void TForm1::bindKeyboard()
+{
+    for (const QKeySequence &keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { runGuarded(m_prompts, [this] { openMenuAtFocus(); }); });
+    }
+    auto *projectKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(projectKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(findChild<QMenu *>(QStringLiteral("N1"))->menuAction()); });
+
+    new FocusFrame(*m_clientArea, this, {element(QStringLiteral("Panel1"))});
+}
+
+// An edit field (the faction box's text too) keeps its own text menu; anywhere else the whole panel menu
+// opens where the keyboard is, with no item highlighted.
+void TForm1::openMenuAtFocus()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) &&
+        (qobject_cast<QLineEdit *>(focused) || qobject_cast<QComboBox *>(focused))) {
+        const QPoint inside = focused->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, inside, focused->mapToGlobal(inside));
+        QCoreApplication::sendEvent(focused, &request);
+        return;
+    }
+    const QPoint at = focused && m_clientArea->isAncestorOf(focused)
+                          ? focused->mapToGlobal(focused->rect().center())
+                          : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
+    m_panelMenu->showItemSlots(*m_itemSlots);
+    m_panelMenu->openAt(at, true, holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
+                        m_portrait->canReduce());
+}
+
+} // namespace vantrel

@@ -1,0 +1,264 @@
+#include "assets/picture_manifest.h"
+#include "support/form_fixture.h"
+#include "support/test_main.h"
+#include "ui/panel_elements.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QComboBox>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace vantrel;
+
+// What assistive technology reads of the window, through Qt's own
+// accessibility interfaces (the tree the desktop's screen readers are given),
+// and the tooltips.
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> f;
+
+    static QAccessibleInterface *accessible(QWidget *widget)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        Q_ASSERT(face);
+        return face;
+    }
+    static void press(QWidget *widget)
+    {
+        QAccessibleActionInterface *actions = accessible(widget)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // Every interface under this one, whatever it shows now.
+    static void collect(QAccessibleInterface *face, QList<QAccessibleInterface *> &all)
+    {
+        for (int i = 0; i < face->childCount(); ++i) {
+            QAccessibleInterface *child = face->child(i);
+            all.append(child);
+            collect(child, all);
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<FormFixture>();
+        QVERIFY(f->show());
+    }
+    void cleanup()
+    {
+        QToolTip::hideText();
+        f.reset();
+    }
+
+    void everyElementIsNamed_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        const int text = QAccessible::EditableText, button = QAccessible::Button;
+        QTest::newRow("damage") << "Edit1"
+                                << "Урон" << text;
+        QTest::newRow("armour") << "Edit2"
+                                << "Броня" << text;
+        QTest::newRow("attribute 1") << "Edit3"
+                                     << "Атрибут 1" << text;
+        QTest::newRow("attribute 2") << "Edit4"
+                                     << "Атрибут 2" << text;
+        QTest::newRow("attribute 3") << "Edit5"
+                                     << "Атрибут 3" << text;
+        QTest::newRow("speed") << "Edit6"
+                               << "Скорость передвижения" << text;
+        QTest::newRow("level") << "Edit7"
+                               << "Уровень" << text;
+        QTest::newRow("hit points") << "Edit8"
+                                    << "Здоровье" << text;
+        QTest::newRow("mana") << "Edit9"
+                              << "Мана" << text;
+        QTest::newRow("hero name") << "Edit10"
+                                   << "Имя героя" << text;
+        QTest::newRow("damage bonus") << "Edit11"
+                                      << "Бонус к урону" << text;
+        QTest::newRow("armour bonus") << "Edit12"
+                                      << "Бонус к броне" << text;
+        QTest::newRow("attribute 1 bonus") << "Edit13"
+                                           << "Бонус к атрибуту 1" << text;
+        QTest::newRow("attribute 2 bonus (Edit15)") << "Edit15"
+                                                    << "Бонус к атрибуту 2" << text;
+        QTest::newRow("attribute 3 bonus (Edit14)") << "Edit14"
+                                                    << "Бонус к атрибуту 3" << text;
+        QTest::newRow("minimap switch") << "CheckBox1"
+                                        << "Мини карта" << int(QAccessible::CheckBox);
+        QTest::newRow("abilities switch") << "CheckBox2"
+                                          << "Способности" << int(QAccessible::CheckBox);
+        QTest::newRow("export button") << "Button1"
+                                       << "Сохранить jpg" << int(QAccessible::Button);
+        QTest::newRow("portrait") << "Image108"
+                                  << "Портрет" << button;
+        for (int n = 1; n <= kItemSlotCount; ++n) {
+            QTest::addRow("slot %d", n)
+                << kItemSlots[n - 1].slot << QStringLiteral("Слот %1").arg(n) << button;
+            QTest::addRow("remove button %d", n)
+                << kItemSlots[n - 1].removeButton << QStringLiteral("Убрать предмет из слота %1").arg(n)
+                << button;
+        }
+        QTest::newRow("picker") << "Panel1"
+                                << "Выбор предмета" << int(QAccessible::Client);
+        QTest::newRow("picker's close button") << "Image28"
+                                               << "Закрыть выбор предмета" << button;
+        for (const auto &row : kItemGrid) {
+            for (const char *icon : row) {
+                if (icon)
+                    QTest::addRow("icon %s", icon) << icon << itemName(QLatin1String(icon)) << button;
+            }
+        }
+        QTest::newRow("attribute crest") << "Image39"
+                                         << "Значок атрибутов" << int(QAccessible::Graphic);
+        QTest::newRow("centre section") << "Image1"
+                                        << "Центр панели" << int(QAccessible::Graphic);
+        QTest::newRow("credit") << "Label1"
+                                << "By Quellin" << int(QAccessible::StaticText);
+        QTest::newRow("faction caption") << "Label3"
+                                         << "Интерфейс:" << int(QAccessible::StaticText);
+    }
+
+    void everyElementIsNamed()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QAccessibleInterface *face = accessible(f->form.element(element));
+        QCOMPARE(face->text(QAccessible::Name), name);
+        QCOMPARE(int(face->role()), role);
+    }
+
+    // The faction box tells its item as its name, as combo boxes do here; a
+    // screen reader names it by the caption that labels it.
+    void theFactionBoxIsLabelledByItsCaption()
+    {
+        QAccessibleInterface *box = accessible(f->el("ComboBox1"));
+        QCOMPARE(int(box->role()), int(QAccessible::ComboBox));
+        const auto labels = box->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->object(), f->el("Label3"));
+        QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Интерфейс:"));
+        QCOMPARE(accessible(f->el<QComboBox>("ComboBox1")->lineEdit())->text(QAccessible::Name),
+                 QStringLiteral("Интерфейс:"));
+    }
+
+    // No element in the window's tree is left unnamed, the picker's too.
+    void nothingInTheTreeIsUnnamed()
+    {
+        f->form.itemSlots().chooseSlot(1);
+        f->form.itemSlots().showRemoveButton(1);
+        QList<QAccessibleInterface *> all;
+        collect(accessible(f->form.clientArea()), all);
+        QVERIFY(all.size() > kItemIcons + 2 * kItemSlotCount);
+        for (QAccessibleInterface *face : all) {
+            if (face->state().invisible)
+                continue;
+            const QObject *object = face->object();
+            QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
+                     qPrintable(QStringLiteral("%1 (role %2)")
+                                    .arg(object ? object->objectName() : QString())
+                                    .arg(face->role())));
+        }
+    }
+
+    // The picture's buttons are pressed as a click presses them.
+    void pressingThePicturesWorksAsAClick()
+    {
+        ItemSlots &slots = f->form.itemSlots();
+        press(f->image("Image8")); // slot 2
+        QCOMPARE(slots.activeSlot(), 2);
+        QVERIFY(f->el("Panel1")->isVisible());
+        press(f->image("Image23"));
+        QCOMPARE(f->image("Image8")->picture().image(), f->image("Image23")->picture().image());
+        QCOMPARE(accessible(f->image("Image8"))->text(QAccessible::Name),
+                 QStringLiteral("Слот 2: Боевой топор с шипом на обухе"));
+        press(f->image("Image28"));
+        QVERIFY(f->el("Panel1")->isHidden());
+        press(f->image("Image14")); // slot 2's remove button
+        QVERIFY(f->image("Image8")->picture().isNull());
+        QCOMPARE(accessible(f->image("Image8"))->text(QAccessible::Name), QStringLiteral("Слот 2"));
+        press(f->image("Image108"));
+        QCOMPARE(f->prompts.dialogs.size(), 1); // the portrait's file dialog
+    }
+
+    void decorationIsNoButton()
+    {
+        for (const char *name : {"Image39", "Image1", "Image2", "Image3"}) {
+            QAccessibleInterface *face = accessible(f->form.element(QLatin1String(name)));
+            QVERIFY(face->actionInterface()->actionNames().isEmpty());
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QVERIFY(f->prompts.dialogs.isEmpty());
+        QCOMPARE(f->activeSlot(), 0);
+    }
+
+    void tooltips_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("empty slot") << "Image5"
+                                    << "Щёлкните, чтобы выбрать предмет для этого слота";
+        QTest::newRow("remove button") << "Image11"
+                                       << "Убрать предмет из слота";
+        QTest::newRow("portrait")
+            << "Image108"
+            << "Щелчок: загрузить портрет из файла.\nПравый щелчок: меню с командами портрета.\n"
+               "Перетащите сюда файл картинки, чтобы загрузить его.";
+        QTest::newRow("icon") << "Image4"
+                              << "Длинный меч";
+        QTest::newRow("picker's close button") << "Image28"
+                                               << "Закрыть выбор предмета";
+    }
+
+    void tooltips()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, tip);
+        QCOMPARE(f->form.element(element)->toolTip(), tip);
+    }
+
+    // A filled slot tells its item, by name and tip; emptied, what a click does.
+    void aSlotTellsWhatItHolds()
+    {
+        ItemSlots &slots = f->form.itemSlots();
+        ImageBox *slot = f->image("Image9"); // slot 4
+        const QString emptyTip = slot->toolTip();
+        slots.chooseSlot(4);
+        f->image("Image107")->press();
+        QCOMPARE(slot->toolTip(), itemName(QStringLiteral("Image107")));
+        QCOMPARE(accessible(slot)->text(QAccessible::Name),
+                 QStringLiteral("Слот 4: ") + itemName(QStringLiteral("Image107")));
+        f->form.projectCommands().clearFields(); // leaves the slots
+        QCOMPARE(slot->toolTip(), itemName(QStringLiteral("Image107")));
+        f->form.N2Click(nullptr); // "Новый" empties them
+        QCOMPARE(slot->toolTip(), emptyTip);
+        QCOMPARE(accessible(slot)->text(QAccessible::Name), QStringLiteral("Слот 4"));
+    }
+
+    // A tooltip is a window of its own above the panel: the picture is the
+    // same with one shown over the portrait.
+    void noTooltipInThePicture()
+    {
+        f->form.pictureCommands().makePicture();
+        const QImage without = f->captureBitmap().copy();
+        ImageBox *portrait = f->image("Image108");
+        QToolTip::showText(portrait->mapToGlobal(QPoint(10, 10)), portrait->toolTip(), portrait);
+        QTRY_VERIFY(QToolTip::isVisible());
+        f->form.pictureCommands().makePicture();
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(f->captureBitmap(), without);
+    }
+};
+
+VANTREL_TEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"

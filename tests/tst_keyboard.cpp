@@ -1,0 +1,303 @@
+#include "support/form_fixture.h"
+#include "support/test_main.h"
+#include "ui/panel_elements.h"
+#include "ui/panel_menu.h"
+
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace vantrel;
+
+// The panel with the keyboard alone: the panel's context menu from the
+// keyboard, the item picker's keys, the "Проект" menu and the focus ring.
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> f;
+
+    PanelMenu *panelMenu() const { return f->form.findChild<PanelMenu *>(); }
+    QWidget *picker() const { return f->el("Panel1"); }
+    const QWidget *ring() const { return f->form.findChild<QWidget *>(QStringLiteral("KeyboardFrame")); }
+    const QWidget *highlight() const
+    {
+        return f->form.findChild<QWidget *>(QStringLiteral("PickerHighlight"));
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    static QStringList captions(const QMenu *menu)
+    {
+        QStringList list;
+        for (const QAction *action : menu->actions())
+            list << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return list;
+    }
+    // Opens the panel menu from the keyboard and picks the entry of a submenu.
+    void chooseFromSubmenu(QAction *submenu, int number)
+    {
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(panelMenu()->isVisible());
+        for (QAction *entry : submenu->menu()->actions()) {
+            if (entry->data().toInt() == number) {
+                entry->trigger();
+                panelMenu()->close();
+                return;
+            }
+        }
+        QFAIL("no such entry");
+    }
+    bool isAllBlack(const QImage &image) const
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                    return false;
+        return true;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<FormFixture>();
+        QVERIFY(f->show());
+        QApplication::setActiveWindow(&f->form);
+        QTRY_COMPARE(QApplication::focusWidget(), f->el("CheckBox1"));
+    }
+    void cleanup()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        f.reset();
+    }
+
+    // Anywhere but in an edit field the whole menu opens at the focus, no item highlighted.
+    void menuKeysOpenTheWholePanelMenuAtTheFocus_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10 on a switch") << "CheckBox1" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key on a switch") << "CheckBox2" << int(Qt::Key_Menu) << 0;
+        QTest::newRow("Shift+F10 on the button") << "Button1" << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void menuKeysOpenTheWholePanelMenuAtTheFocus()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QWidget *focused = f->form.element(focus);
+        focused->setFocus(Qt::TabFocusReason);
+        press(key, Qt::KeyboardModifiers(modifiers));
+        PanelMenu *menu = panelMenu();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QVERIFY(menu->loadPortrait->isVisible());
+        QVERIFY(menu->pastePortrait->isVisible());
+        QCOMPARE(menu->activeAction(), nullptr);
+        QVERIFY(menu->geometry().contains(focused->mapToGlobal(focused->rect().center())));
+        const QStringList items = captions(menu);
+        const qsizetype choose = items.indexOf(QStringLiteral("Выбрать предмет"));
+        QVERIFY(choose > 0);
+        QCOMPARE(items.mid(choose - 1, 3),
+                 (QStringList{QStringLiteral("—"), QStringLiteral("Выбрать предмет"),
+                              QStringLiteral("Убрать предмет")}));
+        QVERIFY(items.indexOf(QStringLiteral("Загрузить портрет…")) < choose);
+    }
+
+    // An edit field (and the faction box's text) keep their own text menu.
+    void anEditFieldKeepsItsTextMenu_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("damage") << "Edit1";
+        QTest::newRow("hero name") << "Edit10";
+        QTest::newRow("faction box") << "ComboBox1";
+    }
+
+    void anEditFieldKeepsItsTextMenu()
+    {
+        QFETCH(QString, focus);
+        f->form.element(focus)->setFocus(Qt::TabFocusReason);
+        QWidget *opened = nullptr;
+        bool looked = false;
+        // A menu may run its own loop: what opened is looked at and closed from there.
+        QTimer::singleShot(0, this, [&opened, &looked] {
+            looked = true;
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(looked);
+        QVERIFY(opened);
+        QVERIFY(opened != panelMenu());
+        QVERIFY(!panelMenu()->isVisible());
+    }
+
+    void slotSubmenusFollowTheSlots()
+    {
+        PanelMenu *menu = panelMenu();
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(menu->chooseItem->menu()->actions().size(), kItemSlotCount);
+        QCOMPARE(menu->chooseItem->menu()->actions().first()->text(), QStringLiteral("Слот 1"));
+        QVERIFY(!menu->removeItem->isEnabled());
+        QVERIFY(menu->removeItem->menu()->isEmpty());
+        menu->close();
+
+        f->form.itemSlots().chooseSlot(3);
+        f->image("Image4")->press();
+        f->form.itemSlots().chooseSlot(6);
+        f->image("Image107")->press();
+        press(Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(menu->removeItem->isEnabled());
+        QCOMPARE(captions(menu->removeItem->menu()),
+                 (QStringList{QStringLiteral("Слот 3: Длинный меч"),
+                              QStringLiteral("Слот 6: Книга в красном переплёте с самоцветом")}));
+        QCOMPARE(captions(menu->chooseItem->menu()).at(2), QStringLiteral("Слот 3: Длинный меч"));
+        menu->removeItem->menu()->actions().first()->trigger();
+        QVERIFY(f->image("Image6")->picture().isNull());   // slot 3
+        QVERIFY(!f->image("Image10")->picture().isNull()); // slot 6
+    }
+
+    // Each path of arrow keys from the first icon, and where the highlight ends.
+    void arrowKeysMoveTheHighlight_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("icon");
+        const int left = Qt::Key_Left, right = Qt::Key_Right, up = Qt::Key_Up, down = Qt::Key_Down;
+        QTest::newRow("no key") << QList<int>{} << "Image4";
+        QTest::newRow("right") << QList<int>{right} << "Image23";
+        QTest::newRow("down") << QList<int>{down} << "Image22";
+        QTest::newRow("right, down, left") << QList<int>{right, down, left} << "Image22";
+        QTest::newRow("stops at the left edge") << QList<int>{left, up} << "Image4";
+        QTest::newRow("stops at the bottom") << QList<int>(6, down) << "Image17";
+        QTest::newRow("stops before the empty cells") << QList<int>(20, right) << "Image102";
+        QTest::newRow("the last column's only icon")
+            << (QList<int>(4, down) << QList<int>(20, right)) << "Image107";
+        QTest::newRow("up over the empty cells stays")
+            << (QList<int>(4, down) << QList<int>(20, right) << up) << "Image107";
+    }
+
+    void arrowKeysMoveTheHighlight()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, icon);
+        chooseFromSubmenu(panelMenu()->chooseItem, 2);
+        QCOMPARE(f->activeSlot(), 2);
+        QVERIFY(picker()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), picker());
+        for (int key : keys)
+            press(key);
+        QCOMPARE(f->form.itemSlots().highlightedIcon(), f->image(qPrintable(icon)));
+        QVERIFY(highlight()->isVisible());
+        const QRect onIcon(f->image(qPrintable(icon))->mapTo(&f->form, QPoint()),
+                           f->image(qPrintable(icon))->size());
+        QCOMPARE(highlight()->geometry(), onIcon.adjusted(-2, -2, 2, 2));
+    }
+
+    // Enter fills the slot and the picker stays, as for clicks; Esc closes it
+    // and gives the keyboard back.
+    void enterFillsTheSlotEscCloses()
+    {
+        f->el("Button1")->setFocus(Qt::TabFocusReason);
+        chooseFromSubmenu(panelMenu()->chooseItem, 5);
+        press(Qt::Key_Right);
+        press(Qt::Key_Return);
+        ImageBox *slot = f->image("Image7"); // slot 5
+        QCOMPARE(slot->picture().image(), f->image("Image23")->picture().image());
+        QCOMPARE(f->form.itemSlots().slotCaption(5), QStringLiteral("Слот 5: Боевой топор с шипом на обухе"));
+        QVERIFY(picker()->isVisible());
+        press(Qt::Key_Down);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(slot->picture().image(), f->image("Image30")->picture().image());
+        press(Qt::Key_Escape);
+        QVERIFY(picker()->isHidden());
+        QVERIFY(!highlight()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f->el("Button1"));
+    }
+
+    // A click on the close button ends the keyboard's turn too.
+    void closingThePickerByMouseGivesTheKeyboardBack()
+    {
+        f->el("CheckBox2")->setFocus(Qt::TabFocusReason);
+        chooseFromSubmenu(panelMenu()->chooseItem, 1);
+        QTest::mouseClick(f->image("Image28"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(picker()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), f->el("CheckBox2"));
+        QVERIFY(!highlight()->isVisible());
+    }
+
+    void f10OpensTheProjectMenu()
+    {
+        press(Qt::Key_F10);
+        auto *project = f->form.findChild<QMenu *>(QStringLiteral("N1"));
+        QTRY_VERIFY(project->isVisible());
+        QCOMPARE(f->form.menuBar()->activeAction(), project->menuAction());
+        press(Qt::Key_Escape);
+    }
+
+    // The ring shows after Tab, not after a click, and goes with the focus.
+    void focusRingFollowsTheKeyboard()
+    {
+        QVERIFY(!ring()->isVisible()); // the start-up focus is no keyboard use
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Tab);
+        QWidget *edit2 = f->el("Edit2");
+        QCOMPARE(QApplication::focusWidget(), edit2);
+        QVERIFY(ring()->isVisible());
+        QCOMPARE(ring()->geometry(),
+                 QRect(edit2->mapTo(&f->form, QPoint()), edit2->size()).adjusted(-2, -2, 2, 2));
+        press(Qt::Key_Tab);
+        QCOMPARE(ring()->geometry().center(),
+                 f->el("Edit3")->mapTo(&f->form, f->el("Edit3")->rect().center()));
+
+        f->form.setAttribute(Qt::WA_KeyboardFocusChange, false); // as after the mouse
+        f->edit(10)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!ring()->isVisible());
+    }
+
+    // The ring and the picker's highlight are drawn on the window, but the
+    // picture is the same as without them.
+    void ringAndHighlightStayOutOfThePicture()
+    {
+        QWidget *edit8 = f->el("Edit8");
+        edit8->setFocus(Qt::MouseFocusReason);
+        f->form.pictureCommands().makePicture();
+        const QImage withoutRing = f->captureBitmap().copy();
+        const QImage screenWithout = f->form.grab().toImage();
+
+        // As Tab leaves it, without the selection that Tab makes in a field.
+        f->form.setAttribute(Qt::WA_KeyboardFocusChange, true);
+        f->el("Edit9")->setFocus(Qt::OtherFocusReason);
+        edit8->setFocus(Qt::OtherFocusReason);
+        QVERIFY(ring()->isVisible());
+        QVERIFY(f->form.grab().toImage() != screenWithout);
+        f->form.pictureCommands().makePicture();
+        QCOMPARE(f->captureBitmap(), withoutRing);
+
+        f->el("CheckBox1")->setFocus(Qt::TabFocusReason);
+        chooseFromSubmenu(panelMenu()->chooseItem, 1);
+        // The bottom row's ring reaches the picture's top rows.
+        for (int i = 0; i < 4; ++i)
+            press(Qt::Key_Down);
+        QVERIFY(highlight()->isVisible());
+        const QRect picture = f->form.pictureCommands().pictureRect().translated(f->form.clientArea()->pos());
+        QVERIFY(highlight()->geometry().intersects(picture));
+        f->form.pictureCommands().makePicture();
+        const QImage withHighlight = f->captureBitmap().copy();
+        f->el("CheckBox1")->setFocus(Qt::MouseFocusReason); // the picker stays open, unhighlighted
+        QVERIFY(picker()->isVisible());
+        QVERIFY(!highlight()->isVisible());
+        f->form.pictureCommands().makePicture();
+        QVERIFY(!isAllBlack(withHighlight));
+        QCOMPARE(withHighlight, f->captureBitmap());
+    }
+};
+
+VANTREL_TEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
