@@ -3,6 +3,7 @@
 #include "support/form_fixture.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
+#include "ui/panel_menu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,50 @@ class RealWindowTest : public QObject
     {
         QWidget *element = reference->el(name);
         return QRect(window.topLeft() + element->mapTo(&reference->form, QPoint()), element->size());
+    }
+
+    void key(const QString &keys) { x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+    // Gives the window the keyboard, as a window manager does on start;
+    // without one nothing does.
+    void focusWindow()
+    {
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("windowfocus"), QStringLiteral("--sync"), x->windowId()});
+    }
+
+    // How many Down keys pick that item of the panel menu opened from the
+    // keyboard: the first picks the first enabled item, and each next one the
+    // next, past separators and greyed items. Counted on the window built
+    // here, opened the same way, with the same empty clipboard.
+    int downsTo(QAction *item)
+    {
+        vantrel::PanelMenu *menu = reference->form.findChild<vantrel::PanelMenu *>();
+        QApplication::setActiveWindow(&reference->form);
+        reference->el("CheckBox1")->setFocus();
+        QTest::keyClick(reference->el("CheckBox1"), Qt::Key_F10, Qt::ShiftModifier);
+        if (!menu->isVisible())
+            return 0;
+        int downs = 0;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                continue;
+            ++downs;
+            if (action == item)
+                break;
+        }
+        menu->close();
+        return downs;
+    }
+    void openPanelMenuAndPick(QAction *item)
+    {
+        const int downs = downsTo(item);
+        QVERIFY2(downs > 0, "the panel menu of the window built here did not open from the keyboard");
+        key(QStringLiteral("shift+F10"));
+        QVERIFY2(x->waitForWindowCount(2), "the panel menu did not open");
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")};
+        for (int i = 0; i < downs; ++i)
+            keys << QStringLiteral("Down");
+        x->run(QStringLiteral("xdotool"), keys);
     }
 
     bool isAllBlack(const QImage &image)
@@ -91,6 +136,67 @@ private Q_SLOTS:
         QVERIFY(x->program().waitForFinished(10000));
         QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(x->program().exitCode(), 0);
+    }
+
+    // Shift+F10, the slot submenu, the picker's keys: a slot filled and
+    // emptied again with the keyboard alone.
+    void slotFilledAndEmptiedWithTheKeyboard()
+    {
+        vantrel::PanelMenu *menu = reference->form.findChild<vantrel::PanelMenu *>();
+        const QRect slot = onScreen("Image5"); // slot 1
+        const QImage empty = x->grabScreen(slot);
+
+        focusWindow();
+        openPanelMenuAndPick(menu->chooseItem);
+        key(QStringLiteral("Right"));
+        QVERIFY2(x->waitForWindowCount(3), "the slot submenu did not open");
+        key(QStringLiteral("Return")); // "Слот 1"
+        QVERIFY(x->waitForWindowCount(1));
+        key(QStringLiteral("Right"));
+        key(QStringLiteral("Return"));
+        QVERIFY2(x->waitFor([&] { return x->grabScreen(slot) != empty; }), "no item came into the slot");
+        key(QStringLiteral("Escape"));
+        const QRect picker = onScreen("Panel1");
+        QVERIFY2(x->waitFor([&] { return isAllBlack(x->grabScreen(picker)); }), "the picker did not close");
+
+        // The window built here holds an item too, for its menu to match.
+        reference->form.itemSlots().chooseSlot(1);
+        reference->image("Image23")->press();
+        reference->form.itemSlots().closePicker();
+        openPanelMenuAndPick(menu->removeItem);
+        key(QStringLiteral("Right"));
+        QVERIFY2(x->waitForWindowCount(3), "the remove submenu did not open");
+        key(QStringLiteral("Return"));
+        QVERIFY(x->waitForWindowCount(1));
+        QVERIFY2(x->waitFor([&] { return x->grabScreen(slot) == empty; }), "the slot was not emptied");
+    }
+
+    // The portrait's "Загрузить портрет…" and its file dialog, from the keyboard.
+    void portraitLoadedWithTheKeyboard()
+    {
+        QImage red(64, 64, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        QVERIFY(red.save(workFolder->filePath(QStringLiteral("red.bmp"))));
+
+        focusWindow();
+        openPanelMenuAndPick(reference->form.findChild<vantrel::PanelMenu *>()->loadPortrait);
+        key(QStringLiteral("Return"));
+        QVERIFY2(x->waitForDialogFocus(), "the portrait's file dialog did not open");
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("red.bmp")});
+        key(QStringLiteral("Return"));
+        QVERIFY(x->waitForWindowCount(1));
+        const QRect portrait = onScreen("Image108");
+        QVERIFY2(x->waitFor([&] { return x->grabScreen(portrait).pixel(32, 32) == qRgb(255, 0, 0); }),
+                 "the portrait did not load");
+    }
+
+    void f10OpensTheProjectMenu()
+    {
+        focusWindow();
+        key(QStringLiteral("F10"));
+        QVERIFY2(x->waitForWindowCount(2), "no menu opened");
+        key(QStringLiteral("Escape"));
+        QVERIFY(x->waitForWindowCount(1));
     }
 
     void exportThroughTheRealSaveDialog()
