@@ -25,6 +25,8 @@ const QString kFitPortrait = QStringLiteral("Вписать портрет");
 const QString kFillPortrait = QStringLiteral("Заполнить портрет");
 const QString kSavePanel = QStringLiteral("Сохранить панель…");
 const QString kOpenPanel = QStringLiteral("Открыть панель…");
+const QString kChooseItem = QStringLiteral("Выбрать предмет");
+const QString kRemoveItem = QStringLiteral("Убрать предмет");
 
 QImage plainImage(QSize size, QColor colour)
 {
@@ -288,9 +290,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         // A separator shows as an empty item.
-        const QStringList panel{kCopy, kSave, "", kSavePanel, kOpenPanel};
-        const QStringList portrait{kCopy,         kSave,         kLoadPortrait, kPastePortrait, kFitPortrait,
-                                   kFillPortrait, "",            kSavePanel,    kOpenPanel};
+        const QStringList panel{kCopy, kSave, "", kChooseItem, kRemoveItem, "", kSavePanel, kOpenPanel};
+        const QStringList portrait{kCopy,       kSave,       kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait,
+                                   "",          kChooseItem, kRemoveItem,   "",             kSavePanel,   kOpenPanel};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;
