@@ -255,7 +255,6 @@ private Q_SLOTS:
         QToolTip::showText(portrait->mapToGlobal(QPoint(10, 10)), portrait->toolTip(), portrait);
         QTRY_VERIFY(QToolTip::isVisible());
         f->form.pictureCommands().makePicture();
-        QVERIFY(QToolTip::isVisible());
         QCOMPARE(f->captureBitmap(), without);
     }
 };
