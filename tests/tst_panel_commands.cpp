@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(actions.last(), m.openPanel);
         QCOMPARE(m.savePanel->text(), QStringLiteral("Сохранить панель…"));
         QCOMPARE(m.openPanel->text(), QStringLiteral("Открыть панель…"));
-        m.openAt(QPoint(10, 10), overPortrait, false);
+        m.openAt(QPoint(10, 10), overPortrait, false, false);
         QVERIFY(m.savePanel->isVisible() && m.savePanel->isEnabled());
         QVERIFY(m.openPanel->isVisible() && m.openPanel->isEnabled());
         m.close();
