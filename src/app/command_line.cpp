@@ -1,15 +1,48 @@
 #include "app/command_line.h"
 
 #include "base/version.h"
+#include "files/file_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace vantrel {
+
+namespace {
+
+// The arguments as the toolkit's own list gives them, but with every byte of
+// a name kept: the toolkit reads them as UTF-8 and loses the bytes that are
+// not.
+QStringList argumentsWithNamesKept(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodeFileName(QByteArray(argv[i])));
+    return arguments;
+}
+
+// The name made absolute, the working folder's bytes kept as well.
+QString absoluteFileName(const QString &file)
+{
+    if (QDir::isAbsolutePath(file))
+        return QDir::cleanPath(file);
+    QByteArray folder(4096, Qt::Uninitialized);
+    while (!::getcwd(folder.data(), size_t(folder.size()))) {
+        if (errno != ERANGE)
+            return QDir::cleanPath(QDir::currentPath() + u'/' + file);
+        folder.resize(folder.size() * 2);
+    }
+    return QDir::cleanPath(decodeFileName(QByteArray(folder.constData())) + u'/' + file);
+}
+
+} // namespace
 
 StartRequest readCommandLine(int argc, char *argv[])
 {
@@ -33,7 +66,8 @@ StartRequest readCommandLine(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A project file (*.Vantrel) to load."),
                                  QStringLiteral("[file]"));
-    parser.process(reader);
+    // The toolkit has taken its own options out of argc and argv.
+    parser.process(argumentsWithNamesKept(argc, argv));
     if (parser.isSet(help))
         parser.showHelp(EXIT_SUCCESS);
 
@@ -46,7 +80,7 @@ StartRequest readCommandLine(int argc, char *argv[])
         return {};
     // An empty name stays empty: made absolute it would name the working folder.
     const QString &file = files.constFirst();
-    return {file.isEmpty() ? file : QFileInfo(file).absoluteFilePath()};
+    return {file.isEmpty() ? file : absoluteFileName(file)};
 }
 
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMimeData;
+class QUrl;
 
 namespace vantrel {
 
@@ -14,6 +15,10 @@ namespace vantrel {
 
 // Whether the data names any local file: a drag of it is a file drag.
 bool namesLocalFiles(const QMimeData &data);
+
+// The local file that the URL names, every byte of its name kept (as
+// decodeFileName keeps them); nothing for a URL of another kind.
+std::optional<QString> localFileName(const QUrl &url);
 
 // The file that the data names when it names exactly one thing and that is
 // a local file; nothing otherwise.
