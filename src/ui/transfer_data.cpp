@@ -82,7 +82,7 @@ std::optional<QString> singlePictureFile(const QMimeData &data)
     if (!file)
         return std::nullopt;
     try {
-        pictureKindOf(*file);
+        pictureKindOf(*file, PictureNames::DropOrPaste);
     } catch (const Error &) {
         return std::nullopt;
     }

@@ -24,7 +24,8 @@ std::optional<QString> localFileName(const QUrl &url);
 // a local file; nothing otherwise.
 std::optional<QString> singleLocalFile(const QMimeData &data);
 
-// That file when the portrait's extension rule reads it as a picture.
+// That file when the extension rule of a dropped or pasted file reads it as
+// a picture.
 std::optional<QString> singlePictureFile(const QMimeData &data);
 
 // Whether a paste can give the portrait a picture: one picture file, or an image.
