@@ -28,18 +28,22 @@ QStringList argumentsWithNamesKept(int argc, char *argv[])
     return arguments;
 }
 
-// The name made absolute, the working folder's bytes kept as well.
+// The name made absolute and clean, as QFileInfo::absoluteFilePath makes it
+// (a final '/' kept), with the working folder's bytes kept as well.
 QString absoluteFileName(const QString &file)
 {
-    if (QDir::isAbsolutePath(file))
-        return QDir::cleanPath(file);
-    QByteArray folder(4096, Qt::Uninitialized);
-    while (!::getcwd(folder.data(), size_t(folder.size()))) {
-        if (errno != ERANGE)
-            return QDir::cleanPath(QDir::currentPath() + u'/' + file);
-        folder.resize(folder.size() * 2);
+    QString folder;
+    if (!QDir::isAbsolutePath(file)) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        const char *working = nullptr;
+        while (!(working = ::getcwd(bytes.data(), size_t(bytes.size()))) && errno == ERANGE)
+            bytes.resize(bytes.size() * 2);
+        folder = (working ? decodeFileName(QByteArray(working)) : QDir::currentPath()) + u'/';
     }
-    return QDir::cleanPath(decodeFileName(QByteArray(folder.constData())) + u'/' + file);
+    QString absolute = QDir::cleanPath(folder + file);
+    if (file.endsWith(u'/') && !absolute.endsWith(u'/'))
+        absolute += u'/';
+    return absolute;
 }
 
 } // namespace
