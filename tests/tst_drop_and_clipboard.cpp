@@ -262,6 +262,7 @@ private Q_SLOTS:
             QVERIFY(writeTestFile(path(name), pngOf(plainImage({20, 20}, Qt::red))));
         const QImage before = portrait();
         QVERIFY(!dropFiles(windowPoint(place), fileUrls({name})));
+        QVERIFY(f->settlePortrait());
         QCOMPARE(portrait(), before);
         QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
         QVERIFY(f->prompts.errors.isEmpty());
@@ -333,6 +334,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({"лицо.png"})));
         }
+        QVERIFY(f->settlePortrait());
         if (error.isEmpty()) {
             QCOMPARE(f->prompts.errors, QStringList());
             QCOMPARE(portrait().convertToFormat(QImage::Format_ARGB32),

@@ -383,7 +383,7 @@ private Q_SLOTS:
         const QString path = write(QStringLiteral("picture.PNG"), bytes);
         QVERIFY_THROWS_EXCEPTION(Error, loadPictureFile(path)); // the dialog's rule
         try {
-            const LoadedPicture loaded = loadPictureFile(path, {}, PictureNames::DropOrPaste);
+            const LoadedPicture loaded = loadPictureFile(path, {}, nullptr, PictureNames::DropOrPaste);
             QVERIFY2(!expected.isNull(), "a damaged PNG file was shown");
             QVERIFY(!loaded.dataFault);
             QCOMPARE(loaded.picture.kind(), PictureKind::Png);
