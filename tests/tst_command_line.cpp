@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace vantrel;
 
 // The program's command line: what it prints without a display, and a
@@ -298,6 +301,73 @@ private Q_SLOTS:
         QVERIFY(x.program().waitForFinished(10000));
         QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(x.program().exitCode(), 0);
+    }
+
+    void nameThatIsNotUtf8IsLoaded_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("UTF-8 locale") << "C.UTF-8";
+        QTest::newRow("C locale") << "C";
+    }
+
+    // A name whose bytes are not UTF-8 (given relative to the working folder)
+    // opens its file: the window shows what it shows for the same project
+    // under a plain name, and no error box.
+    void nameThatIsNotUtf8IsLoaded()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QFETCH(QString, locale);
+        const QByteArray project("WWWWWW\r\n99\r\n\r\n1\r\n1\r\nMS 1\r\nWWWW\r\n1/1\r\n1/1\r\nWWWWWWWW\r\n");
+        QVERIFY(writeTestFile(dir.filePath(QStringLiteral("plain.Vantrel")), project));
+        const QByteArray bytesName = QFile::encodeName(dir.path()) + "/caf\xE9.Vantrel";
+        const int descriptor = ::open(bytesName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(::write(descriptor, project.constData(), size_t(project.size())), ssize_t(project.size()));
+        ::close(descriptor);
+
+        FormFixture reference;
+        reference.form.showCentred();
+        const auto inWindow = [&](const char *name) {
+            QWidget *element = reference.el(name);
+            return QRect(element->mapTo(&reference.form, QPoint()), element->size());
+        };
+        // The name field, which the project fills (the field with the
+        // keyboard focus would show its blinking caret).
+        QVERIFY(reference.form.focusWidget() != reference.el("Edit10"));
+        const QRect fields = inWindow("Edit10");
+        // The program started by a shell, which alone can pass any bytes as
+        // an argument; exec keeps the process the harness watches.
+        const auto start = [&](XSession &x, const QString &shellName) {
+            x.program().setWorkingDirectory(dir.path());
+            return x.startProgram(QStringLiteral("/bin/sh"), QStringLiteral("Vantrel 0.5 Beta"),
+                                  {QStringLiteral("-c"),
+                                   QStringLiteral("exec \"$0\" \"$(printf '%1')\"").arg(shellName), binary},
+                                  {QStringLiteral("LC_ALL=") + locale});
+        };
+        const auto shownFields = [&](XSession &x) {
+            return x.grabScreen(fields.translated(x.windowGeometry().topLeft()));
+        };
+
+        QImage design;
+        {
+            XSession x;
+            QVERIFY2(x.isRunning(), "Xvfb did not start");
+            QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")), QString());
+            design = shownFields(x);
+        }
+        QImage loaded;
+        {
+            XSession x;
+            QVERIFY2(x.isRunning(), "Xvfb did not start");
+            QCOMPARE(start(x, QStringLiteral("plain.Vantrel")), QString());
+            QVERIFY2(x.waitFor([&] { return shownFields(x) != design; }), "the plain name was not loaded");
+            loaded = shownFields(x);
+        }
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        QCOMPARE(start(x, QStringLiteral("caf\\351.Vantrel")), QString());
+        QVERIFY2(x.waitFor([&] { return shownFields(x) == loaded; }), qPrintable(x.programEnd()));
+        QCOMPARE(x.visibleWindows(), QStringList{x.windowId()});
     }
 };
 

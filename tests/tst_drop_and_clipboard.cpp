@@ -1,13 +1,17 @@
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
+#include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
+#include "files/file_name.h"
 #include "ui/panel_menu.h"
+#include "ui/transfer_data.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -172,7 +176,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         // clang-format off
         QTest::newRow("picture")           << "лицо.jpg"    << plainJpeg({40, 30}, Qt::red) << QString();
-        QTest::newRow("unknown extension") << "face.png"    << QByteArray("x")              << "Unknown picture file extension (.png)";
         QTest::newRow("missing file")      << "missing.jpg" << QByteArray()                 << "Cannot open file %1.";
         // clang-format on
     }
@@ -233,6 +236,118 @@ private Q_SLOTS:
         QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
         QCOMPARE(f->el<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Ночные эльфы"));
         QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("place");
+        // clang-format off
+        QTest::newRow("picture of another extension")     << "face.gif"     << false << "Image108";
+        QTest::newRow("picture named in capitals")        << "FACE.GIF"     << false << "Image108";
+        QTest::newRow("file with no extension")           << "face"         << false << "Image108";
+        QTest::newRow("folder")                           << "faces"        << true  << "Image108";
+        QTest::newRow("folder named like a picture")      << "face.jpg"     << true  << "Image108";
+        QTest::newRow("folder named like a project")      << "hero.Vantrel" << true  << "Image1";
+        QTest::newRow("folder named like a project, portrait") << "hero.Vantrel" << true << "Image108";
+        // clang-format on
+    }
+
+    // What a drop could only turn into an error box is refused while dragged.
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(QString, place);
+        if (folder)
+            QVERIFY(QDir(dir->path()).mkpath(name));
+        else
+            QVERIFY(writeTestFile(path(name), pngOf(plainImage({20, 20}, Qt::red))));
+        const QImage before = portrait();
+        QVERIFY(!dropFiles(windowPoint(place), fileUrls({name})));
+        QVERIFY(f->settlePortrait());
+        QCOMPARE(portrait(), before);
+        QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
+    void localFileNamesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("url");
+        QTest::addColumn<QByteArray>("name"); // null: no local file
+        // clang-format off
+        QTest::newRow("plain")              << QByteArray("file:///tmp/hero.Vantrel")     << QByteArray("/tmp/hero.Vantrel");
+        QTest::newRow("space and percent")  << QByteArray("file:///tmp/a%20b%25c.jpg")    << QByteArray("/tmp/a b%c.jpg");
+        QTest::newRow("UTF-8")              << QByteArray("file:///tmp/%D0%BB.png")       << QByteArray("/tmp/\xD0\xBB.png");
+        QTest::newRow("Latin-1 byte")       << QByteArray("file:///tmp/caf%E9.Vantrel")   << QByteArray("/tmp/caf\xE9.Vantrel");
+        QTest::newRow("lone continuation")  << QByteArray("file:///tmp/%80%FF.jpg")       << QByteArray("/tmp/\x80\xFF.jpg");
+        QTest::newRow("another host")       << QByteArray("file://server/share/a.jpg")    << QByteArray("//server/share/a.jpg");
+        QTest::newRow("web address")        << QByteArray("https://example.org/a.jpg")    << QByteArray();
+        // clang-format on
+    }
+
+    // A file manager's address names the file by its bytes, in any encoding.
+    void localFileNamesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, url);
+        QFETCH(QByteArray, name);
+        const std::optional<QString> file = localFileName(QUrl::fromEncoded(url));
+        QCOMPARE(file.has_value(), !name.isNull());
+        if (file)
+            QCOMPARE(encodeFileName(*file), name);
+    }
+
+    void pngDroppedOrPasted_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+
+        QImage picture(30, 20, QImage::Format_ARGB32);
+        picture.fill(qRgba(40, 160, 220, 255));
+        picture.setPixel(4, 4, qRgba(0, 0, 0, 0));
+        const QByteArray png = pngOf(picture);
+        const QByteArray cut = png.left(pngChunkOffset(png, "IDAT") + 20);
+        const QByteArray damaged = withPngDataByteChanged(png, "IDAT", 12, true);
+        const QString invalid = QStringLiteral("PNG image is not valid");
+        // clang-format off
+        QTest::newRow("dropped")               << false << png     << QString();
+        QTest::newRow("pasted")                << true  << png     << QString();
+        QTest::newRow("dropped, cut short")    << false << cut     << invalid;
+        QTest::newRow("pasted, cut short")     << true  << cut     << invalid;
+        QTest::newRow("dropped, data damaged") << false << damaged << invalid;
+        QTest::newRow("pasted, data damaged")  << true  << damaged << invalid;
+        // clang-format on
+    }
+
+    // A PNG file dropped on the portrait or pasted as a file is shown as it
+    // is, transparency kept; a damaged one is refused and nothing changes.
+    void pngDroppedOrPasted()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QVERIFY(writeTestFile(path("лицо.png"), bytes));
+        const QImage before = portrait();
+        if (paste) {
+            auto *data = new QMimeData;
+            data->setUrls(fileUrls({"лицо.png"}));
+            QGuiApplication::clipboard()->setMimeData(data);
+            choose(windowPoint("Image108"), kPastePortrait);
+        } else {
+            QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({"лицо.png"})));
+        }
+        QVERIFY(f->settlePortrait());
+        if (error.isEmpty()) {
+            QCOMPARE(f->prompts.errors, QStringList());
+            QCOMPARE(portrait().convertToFormat(QImage::Format_ARGB32),
+                     QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(f->image("Image108")->drawnRect(), QRect(17, 22, 30, 20));
+        } else {
+            QCOMPARE(f->prompts.errors, QStringList{error + u'.'});
+            QCOMPARE(portrait(), before);
+        }
     }
 
     void projectDropAnywhere_data()
@@ -435,9 +550,9 @@ private Q_SLOTS:
         QTest::newRow("image")                               << QStringList()                       << image << no         << true  << no                     << QSize(50, 70);
         QTest::newRow("picture file")                        << QStringList{"face.jpg"}             << none  << no         << true  << no                     << QSize(30, 20);
         QTest::newRow("picture file before an image")        << QStringList{"face.jpg"}             << image << no         << true  << no                     << QSize(30, 20);
-        QTest::newRow("image beside a file of another kind") << QStringList{"face.png"}             << image << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("image beside a file of another kind") << QStringList{"face.gif"}             << image << no         << true  << no                     << QSize(50, 70);
         QTest::newRow("missing picture file")                << QStringList{"missing.jpg"}          << none  << no         << true  << "Cannot open file %1." << QSize(64, 64);
-        QTest::newRow("file of another kind")                << QStringList{"face.png"}             << none  << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("file of another kind")                << QStringList{"face.gif"}             << none  << no         << false << no                     << QSize(64, 64);
         QTest::newRow("two picture files")                   << QStringList{"face.jpg", "other.jpg"} << none << no         << false << no                     << QSize(64, 64);
         QTest::newRow("text")                                << QStringList()                       << none  << "face.jpg" << false << no                     << QSize(64, 64);
         QTest::newRow("nothing")                             << QStringList()                       << none  << no         << false << no                     << QSize(64, 64);

@@ -3,6 +3,7 @@
 #include "files/picture_file.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
+#include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/preview_pane.h"
@@ -325,6 +326,74 @@ private Q_SLOTS:
         const QRgb l = image.pixel(kLeftProbe), r = image.pixel(kRightProbe);
         QVERIFY2(isNear(l, left, tolerance), qPrintable(describe(l)));
         QVERIFY2(isNear(r, right, tolerance), qPrintable(describe(r)));
+    }
+
+    // A PNG file may be dropped or pasted, not chosen in the portrait's
+    // dialog; damaged or cut, it is refused and no pixel of it is shown.
+    void pngFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("expected"); // null: refused
+
+        QImage colours(37, 23, QImage::Format_ARGB32);
+        for (int y = 0; y < colours.height(); ++y)
+            for (int x = 0; x < colours.width(); ++x)
+                colours.setPixel(x, y, qRgba(x * 7, y * 11, (x * y) % 256, 255));
+        QImage translucent = colours;
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, 5, qRgba(0, 0, 0, 0));
+        translucent.setPixel(3, 3, qRgba(200, 100, 50, 128));
+        const QImage palette = colours.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        const QImage grey16 = colours.convertToFormat(QImage::Format_Grayscale16);
+        const QImage mono = colours.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        const QImage deep = translucent.convertToFormat(QImage::Format_RGBA64);
+        const QByteArray png = pngOf(colours);
+        const qsizetype data = pngChunkOffset(png, "IDAT");
+        const QByteArray jpeg = jpegOf(twoColourImage());
+        const QImage refused;
+        // clang-format off
+        QTest::newRow("RGB")                        << png                                           << colours;
+        QTest::newRow("transparency kept")          << pngOf(translucent)                            << translucent;
+        QTest::newRow("palette")                    << pngOf(palette)                                << palette;
+        QTest::newRow("16-bit grey")                << pngOf(grey16)                                 << grey16;
+        QTest::newRow("one bit a pixel")            << pngOf(mono)                                   << mono;
+        QTest::newRow("16 bits a channel")          << pngOf(deep)                                   << deep;
+        QTest::newRow("cut in the image data")      << png.left(data + 8 + 40)                       << refused;
+        QTest::newRow("cut before the end chunk")   << png.left(png.size() - 12)                     << refused;
+        QTest::newRow("signature only")             << png.left(8)                                   << refused;
+        QTest::newRow("image data checksum wrong")  << withPngDataByteChanged(png, "IDAT", 30, false) << refused;
+        QTest::newRow("header checksum wrong")      << withPngDataByteChanged(png, "IHDR", 4, false) << refused;
+        QTest::newRow("data that does not inflate") << withPngDataByteChanged(png, "IDAT", 0, true)  << refused;
+        QTest::newRow("data changed, checksum kept")<< withPngDataByteChanged(png, "IDAT", 30, true) << refused;
+        QTest::newRow("rows missing")               << withPngSize(png, 37, 46)                      << refused;
+        QTest::newRow("rows too short")             << withPngSize(png, 74, 23)                      << refused;
+        QTest::newRow("claims 60000 x 60000")       << withPngSize(png, 60000, 60000)                << refused;
+        QTest::newRow("claims 9000 x 9000, over the allocation limit") << withPngSize(png, 9000, 9000) << refused;
+        QTest::newRow("claims 0 x 0")               << withPngSize(png, 0, 0)                        << refused;
+        QTest::newRow("empty")                      << QByteArray("")                                << refused;
+        QTest::newRow("text")                       << QByteArray("no picture at all")               << refused;
+        QTest::newRow("jpeg named png")             << jpeg                                          << refused;
+        // clang-format on
+    }
+
+    void pngFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, expected);
+        const QString path = write(QStringLiteral("picture.PNG"), bytes);
+        QVERIFY_THROWS_EXCEPTION(Error, loadPictureFile(path)); // the dialog's rule
+        try {
+            const LoadedPicture loaded = loadPictureFile(path, {}, nullptr, PictureNames::DropOrPaste);
+            QVERIFY2(!expected.isNull(), "a damaged PNG file was shown");
+            QVERIFY(!loaded.dataFault);
+            QCOMPARE(loaded.picture.kind(), PictureKind::Png);
+            QCOMPARE(loaded.picture.size(), expected.size());
+            QCOMPARE(loaded.picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        } catch (const Error &error) {
+            QVERIFY2(expected.isNull(), error.what());
+            QCOMPARE(error.message(), QStringLiteral("PNG image is not valid"));
+        }
     }
 
     void refusesFile_data()

@@ -1,28 +1,61 @@
 #include "app/command_line.h"
 
 #include "base/version.h"
+#include "files/file_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace vantrel {
 
 namespace {
 
-[[noreturn]] void refuse(const char *line)
+// The arguments as the toolkit's own list gives them, but with every byte of
+// a name kept: the toolkit reads them as UTF-8 and loses the bytes that are
+// not.
+QStringList argumentsWithNamesKept(int argc, char *argv[])
 {
-    std::fprintf(stderr, "Vantrel: %s\n", line);
-    std::exit(EXIT_FAILURE);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(decodeFileName(QByteArray(argv[i])));
+    return arguments;
+}
+
+// The name made absolute and clean, as QFileInfo::absoluteFilePath makes it
+// (a final '/' kept), with the working folder's bytes kept as well.
+QString absoluteFileName(const QString &file)
+{
+    QString folder;
+    if (!QDir::isAbsolutePath(file)) {
+        QByteArray bytes(4096, Qt::Uninitialized);
+        const char *working = nullptr;
+        while (!(working = ::getcwd(bytes.data(), size_t(bytes.size()))) && errno == ERANGE)
+            bytes.resize(bytes.size() * 2);
+        folder = (working ? decodeFileName(QByteArray(working)) : QDir::currentPath()) + u'/';
+    }
+    QString absolute = QDir::cleanPath(folder + file);
+    if (file.endsWith(u'/') && !absolute.endsWith(u'/'))
+        absolute += u'/';
+    return absolute;
 }
 
 // An empty name stays empty: made absolute it would name the working folder.
 QString absolute(const QString &file)
 {
-    return file.isEmpty() ? file : QFileInfo(file).absoluteFilePath();
+    return file.isEmpty() ? file : absoluteFileName(file);
+}
+
+[[noreturn]] void refuse(const char *line)
+{
+    std::fprintf(stderr, "Vantrel: %s\n", line);
+    std::exit(EXIT_FAILURE);
 }
 
 ExportRequest readExportRequest(const QCommandLineParser &parser, const QCommandLineOption &exportFile,
@@ -80,7 +113,8 @@ StartRequest readCommandLine(int argc, char *argv[])
         QStringLiteral(
             "A project (*.Vantrel) or panel (*.VantrelPanel) file to open; several with --export-dir."),
         QStringLiteral("[file...]"));
-    parser.process(reader);
+    // The toolkit has taken its own options out of argc and argv.
+    parser.process(argumentsWithNamesKept(argc, argv));
     if (parser.isSet(help))
         parser.showHelp(EXIT_SUCCESS);
 

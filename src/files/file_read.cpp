@@ -1,6 +1,7 @@
 #include "files/file_read.h"
 
 #include "base/error.h"
+#include "files/file_name.h"
 
 #include <QFile>
 
@@ -14,10 +15,17 @@ namespace {
 
 Error cannotOpen(const QString &path)
 {
-    return Error(QStringLiteral("Cannot open file %1").arg(path));
+    return Error(QStringLiteral("Cannot open file %1").arg(displayedFileName(path)));
 }
 
 } // namespace
+
+bool namesNonRegularFile(const QString &path)
+{
+    struct stat status;
+    return !path.contains(QChar(0)) && ::stat(encodeFileName(path).constData(), &status) == 0
+           && !S_ISREG(status.st_mode);
+}
 
 void openRegularFile(QFile &file)
 {
@@ -25,7 +33,7 @@ void openRegularFile(QFile &file)
     // The system would cut the name at a NUL character and open another file.
     if (path.isEmpty() || path.contains(QChar(0)))
         throw cannotOpen(path);
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
 
     // The kind is checked before opening, so that no device is opened at all,
     // and again on what was opened, in case the name changed in between;

@@ -7,11 +7,17 @@ class QFile;
 
 namespace vantrel {
 
-// Opens the file of the QFile's name for reading if it is a regular file.
-// Anything else (a folder, a FIFO, a device, a socket, a link to one) is
-// refused without waiting on it and without reading from it. Throws
-// Error("Cannot open file <name>") when the file is missing, cannot be read,
-// or is not a regular file.
+// Whether the name, its bytes as encodeFileName gives them, is of something
+// that is there and is no regular file nor a link to one: a folder, a FIFO,
+// a device, a socket. A check only, nothing is opened.
+bool namesNonRegularFile(const QString &path);
+
+// Opens the file of the QFile's name (its bytes as encodeFileName gives
+// them) for reading if it is a regular file. Anything else (a folder, a
+// FIFO, a device, a socket, a link to one) is refused without waiting on it
+// and without reading from it. Throws Error("Cannot open file <name>"), the
+// name as displayedFileName shows it, when the file is missing, cannot be
+// read, or is not a regular file.
 void openRegularFile(QFile &file);
 
 // The first maxBytes bytes of a regular file (all of a shorter one), opened

@@ -9,7 +9,7 @@
 namespace vantrel {
 
 // The kinds of picture file the program reads.
-enum class PictureKind { Jpeg, Bitmap, Icon };
+enum class PictureKind { Jpeg, Bitmap, Icon, Png };
 
 // What an image box holds: nothing, or a picture and the kind of file it
 // came from. Immutable; copies share the pixels, so assigning a picture is

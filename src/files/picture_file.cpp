@@ -134,6 +134,19 @@ QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
     return image;
 }
 
+// Qt's PNG reader (libpng) fails on a damaged stream: a chunk whose checksum
+// is wrong, image data that does not inflate or ends before the last row.
+// It is given a zero-filled picture of the header's size and format all the
+// same, as bitmaps are, and must fill that one, so that no row it could skip
+// would show what memory held. Transparency is kept.
+QImage readPng(QIODevice &device)
+{
+    const QImage image = readWithQt(device, "png", QImage(), Target::ZeroFilledFromHeader);
+    if (image.isNull())
+        throw Error(QStringLiteral("PNG image is not valid"));
+    return image;
+}
+
 // Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
 // whatever its header says of the fourth byte. Icons keep their transparency.
 // Reduced to fit the room when one is given, as Qt's reader reduces these
@@ -159,7 +172,7 @@ QString pictureExtension(const QString &fileName)
     return fileName.mid(dot + 1);
 }
 
-PictureKind pictureKindOf(const QString &fileName)
+PictureKind pictureKindOf(const QString &fileName, PictureNames names)
 {
     const QString extension = pictureExtension(fileName);
     const auto is = [&](QLatin1StringView name) { return extension.compare(name, Qt::CaseInsensitive) == 0; };
@@ -169,6 +182,8 @@ PictureKind pictureKindOf(const QString &fileName)
         return PictureKind::Bitmap;
     if (is(QLatin1StringView("ico")))
         return PictureKind::Icon;
+    if (names == PictureNames::DropOrPaste && is(QLatin1StringView("png")))
+        return PictureKind::Png;
     throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
@@ -177,6 +192,8 @@ LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart
 {
     if (kind == PictureKind::Jpeg)
         return readJpeg(device, visible, stop);
+    if (kind == PictureKind::Png)
+        return {Picture(kind, readPng(device)), std::nullopt};
     return {Picture(kind, readBitmapOrIcon(kind, device)), std::nullopt};
 }
 
@@ -189,9 +206,9 @@ LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
 }
 
 LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible,
-                              const std::atomic<bool> *stop)
+                              const std::atomic<bool> *stop, PictureNames names)
 {
-    const PictureKind kind = pictureKindOf(fileName);
+    const PictureKind kind = pictureKindOf(fileName, names);
     QFile file(fileName);
     openRegularFile(file);
     return readPicture(kind, file, visible, stop);

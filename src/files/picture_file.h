@@ -17,9 +17,14 @@ namespace vantrel {
 // no '.' or a '/' follows the last one.
 QString pictureExtension(const QString &fileName);
 
-// The kind that the name's extension gives (jpg, jpeg, bmp, ico; case
-// ignored). Throws Error for any other extension and for none.
-PictureKind pictureKindOf(const QString &fileName);
+// Which names a picture file may have: the portrait dialog's rule takes the
+// extensions jpg, jpeg, bmp and ico (case ignored); a file dropped or pasted
+// may also be a png.
+enum class PictureNames { Dialog, DropOrPaste };
+
+// The kind that the name's extension gives under that rule. Throws Error for
+// any other extension and for none.
+PictureKind pictureKindOf(const QString &fileName, PictureNames names = PictureNames::Dialog);
 
 struct LoadedPicture
 {
@@ -32,17 +37,19 @@ struct LoadedPicture
 
 // Reads a picture of that kind, whatever the content looks like. Of a JPEG
 // picture only the visible part is decoded (all of it when none is given);
-// bitmaps and icons are read whole. Throws Error for content that cannot be
-// read at all, and once the stop flag is set during a JPEG decode.
+// bitmaps, icons and PNG pictures are read whole. Throws Error for content
+// that cannot be read at all, and once the stop flag is set during a JPEG
+// decode.
 LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {},
                           const std::atomic<bool> *stop = nullptr);
 LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
 
-// Reads the file as the kind its extension gives. Throws Error for an
-// unknown extension, a file that cannot be opened, and content that cannot
-// be read, and once the stop flag is set as readPicture does.
+// Reads the file as the kind its extension gives under that rule. Throws
+// Error for an unknown extension, a file that cannot be opened, and content
+// that cannot be read, and once the stop flag is set as readPicture does.
 LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible = {},
-                              const std::atomic<bool> *stop = nullptr);
+                              const std::atomic<bool> *stop = nullptr,
+                              PictureNames names = PictureNames::Dialog);
 
 // The picture in the file reduced to fit the room, its aspect kept, or as it
 // is when it fits; a JPEG picture is decoded at a reduced scale. Throws as

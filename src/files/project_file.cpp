@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include "base/error.h"
+#include "files/file_name.h"
 #include "files/file_read.h"
 
 #include <QFile>
@@ -78,7 +79,7 @@ QByteArray readProjectFile(const QString &path)
     for (;;) {
         const QByteArray piece = file.read(kPiece);
         if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Cannot open file %1").arg(path));
+            throw Error(QStringLiteral("Cannot open file %1").arg(displayedFileName(path)));
         QByteArray bytes = crCarried ? '\r' + piece : piece;
         const qsizetype nul = bytes.indexOf('\0');
         const bool last = piece.isEmpty() || nul >= 0;

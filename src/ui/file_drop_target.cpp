@@ -1,6 +1,9 @@
 #include "ui/file_drop_target.h"
 
+#include "base/error.h"
+#include "files/file_read.h"
 #include "files/panel_file.h"
+#include "files/picture_file.h"
 #include "files/project_file.h"
 #include "ui/transfer_data.h"
 
@@ -21,6 +24,42 @@ FileDropTarget::FileDropTarget(QWidget *window, QWidget *portrait)
     }
 }
 
+FileDropTarget::FileKind FileDropTarget::kindOf(const QString &fileName)
+{
+    // A folder, or whatever else is there and is no regular file, loads as
+    // nothing. A missing file is left to the load, which names it.
+    if (namesNonRegularFile(fileName))
+        return FileKind::Other;
+    if (isProjectFileName(fileName))
+        return FileKind::Project;
+    if (isPanelFileName(fileName))
+        return FileKind::Panel;
+    try {
+        pictureKindOf(fileName, PictureNames::DropOrPaste);
+        return FileKind::Picture;
+    } catch (const Error &) {
+        return FileKind::Other;
+    }
+}
+
+bool FileDropTarget::takesAt(QObject *watched, const QDropEvent &drag) const
+{
+    if (!(drag.possibleActions() & Qt::CopyAction))
+        return false;
+    switch (m_kind) {
+    case FileKind::Project:
+    case FileKind::Panel:
+        return true;
+    case FileKind::Picture: {
+        const QPoint place = static_cast<QWidget *>(watched)->mapTo(m_window, drag.position().toPoint());
+        return m_window->childAt(place) == m_portrait;
+    }
+    case FileKind::Other:
+        break;
+    }
+    return false;
+}
+
 bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -32,23 +71,33 @@ bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     const std::optional<QString> file = singleLocalFile(data);
-    const bool project = file && isProjectFileName(*file);
-    const bool panel = file && isPanelFileName(*file);
-    const bool overPortrait =
-        watched == m_window && m_window->childAt(drag->position().toPoint()) == m_portrait;
-    if (!file || !(project || panel || overPortrait) || !(drag->possibleActions() & Qt::CopyAction)) {
+    if (!file) {
+        drag->ignore();
+        return true;
+    }
+    if (type == QEvent::DragEnter || *file != m_file) {
+        m_file = *file;
+        m_kind = kindOf(m_file);
+    }
+    if (type == QEvent::DragEnter) {
+        // Taken wherever it enters: the move that follows at once decides.
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    if (!takesAt(watched, *drag)) {
         drag->ignore();
         return true;
     }
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
     if (type == QEvent::Drop) {
-        if (project)
-            Q_EMIT projectDropped(*file);
-        else if (panel)
-            Q_EMIT panelDropped(*file);
+        if (m_kind == FileKind::Project)
+            Q_EMIT projectDropped(m_file);
+        else if (m_kind == FileKind::Panel)
+            Q_EMIT panelDropped(m_file);
         else
-            Q_EMIT portraitDropped(*file);
+            Q_EMIT portraitDropped(m_file);
     }
     return true;
 }

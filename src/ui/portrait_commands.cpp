@@ -28,18 +28,18 @@ namespace {
 // again from its file.
 constexpr qint64 kMaxKeptStream = 64 * 1024 * 1024;
 
-PortraitChange readPortraitFile(const QString &fileName, const VisiblePart &visible,
+PortraitChange readPortraitFile(const QString &fileName, PictureNames names, const VisiblePart &visible,
                                 const std::atomic<bool> &stop)
 {
     PortraitChange change;
     LoadedPicture loaded;
-    if (pictureKindOf(fileName) == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream) {
+    if (pictureKindOf(fileName, names) == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream) {
         change.stream = readRegularFile(fileName, kMaxKeptStream + 1);
         QBuffer buffer(&change.stream);
         buffer.open(QIODevice::ReadOnly);
         loaded = readPicture(PictureKind::Jpeg, buffer, visible, &stop);
     } else {
-        loaded = loadPictureFile(fileName, visible, &stop);
+        loaded = loadPictureFile(fileName, visible, &stop, names);
         change.fileName = fileName;
     }
     if (loaded.picture.isWhole()) {
@@ -96,10 +96,10 @@ void PortraitCommands::openPortrait()
         takeNext();
 }
 
-void PortraitCommands::loadPortrait(const QString &fileName)
+void PortraitCommands::loadPortrait(const QString &fileName, PictureNames names)
 {
-    startLoad([fileName, visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
-        return readPortraitFile(fileName, visible, stop);
+    startLoad([fileName, names, visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
+        return readPortraitFile(fileName, names, visible, stop);
     });
 }
 
@@ -107,7 +107,7 @@ void PortraitCommands::pastePortrait(const QMimeData *data)
 {
     const std::optional<QString> file = data ? singlePictureFile(*data) : std::nullopt;
     if (file) {
-        loadPortrait(*file);
+        loadPortrait(*file, PictureNames::DropOrPaste);
         return;
     }
     const QImage image = data ? qvariant_cast<QImage>(data->imageData()) : QImage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/picture.h"
+#include "files/picture_file.h"
 #include "files/picture_reduction.h"
 
 #include <QByteArray>
@@ -60,7 +61,8 @@ public:
     // Starts loading a picture file into the portrait. When it cannot be
     // read, the error box says why and the portrait stays; a fault in the
     // image data still shows what was decoded before it, then the error box.
-    void loadPortrait(const QString &fileName);
+    // The names rule is the dialog's unless the file was dropped or pasted.
+    void loadPortrait(const QString &fileName, PictureNames names = PictureNames::Dialog);
     // The data's picture file, or else its image, becomes the portrait;
     // throws Error at once when it holds neither.
     void pastePortrait(const QMimeData *data);

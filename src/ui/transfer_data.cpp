@@ -1,6 +1,7 @@
 #include "ui/transfer_data.h"
 
 #include "base/error.h"
+#include "files/file_name.h"
 #include "files/picture_file.h"
 
 #include <QBuffer>
@@ -56,12 +57,23 @@ bool namesLocalFiles(const QMimeData &data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
 }
 
+std::optional<QString> localFileName(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    // QUrl::toLocalFile reads the path's bytes as UTF-8 and loses those that
+    // are not; a file on another host keeps its form "//host/path".
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    return decodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 std::optional<QString> singleLocalFile(const QMimeData &data)
 {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile())
+    if (urls.size() != 1)
         return std::nullopt;
-    return urls.front().toLocalFile();
+    return localFileName(urls.front());
 }
 
 std::optional<QString> singlePictureFile(const QMimeData &data)
@@ -70,7 +82,7 @@ std::optional<QString> singlePictureFile(const QMimeData &data)
     if (!file)
         return std::nullopt;
     try {
-        pictureKindOf(*file);
+        pictureKindOf(*file, PictureNames::DropOrPaste);
     } catch (const Error &) {
         return std::nullopt;
     }

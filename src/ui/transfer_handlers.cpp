@@ -62,7 +62,7 @@ void TForm1::bindTransfers()
     connect(
         drops, &FileDropTarget::portraitDropped, this,
         [this](const QString &fileName) {
-            runGuarded(m_prompts, [&] { m_portrait->loadPortrait(fileName); });
+            runGuarded(m_prompts, [&] { m_portrait->loadPortrait(fileName, PictureNames::DropOrPaste); });
         },
         Qt::QueuedConnection);
     connect(

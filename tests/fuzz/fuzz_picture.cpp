@@ -1,9 +1,10 @@
 // The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names;
 // for JPEG also the portrait's partial decoding, checked against a whole
 // decode, the preview's reduced one, and the portrait's fit and fill, which
-// must come out at the size they promise. A refusal is an Error; anything else
-// (a crash, a leak, a sanitizer report, another exception, a part unlike the
-// whole) is a finding.
+// must come out at the size they promise; for PNG a picture read must not
+// depend on what the memory it is read into held. A refusal is an Error;
+// anything else (a crash, a leak, a sanitizer report, another exception, a
+// part unlike the whole, a pixel left unwritten) is a finding.
 
 #include "base/error.h"
 #include "files/jpeg_codec.h"
@@ -74,6 +75,8 @@ bool claimsTooManyPixels(const QByteArray &bytes)
         return claimedPixels(bytes, "bmp") > kMaxFuzzedPixels;
     case vantrel::PictureKind::Icon:
         return claimedPixels(bytes, "ico") > kMaxFuzzedPixels;
+    case vantrel::PictureKind::Png:
+        return claimedPixels(bytes, "png") > kMaxFuzzedPixels;
     }
     return false;
 }
@@ -177,6 +180,23 @@ void checkReductions(const QByteArray &bytes)
     }
 }
 
+// Qt's reader, given a picture of the loaded one's size and format full of
+// other bytes, must write every pixel of it: the same picture comes out.
+void checkEveryPixelWritten(const QByteArray &bytes, const QImage &loaded)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage target(loaded.size(), loaded.format());
+    target.setColorTable(loaded.colorTable());
+    std::memset(target.bits(), 0xA5, size_t(target.sizeInBytes()));
+    const uchar *const filled = target.constBits();
+    if (reader.read(&target) && target.constBits() == filled && target != loaded)
+        qFatal("pixels of the PNG picture were left as the memory held them");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -185,7 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (claimsTooManyPixels(bytes))
         return 0;
     try {
-        vantrel::readPicture(kKind, bytes);
+        const vantrel::LoadedPicture loaded = vantrel::readPicture(kKind, bytes);
+        if constexpr (kKind == vantrel::PictureKind::Png)
+            checkEveryPixelWritten(bytes, loaded.picture.image());
     } catch (const vantrel::Error &) {
     }
     if constexpr (kKind == vantrel::PictureKind::Jpeg) {

@@ -1,0 +1,291 @@
+#include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_files.h"
+#include "support/test_main.h"
+#include "support/x_session.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QColor kPictureColour(10, 200, 30);
+const QByteArray kProjectFile("WWWWWW\r\n99\r\n\r\n1\r\n1\r\nMS 1\r\nWWWW\r\n1/1\r\n1/1\r\nWWWWWWWW\r\n");
+
+// Writes a file under a name of any bytes, which QFile could not name.
+bool writeFileNamed(const QByteArray &path, const QByteArray &bytes)
+{
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return false;
+    const bool written = ::write(descriptor, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(descriptor) == 0 && written;
+}
+
+QByteArray fileUrl(const QByteArray &path)
+{
+    return "file://" + path.toPercentEncoding("/");
+}
+
+QByteArray plainPng(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kPictureColour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+// Files dragged into the real program from a window of another program over
+// a real X server (XDND), with real pointer moves: the drag enters the
+// window at its edge, crosses it, and ends where the pointer is released.
+class RealDragTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<FormFixture> reference;
+    QRect window;
+    QString sourceBinary;
+    std::unique_ptr<QProcess> source;
+
+    QByteArray path(const char *name) const { return QFile::encodeName(dir->path()) + '/' + name; }
+
+    // The centre of an element of the window, on the screen.
+    QRect onScreen(const char *name) const
+    {
+        QWidget *element = reference->el(name);
+        return QRect(window.topLeft() + element->mapTo(&reference->form, QPoint()), element->size());
+    }
+    QImage portraitOnScreen() { return x->grabScreen(onScreen("Image108")); }
+    // The name field, which a project fills (the field with the keyboard focus
+    // would show its blinking caret).
+    QImage fieldsOnScreen() { return x->grabScreen(onScreen("Edit10")); }
+
+    struct Drag
+    {
+        QStringList answers; // the target's answers as they changed
+        QString result;      // the action the drag ended with
+        QString failure;     // what went wrong with the drag itself
+    };
+
+    void endSource()
+    {
+        if (!source)
+            return;
+        source->terminate();
+        source->waitForFinished(10000);
+        source.reset();
+    }
+
+    // Presses in the drag source's window, moves the pointer in small steps
+    // through each stop (screen points) and releases at the last one.
+    Drag dragFile(const QByteArray &url, const QList<QPoint> &stops)
+    {
+        Drag drag;
+        endSource();
+        source = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x->display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        source->setProcessEnvironment(env);
+        source->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        source->start(sourceBinary, {QString::fromLatin1(url)});
+        if (!source->waitForReadyRead(15000) || !source->canReadLine())
+            return {{}, {}, QStringLiteral("the drag source did not show its window")};
+        const QList<QByteArray> ready = source->readLine().trimmed().split(' ');
+        if (ready.size() != 3 || ready[0] != "ready")
+            return {{}, {}, QStringLiteral("the drag source said ") + QString::fromLatin1(ready.join(' '))};
+        QPoint at(ready[1].toInt(), ready[2].toInt());
+
+        QStringList moves{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                          QStringLiteral("sleep"),     QStringLiteral("0.3"),   QStringLiteral("mousedown"),
+                          QStringLiteral("1"),         QStringLiteral("sleep"), QStringLiteral("0.3")};
+        for (const QPoint stop : stops) {
+            const QPoint step = stop - at;
+            const int count = qMax(1, step.manhattanLength() / 12);
+            for (int i = 1; i <= count; ++i) {
+                const QPoint point = at + step * i / count;
+                moves << QStringLiteral("mousemove") << QString::number(point.x())
+                      << QString::number(point.y()) << QStringLiteral("sleep") << QStringLiteral("0.02");
+            }
+            at = stop;
+            moves << QStringLiteral("sleep") << QStringLiteral("0.3");
+        }
+        moves << QStringLiteral("mouseup") << QStringLiteral("1");
+        x->run(QStringLiteral("xdotool"), moves, 60000);
+        // The source stays until the test ends, as a file manager does: the
+        // target asks it for the data after the drop.
+        while (drag.result.isEmpty()) {
+            while (!source->canReadLine() && source->waitForReadyRead(15000)) {
+            }
+            if (!source->canReadLine()) {
+                drag.failure = QStringLiteral("the drag did not end");
+                break;
+            }
+            const QByteArray line = source->readLine().trimmed();
+            if (line.startsWith("action "))
+                drag.answers << QString::fromLatin1(line.mid(7));
+            else if (line.startsWith("result "))
+                drag.result = QString::fromLatin1(line.mid(7));
+        }
+        return drag;
+    }
+
+    // From the drag source into the window at its left edge, across the
+    // centre section, then to the element named, where it is dropped.
+    Drag dragAcrossTo(const QByteArray &url, const char *target)
+    {
+        return dragFile(url, {onScreen("Image1").center(), onScreen(target).center()});
+    }
+
+    void startProgram(const QStringList &environment = {})
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        x->program().setWorkingDirectory(dir->path());
+        QCOMPARE(x->startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {}, environment), QString());
+        window = x->windowGeometry();
+        // Shown is not yet drawn: the pictures before a drag are of the drawn window.
+        const auto drawn = [](const QImage &image) { return image.pixel(0, 0) != image.pixel(32, 32); };
+        QVERIFY2(x->waitFor([&] { return drawn(portraitOnScreen()); }), "the window was not drawn");
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        FETCH_CTEST_VARIABLE(dragSource, "DRAG_SOURCE_BINARY");
+        sourceBinary = dragSource;
+        dir = std::make_unique<QTemporaryDir>();
+        x = std::make_unique<XSession>();
+        QVERIFY2(x->isRunning(), "Xvfb did not start");
+        QVERIFY2(x->startWindowManager(), "openbox did not start");
+        reference = std::make_unique<FormFixture>();
+        reference->form.showCentred();
+        QVERIFY(reference->form.focusWidget() != reference->el("Edit10"));
+    }
+
+    void cleanup()
+    {
+        endSource();
+        x.reset();
+        reference.reset();
+        dir.reset();
+    }
+
+    // Refused over the centre section, taken over the portrait, where the
+    // picture shows once dropped.
+    void pictureCrossesTheWindowOntoThePortrait()
+    {
+        startProgram();
+        QVERIFY(writeTestFile(QFile::decodeName(path("face.png")), plainPng({40, 30})));
+        const QImage before = portraitOnScreen();
+        QVERIFY(before.pixelColor(32, 32) != kPictureColour);
+
+        const Drag drag = dragAcrossTo(fileUrl(path("face.png")), "Image108");
+        QCOMPARE(drag.failure, QString());
+        QCOMPARE(drag.result, QStringLiteral("copy"));
+        QCOMPARE(drag.answers.value(drag.answers.size() - 1), QStringLiteral("copy"));
+        QVERIFY2(x->waitFor([&] { return portraitOnScreen().pixelColor(32, 32) == kPictureColour; }),
+                 qPrintable(x->programEnd()));
+        // Centred, at its own size.
+        const QImage shown = portraitOnScreen();
+        QCOMPARE(shown.pixelColor(12, 17), kPictureColour);
+        QCOMPARE(shown.pixelColor(51, 46), kPictureColour);
+        QVERIFY(shown.pixelColor(11, 16) != kPictureColour);
+        QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
+
+        // Released over the centre section, the same drag drops nothing.
+        QVERIFY(writeTestFile(QFile::decodeName(path("other.png")), plainPng({64, 64})));
+        const Drag refused = dragFile(fileUrl(path("other.png")), {onScreen("Image1").center()});
+        QCOMPARE(refused.failure, QString());
+        QCOMPARE(refused.result, QStringLiteral("ignore"));
+        QCOMPARE(portraitOnScreen(), shown);
+    }
+
+    void projectIsDroppedAnywhere_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("locale");
+        // clang-format off
+        QTest::newRow("on the centre section")             << QByteArray("hero.Vantrel")     << QByteArray("Image1")   << "C.UTF-8";
+        QTest::newRow("on the portrait")                   << QByteArray("hero.Vantrel")     << QByteArray("Image108") << "C.UTF-8";
+        QTest::newRow("on an edit field")                  << QByteArray("hero.Vantrel")     << QByteArray("Edit7")    << "C.UTF-8";
+        QTest::newRow("name not UTF-8, UTF-8 locale")      << QByteArray("caf\xE9.Vantrel")  << QByteArray("Image1")   << "C.UTF-8";
+        QTest::newRow("name not UTF-8, C locale")          << QByteArray("caf\xE9.Vantrel")  << QByteArray("Image1")   << "C";
+        // clang-format on
+    }
+
+    void projectIsDroppedAnywhere()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, target);
+        QFETCH(QString, locale);
+        startProgram({QStringLiteral("LC_ALL=") + locale});
+        QVERIFY(writeFileNamed(path(name.constData()), kProjectFile));
+        const QImage before = fieldsOnScreen();
+
+        const Drag drag = dragAcrossTo(fileUrl(path(name.constData())), target.constData());
+        QCOMPARE(drag.failure, QString());
+        QCOMPARE(drag.result, QStringLiteral("copy"));
+        QVERIFY2(x->waitFor([&] { return fieldsOnScreen() != before; }), qPrintable(x->programEnd()));
+        // Loaded: no error box.
+        QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
+    }
+
+    void refusedAllTheWay_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QByteArray>("target");
+        // clang-format off
+        QTest::newRow("folder on the portrait")                    << QByteArray("faces")        << true  << QByteArray("Image108");
+        QTest::newRow("folder named like a picture")               << QByteArray("face.png")     << true  << QByteArray("Image108");
+        QTest::newRow("folder named like a project")               << QByteArray("hero.Vantrel") << true  << QByteArray("Image1");
+        QTest::newRow("folder named like a project, portrait")     << QByteArray("hero.Vantrel") << true  << QByteArray("Image108");
+        QTest::newRow("file of another extension on the portrait") << QByteArray("face.gif")     << false << QByteArray("Image108");
+        QTest::newRow("file with no extension on the portrait")    << QByteArray("face")         << false << QByteArray("Image108");
+        // clang-format on
+    }
+
+    // What a drop could only turn into an error box is never taken: the
+    // pointer shows it all the way, and the release drops nothing.
+    void refusedAllTheWay()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        QFETCH(QByteArray, target);
+        startProgram();
+        const QByteArray file = path(name.constData());
+        if (folder)
+            QVERIFY(QDir().mkpath(QFile::decodeName(file)));
+        else
+            QVERIFY(writeFileNamed(file, plainPng({20, 20})));
+        const QImage portrait = portraitOnScreen();
+        const QImage fields = fieldsOnScreen();
+
+        const Drag drag = dragAcrossTo(fileUrl(file), target.constData());
+        QCOMPARE(drag.failure, QString());
+        QCOMPARE(drag.result, QStringLiteral("ignore"));
+        QVERIFY2(!drag.answers.contains(QStringLiteral("copy")), qPrintable(drag.answers.join(u',')));
+        QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
+        QCOMPARE(portraitOnScreen(), portrait);
+        QCOMPARE(fieldsOnScreen(), fields);
+    }
+};
+
+VANTREL_TEST_MAIN(RealDragTest)
+#include "tst_real_drag.moc"
