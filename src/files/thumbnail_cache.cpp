@@ -43,7 +43,11 @@ QImage cachedThumbnail(const QString &fileName)
                      QStringLiteral("/thumbnails"));
     const qint64 modified = file.lastModified().toSecsSinceEpoch();
     for (const char *size : {"large", "normal"}) {
-        QImageReader reader(cache.filePath(QLatin1String(size) + u'/' + name), "png");
+        // Looked for first: a reader's first use loads Qt's list of image formats.
+        const QString entry = cache.filePath(QLatin1String(size) + u'/' + name);
+        if (!QFileInfo::exists(entry))
+            continue;
+        QImageReader reader(entry, "png");
         const QImage thumbnail = reader.read();
         if (!thumbnail.isNull() && isFresh(thumbnail, uri, modified))
             return thumbnail;
