@@ -83,24 +83,19 @@ row "start-up, peak MiB" "$(awk -v a="$idle_peak" 'BEGIN { printf "%.1f", a / 10
     "bare window $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" \
     "$(awk -v a="$idle_peak" -v b="$(column 9)" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "<= +8 MiB" ""
 
+# The portrait load and the baseline preview are at libjpeg's own floor
+# (djpeg -crop, djpeg -scale 1/8): printed beside those, without a goal.
 for photo in photo progressive camera; do
     file="$work/$photo.jpg"
     size=$(($(stat -c %s "$file") / 1000))
     pairs "$bench/vantrel_bench portrait $file" "djpeg -outfile /dev/null $file"
-    figure "portrait load, $photo ($size kB)" 4 5 "djpeg" 7 8 "$([ $photo = photo ] && echo '<= 0.5')"
-    row "  peak MiB above the idle program" \
-        "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" \
-        "$([ $photo = photo ] && echo '<= +24 MiB')" ""
-    pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
-    djpeg_wall=$(column 7) djpeg_cpu=$(column 8)
-    case $photo in
-    camera) goal='<= 0.02' ;;
-    photo) goal='<= 0.25' ;;
-    *) goal='' ;;
-    esac
-    figure "preview, $photo" 4 5 "djpeg" 7 8 "$goal"
+    figure "portrait load, $photo ($size kB)" 4 5 "djpeg" 7 8 ""
     row "  peak MiB above the idle program" \
         "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" "" ""
+    pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
+    figure "preview, $photo" 4 5 "djpeg" 7 8 "$([ $photo = camera ] && echo '<= 0.02')"
+    row "  peak MiB (the preview alone)" "$(column 3 | awk '{ printf "%.1f", $1 / 1024 }')" \
+        "djpeg $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" "" "" ""
     # libjpeg's own decoding at an eighth, its smallest scale: what reading
     # the whole file and computing no more than one value per block costs.
     pairs "djpeg -scale 1/8 -outfile /dev/null $file" "djpeg -outfile /dev/null $file"
@@ -109,6 +104,7 @@ done
 
 : >"$work/pairs"
 for ((i = 0; i < runs; i++)); do
-    echo "$(run_once "$bench/vantrel_bench" export 100) 0 0 0 0 0 0" >>"$work/pairs"
+    line=$(run_once "$bench/vantrel_bench" export 100)
+    echo "$line $line" >>"$work/pairs" # one process: its fields twice, as a pair's
 done
 row "one export (render, encode)" "$(column 4) / $(column 5)" "" "" "< 2" "load $(load)"

@@ -205,6 +205,9 @@ private Q_SLOTS:
         QTest::newRow("no thumbnail, half turn") << 3 << QSize() << "photo" << wide << 3;
         QTest::newRow("orientation out of range") << 9 << thumbnail << "exif" << wide << 0;
         QTest::newRow("aspect one pixel off") << 1 << QSize(48, 33) << "exif" << wide << 0;
+        QTest::newRow("two pixels larger than the preview") << 1 << QSize(160, 107) << "exif" << wide << 0;
+        QTest::newRow("two pixels larger, quarter clockwise") << 6 << QSize(160, 107) << "exif" << tall << 1;
+        QTest::newRow("three pixels larger than the preview") << 1 << QSize(161, 108) << "exif" << wide << 0;
         QTest::newRow("aspect two pixels off") << 1 << QSize(48, 34) << "photo" << wide << 0;
         QTest::newRow("square, letterboxed") << 1 << QSize(48, 48) << "photo" << wide << 0;
         // Stored already turned: once turned again it no longer has the

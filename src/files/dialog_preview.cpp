@@ -52,11 +52,19 @@ QImage exifThumbnail(const PhotoFacts &photo, QSize shown)
 
 // A thumbnail of the photo's shape fills the photo's preview exactly; any
 // other keeps its own shape within it.
+// A camera's thumbnail is often a pixel or two larger than the preview: its
+// middle is then taken as it is, which costs nothing, where scaling it
+// would cost as much as decoding it.
 QImage sizedAsPreview(const QImage &thumbnail, QSize shown, QSize preview)
 {
-    const Qt::AspectRatioMode mode =
-        hasSameAspect(thumbnail.size(), shown) ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio;
-    return thumbnail.scaled(preview, mode, Qt::SmoothTransformation);
+    if (!hasSameAspect(thumbnail.size(), shown))
+        return thumbnail.scaled(preview, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QSize margin = thumbnail.size() - preview;
+    constexpr int kCroppable = 2;
+    if (margin.width() >= 0 && margin.height() >= 0 && margin.width() <= kCroppable &&
+        margin.height() <= kCroppable)
+        return thumbnail.copy(QRect(QPoint(margin.width() / 2, margin.height() / 2), preview));
+    return thumbnail.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage fitted(const QImage &image, QSize room)
