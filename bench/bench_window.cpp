@@ -6,10 +6,12 @@
 //   vantrel_bench preview FILE   the picture dialog's preview of FILE
 //   vantrel_bench fit FILE       FILE loaded as the portrait, then fitted
 //   vantrel_bench fill FILE      into its box, or filling it; the time of
-//                                the fit or fill, CPU time beside it
-// Each prints the measured time as its last figure, in ms. Run with
-// QT_QPA_PLATFORM=offscreen; whole-process figures (wall time, peak memory)
-// come from an outside timer: bench/figures.sh.
+//                                the fit or fill
+// Each prints the measured span's wall time ("N ms wall") and the CPU time
+// of the whole process over that span, every thread's user and system time
+// as getrusage gives it ("N ms CPU"). Run with QT_QPA_PLATFORM=offscreen;
+// whole-process figures (wall and CPU time, peak memory) come from an
+// outside timer: bench/figures.sh.
 #include "base/prompts.h"
 #include "ui/form1.h"
 #include "ui/image_box.h"
@@ -26,9 +28,40 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include <sys/resource.h>
 
 namespace {
+
+// Wall and CPU time since the span started.
+class Span
+{
+public:
+    Span() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpuAtStart = processCpuMs();
+    }
+    // "N ms wall, N ms CPU", the span's times divided by count.
+    QByteArray figures(int count = 1) const
+    {
+        return QByteArray::number(m_wall.nsecsElapsed() / 1e6 / count, 'f', 3) + " ms wall, " +
+               QByteArray::number((processCpuMs() - m_cpuAtStart) / count, 'f', 3) + " ms CPU";
+    }
+
+private:
+    static double processCpuMs()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
+
+    QElapsedTimer m_wall;
+    double m_cpuAtStart = 0;
+};
 
 // Cancels every dialog; reports any error on standard error.
 class CancelAll : public vantrel::Prompts
@@ -38,23 +71,12 @@ public:
     void showError(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
 };
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
 int usage()
 {
     std::fprintf(stderr,
                  "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
                  "fill FILE\n");
     return 2;
-}
-
-// Process CPU time, all threads, in ms.
-double cpuMs()
-{
-    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // Runs the event loop until the portrait has settled.
@@ -76,13 +98,13 @@ int timePreview(const QString &fileName)
         shown = true;
         loop.quit();
     });
-    QElapsedTimer timer;
-    timer.start();
+    const Span span;
     pane.showPictureOf(fileName);
     if (!shown)
         loop.exec();
-    const double ms = elapsedMs(timer);
-    std::printf("preview %dx%d shown in %.1f ms\n", pane.pixmap().width(), pane.pixmap().height(), ms);
+    const QByteArray figures = span.figures();
+    std::printf("preview %dx%d shown in %s\n", pane.pixmap().width(), pane.pixmap().height(),
+                figures.constData());
     return 0;
 }
 
@@ -98,34 +120,34 @@ int main(int argc, char *argv[])
         return argument.isEmpty() ? usage() : timePreview(argument);
 
     CancelAll prompts;
-    QElapsedTimer timer;
-    timer.start();
+    Span span;
     vantrel::TForm1 form(prompts);
     form.showCentred();
     const QImage painted = form.grab().toImage(); // draws every shown picture
-    const double startupMs = elapsedMs(timer);
+    const QByteArray startup = span.figures();
 
     if (mode == QLatin1String("startup")) {
-        std::printf("window %dx%d built, shown and painted in %.1f ms\n", painted.width(), painted.height(),
-                    startupMs);
+        std::printf("window %dx%d built, shown and painted in %s\n", painted.width(), painted.height(),
+                    startup.constData());
     } else if (mode == QLatin1String("export")) {
         const int count = argument.isEmpty() ? 100 : std::atoi(qPrintable(argument));
         if (count < 1)
             return usage();
-        timer.restart();
+        span.restart();
         for (int i = 0; i < count; ++i)
             form.Button1Click(form.element(QStringLiteral("Button1")));
+        const QByteArray each = span.figures(count);
         const vantrel::PictureCommands &picture = form.pictureCommands();
-        std::printf("%d exports of %dx%d, %lld bytes: %.3f ms each\n", count, picture.captureBitmap().width(),
+        std::printf("%d exports of %dx%d, %lld bytes, each in %s\n", count, picture.captureBitmap().width(),
                     picture.captureBitmap().height(),
-                    static_cast<long long>(picture.exportJpeg().stream().size()), elapsedMs(timer) / count);
+                    static_cast<long long>(picture.exportJpeg().stream().size()), each.constData());
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
-        timer.restart();
+        span.restart();
         form.portraitCommands().loadPortrait(argument);
         settle(form.portraitCommands());
-        const double loadMs = elapsedMs(timer);
+        const QByteArray load = span.figures();
         form.grab();
-        std::printf("portrait loaded in %.1f ms\n", loadMs);
+        std::printf("portrait loaded in %s\n", load.constData());
     } else if ((mode == QLatin1String("fit") || mode == QLatin1String("fill")) && !argument.isEmpty()) {
         vantrel::PortraitCommands &portrait = form.portraitCommands();
         portrait.loadPortrait(argument);
@@ -138,24 +160,22 @@ int main(int argc, char *argv[])
         double longestStallMs = 0;
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestStallMs = std::max(longestStallMs, elapsedMs(sinceTick));
+            longestStallMs = std::max(longestStallMs, sinceTick.nsecsElapsed() / 1e6);
             sinceTick.restart();
         });
         ticker.start(5);
-        const double cpuStart = cpuMs();
-        timer.restart();
+        span.restart();
         sinceTick.start();
         portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit
                                                              : vantrel::Reduction::Fill);
         settle(portrait);
-        const double wallMs = elapsedMs(timer);
-        const double cpu = cpuMs() - cpuStart;
+        const QByteArray reduction = span.figures();
         ticker.stop();
         std::printf("longest the event loop waited meanwhile: %.1f ms\n", longestStallMs);
         form.grab();
         const QSize reduced = form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size();
-        std::printf("%s of %dx%d to %dx%d: CPU %.1f ms, in %.1f ms\n", qPrintable(mode), size.width(),
-                    size.height(), reduced.width(), reduced.height(), cpu, wallMs);
+        std::printf("%s of %dx%d to %dx%d in %s\n", qPrintable(mode), size.width(), size.height(),
+                    reduced.width(), reduced.height(), reduction.constData());
     } else {
         return usage();
     }

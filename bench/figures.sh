@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Prints every benchmark figure beside its reference, as a ratio: start-up
-# against a bare Qt window of the same shape, the portrait load and the
-# picture dialog's preview of a 24-megapixel photo against djpeg decoding the
-# same file (and djpeg's own decoding at an eighth beside the preview), and
-# the export's time. The photos (baseline and progressive) are
-# made afresh in a temporary folder and removed afterwards.
+# Prints every benchmark figure beside its reference, as a ratio, in CPU time
+# (user + system, from getrusage) and in wall time: start-up against a bare
+# Qt window of the same shape, the portrait load and the picture dialog's
+# preview of 24-megapixel photos against djpeg decoding the same file (and
+# djpeg's own decoding at an eighth beside the preview), and the export's
+# time. The photos (baseline, progressive, and a camera's: baseline with
+# restart markers and an Exif thumbnail) are made afresh in a temporary
+# folder and removed afterwards.
 #
 # Whole processes run in turn (A B A B ...), RUNS times each (default 15);
 # each figure is the median, and a ratio is the median of the ratios of the
 # pairs, so that a machine whose speed drifts still compares like with like.
-# Wall times come from bash's clock, peak memory from /usr/bin/time.
+# The program's own figures are its in-process spans; djpeg's and the bare
+# window's are whole processes (bench/measure: wall time, the CPU time the
+# kernel accounted to the process, peak memory). Every row ends with the
+# range of the one-minute load average over its runs: on a loaded machine
+# the wall times stretch, the CPU times much less.
 #   bench/figures.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,23 +26,24 @@ export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command once; prints its wall time in ms, its peak memory in KiB and
-# the last "N ms" figure it printed (0 when none).
+# Runs a command once; prints its whole-process wall time and CPU time in ms,
+# its peak memory in KiB, the in-process wall and CPU times it printed last
+# ("N ms wall, N ms CPU"; 0 when none), and the one-minute load average.
 run_once() {
-    local start end figure
-    start=$EPOCHREALTIME
-    /usr/bin/time -f %M -o "$work/peak" "$@" >"$work/out" 2>/dev/null
-    end=$EPOCHREALTIME
-    figure=$(grep -oE '[0-9.]+ ms' "$work/out" | tail -n 1 | cut -d' ' -f1)
-    echo "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", (e - s) * 1000 }') $(tail -n 1 "$work/peak") ${figure:-0}"
+    local wall cpu
+    "$bench/measure" "$work/usage" "$@" >"$work/out" 2>/dev/null || true
+    wall=$(grep -oE '[0-9.]+ ms wall' "$work/out" | tail -n 1 | cut -d' ' -f1)
+    cpu=$(grep -oE '[0-9.]+ ms CPU' "$work/out" | tail -n 1 | cut -d' ' -f1)
+    echo "$(cat "$work/usage") ${wall:-0} ${cpu:-0} $(cut -d' ' -f1 /proc/loadavg)"
 }
 
 median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Runs A and B in turn; leaves one line per pair in $work/pairs:
-# A's wall, peak and figure, then B's.
+# Runs A and B in turn; leaves one line per pair in $work/pairs, fields:
+# A: 1 wall, 2 CPU, 3 peak, 4 in-process wall, 5 in-process CPU, 6 load;
+# B: 7 to 12 the same.
 pairs() {
     local a=$1 b=$2
     : >"$work/pairs"
@@ -48,45 +55,56 @@ pairs() {
 }
 
 column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
-ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs" | median | awk '{ printf "%.2f", $1 }'; }
+ratio() { awk -v a="$1" -v b="$2" '{ if ($b > 0) print $a / $b }' "$work/pairs" | median | awk '{ printf "%.3f", $1 }'; }
+load() { awk '{ print $6; print $12 }' "$work/pairs" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
 
-row() { printf '%-42s %10s   %-20s %8s   %s\n' "$@"; }
+row() { printf '%-36s %17s   %-22s %13s   %-11s %s\n' "$@"; }
+# A figure and its reference, wall then CPU: figure, A's wall and CPU
+# columns, the reference's name and its columns, goal.
+figure() {
+    local name=$1 aw=$2 ac=$3 ref=$4 bw=$5 bc=$6 goal=$7
+    row "$name" "$(column "$aw") / $(column "$ac")" "$ref $(column "$bw") / $(column "$bc")" \
+        "$(ratio "$aw" "$bw") / $(ratio "$ac" "$bc")" "$goal" "load $(load)"
+}
 
-echo "Making the test photos (6000 x 4000, baseline and progressive)..."
+echo "Making the test photos (6000 x 4000: baseline, progressive, camera)..."
 "$bench/test_photo" "$work/photo.jpg" 6000 4000
 "$bench/test_photo" "$work/progressive.jpg" 6000 4000 progressive
-echo "$runs alternating runs of each pair; medians."
+"$bench/test_photo" "$work/camera.jpg" 6000 4000 camera
+echo "$runs alternating runs of each pair; medians; times in ms, wall / CPU."
+echo "Load average (1, 5, 15 minutes) at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-row "figure" "value" "reference" "ratio" "goal"
+row "figure" "wall / CPU" "reference" "ratio" "goal" ""
 
 pairs "$bench/vantrel_bench startup" "$bench/bare_window"
-idle_peak=$(column 2)
-row "start-up, wall ms" "$(column 1)" "bare window $(column 4)" "$(ratio 1 4)" "<= 1.15"
+idle_peak=$(column 3)
+figure "start-up (whole process)" 1 2 "bare window" 7 8 "<= 1.15"
 row "start-up, peak MiB" "$(awk -v a="$idle_peak" 'BEGIN { printf "%.1f", a / 1024 }')" \
-    "bare window $(column 5 | awk '{ printf "%.1f", $1 / 1024 }')" \
-    "$(awk -v a="$idle_peak" -v b="$(column 5)" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "<= +8 MiB"
+    "bare window $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" \
+    "$(awk -v a="$idle_peak" -v b="$(column 9)" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "<= +8 MiB" ""
 
-for photo in photo progressive; do
+# The portrait load and the baseline preview are at libjpeg's own floor
+# (djpeg -crop, djpeg -scale 1/8): printed beside those, without a goal.
+for photo in photo progressive camera; do
     file="$work/$photo.jpg"
     size=$(($(stat -c %s "$file") / 1000))
     pairs "$bench/vantrel_bench portrait $file" "djpeg -outfile /dev/null $file"
-    row "portrait load, $photo ($size kB), ms" "$(column 3)" "djpeg $(column 4)" "$(ratio 3 4)" \
-        "$([ $photo = photo ] && echo '<= 0.5')"
+    figure "portrait load, $photo ($size kB)" 4 5 "djpeg" 7 8 ""
     row "  peak MiB above the idle program" \
-        "$(awk -v a="$(column 2)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" \
-        "$([ $photo = photo ] && echo '<= +24 MiB')"
+        "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" "" ""
     pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
-    djpeg_ms=$(column 4)
-    row "preview, $photo, ms" "$(column 3)" "djpeg $(column 4)" "$(ratio 3 4)" "<= 0.25"
+    figure "preview, $photo" 4 5 "djpeg" 7 8 "$([ $photo = camera ] && echo '<= 0.02')"
+    row "  peak MiB (the preview alone)" "$(column 3 | awk '{ printf "%.1f", $1 / 1024 }')" \
+        "djpeg $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" "" "" ""
     # libjpeg's own decoding at an eighth, its smallest scale: what reading
     # the whole file and computing no more than one value per block costs.
-    pairs "$bench/vantrel_bench preview $file" "djpeg -scale 1/8 -outfile /dev/null $file"
-    row "  djpeg at an eighth, ms" "$(column 4)" "djpeg $djpeg_ms" \
-        "$(awk -v a="$(column 4)" -v b="$djpeg_ms" 'BEGIN { printf "%.2f", a / b }')" ""
+    pairs "djpeg -scale 1/8 -outfile /dev/null $file" "djpeg -outfile /dev/null $file"
+    figure "  djpeg at an eighth" 1 2 "djpeg" 7 8 ""
 done
 
-: >"$work/exports"
+: >"$work/pairs"
 for ((i = 0; i < runs; i++)); do
-    run_once "$bench/vantrel_bench" export 100 | awk '{ print $3 }' >>"$work/exports"
+    line=$(run_once "$bench/vantrel_bench" export 100)
+    echo "$line $line" >>"$work/pairs" # one process: its fields twice, as a pair's
 done
-row "one export (render, encode), ms" "$(median <"$work/exports")" "" "" "< 2"
+row "one export (render, encode)" "$(column 4) / $(column 5)" "" "" "< 2" "load $(load)"

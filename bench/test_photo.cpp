@@ -1,9 +1,12 @@
 // Writes a synthetic camera photo for the benchmarks, with the program's own
 // encoder (quality 90, 4:2:0): soft light and colour gradients, shapes at
 // several scales and sensor-like grain, so that it codes about as densely as
-// a real photo (a 6000 x 4000 one comes to some 8 MB).
-//   test_photo FILE WIDTH HEIGHT [progressive]
+// a real photo (a 6000 x 4000 one comes to some 8 MB). A "camera" photo is
+// baseline with a restart marker after every row of blocks and an Exif block
+// holding a 160-pixel-wide thumbnail of the same picture, as cameras write.
+//   test_photo FILE WIDTH HEIGHT [progressive | camera]
 #include "files/jpeg_codec.h"
+#include "support/exif_block.h"
 
 #include <QFile>
 #include <QImage>
@@ -57,13 +60,24 @@ QImage photo(int width, int height)
 int main(int argc, char *argv[])
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: test_photo FILE WIDTH HEIGHT [progressive]\n");
+        std::fprintf(stderr, "usage: test_photo FILE WIDTH HEIGHT [progressive | camera]\n");
         return 2;
     }
     const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+    const char *kind = argc > 4 ? argv[4] : "";
     vantrel::JpegEncoding settings;
-    settings.progressive = argc > 4 && std::strcmp(argv[4], "progressive") == 0;
-    const QByteArray stream = vantrel::encodeJpeg(photo(width, height), settings);
+    settings.progressive = std::strcmp(kind, "progressive") == 0;
+    const bool camera = std::strcmp(kind, "camera") == 0;
+    if (camera)
+        settings.restartRows = 1;
+    const QImage picture = photo(width, height);
+    QByteArray stream = vantrel::encodeJpeg(picture, settings);
+    if (camera) {
+        const QImage small = picture.scaled(160, (160 * height + width / 2) / width, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+        const QByteArray thumbnail = vantrel::encodeJpeg(small, vantrel::JpegEncoding{});
+        stream = withApp1(stream, exifPayload(1, thumbnail));
+    }
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

@@ -9,6 +9,7 @@
 #include "support/test_main.h"
 #include "ui/window_description.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QIcon>
 #include <QProcess>
@@ -53,6 +54,19 @@ QStringList filesUnder(const QString &folder)
     files.sort();
     return files;
 }
+
+// Records the built-in picture faults while it lives.
+struct FaultRecorder
+{
+    FaultRecorder()
+        : previous(setBuiltInPictureFaultHandler([this](const Error &fault) { messages << fault.message(); }))
+    {
+    }
+    ~FaultRecorder() { setBuiltInPictureFaultHandler(previous); }
+
+    QStringList messages;
+    BuiltInPictureFaultHandler previous;
+};
 
 } // namespace
 
@@ -224,25 +238,66 @@ private Q_SLOTS:
         QCOMPARE(f.form.windowIcon().pixmap(32).toImage(), fromFile.pixmap(32).toImage());
     }
 
-    void aPictureThatCannotBeReadFailsStartUp()
+    void everyBuiltInPictureDecodes_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const BuiltInPictureFile &file : builtInPictureFiles())
+            QTest::newRow(qPrintable(file.name)) << file.name;
+    }
+
+    void everyBuiltInPictureDecodes()
+    {
+        QFETCH(QString, name);
+        const FaultRecorder faults;
+        const Picture picture = builtInPicture(name);
+        QVERIFY(faults.messages.isEmpty());
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.isWhole());
+        QCOMPARE(picture.image(), loadBuiltInPicture(name).image());
+    }
+
+    // Decoded once and shared: every later use, by any box, gets the same pixels.
+    void aPictureIsDecodedOnceForAllItsUses()
+    {
+        const QString name = QStringLiteral("remove.bmp");
+        QCOMPARE(builtInPicture(name).image().constBits(), builtInPicture(name).image().constBits());
+        FormFixture f;
+        f.form.grab();
+        for (const char *button : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"})
+            QCOMPARE(f.image(button)->picture().image().constBits(), builtInPicture(name).image().constBits());
+    }
+
+    void aPictureThatCannotBeReadIsAProgramFault()
     {
         QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.jpg")));
         QVERIFY_THROWS_EXCEPTION(Error, loadBuiltInPicture(QStringLiteral("missing.bmp")));
-        // Decoded together on another thread, as the window does: the fault
-        // still reaches the caller, after pictures that decode.
-        const QStringList names = {QStringLiteral("portrait.jpg"), QStringLiteral("remove.bmp"),
-                                   QStringLiteral("missing.jpg")};
-        QVERIFY_THROWS_EXCEPTION(Error, decodeBuiltInPictures(names).get());
+        const FaultRecorder faults;
+        QVERIFY(builtInPicture(QStringLiteral("missing.jpg")).isNull());
+        QCOMPARE(faults.messages, QStringList{QStringLiteral("Cannot open file :/pictures/missing.jpg")});
     }
 
-    void picturesDecodedTogetherAreThoseDecodedOneByOne()
+    // A box that is not shown decodes nothing; the fault of its picture comes
+    // when it is first drawn, by the same rule.
+    void aHiddenBoxDecodesWhenFirstShown()
     {
-        const QStringList names = {QStringLiteral("elves_centre.jpg"), QStringLiteral("items/Image100.bmp"),
-                                   QStringLiteral("portrait.jpg"), QStringLiteral("elves_centre.jpg")};
-        const QHash<QString, Picture> pictures = decodeBuiltInPictures(names).get();
-        QCOMPARE(pictures.size(), 3);
-        for (const QString &name : names)
-            QCOMPARE(pictures.value(name).image(), loadBuiltInPicture(name).image());
+        const FaultRecorder faults;
+        FormFixture f;
+        ImageBox *otherFaction = f.image("Image110");
+        QVERIFY(otherFaction->isHidden());
+        otherFaction->setDeferredPicture([] { return builtInPicture(QStringLiteral("missing.jpg")); });
+        ImageBox *itemIcon = f.image("Image4");
+        QVERIFY(!itemIcon->isVisibleTo(&f.form));
+        itemIcon->setDeferredPicture([] { return builtInPicture(QStringLiteral("missing.bmp")); });
+        QVERIFY(f.show());
+        f.form.grab();
+        QVERIFY(faults.messages.isEmpty());
+
+        auto *faction = f.el<QComboBox>("ComboBox1");
+        faction->setCurrentIndex(1);
+        Q_EMIT faction->activated(1);
+        QVERIFY(otherFaction->isVisible());
+        f.form.grab();
+        QCOMPARE(faults.messages, QStringList{QStringLiteral("Cannot open file :/pictures/missing.jpg")});
     }
 
     void generatorReproducesTheCommittedPictures()

@@ -1,9 +1,11 @@
 #include "app/application.h"
+#include "assets/builtin_pictures.h"
 #include "base/error.h"
 #include "base/error_box.h"
 #include "support/scripted_prompts.h"
 #include "support/test_main.h"
 #include "ui/form1.h"
+#include "ui/image_box.h"
 #include "ui/item_slots.h"
 #include "ui/qt_prompts.h"
 
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace vantrel;
 
@@ -180,6 +184,29 @@ private Q_SLOTS:
         QCOMPARE(exitCode, 0);
         QCOMPARE(prompts.errors, QStringList{shown});
         QCOMPARE(QApplication::applicationName(), QStringLiteral("Vantrel"));
+    }
+
+    // A built-in picture is decoded when first drawn, after the window is
+    // built: its fault is still shown as a start-up error is, and ends the
+    // program.
+    void builtInPictureFaultWhenDrawnIsShownAndEndsTheProgram()
+    {
+        ScriptedPrompts prompts;
+        bool drawn = false;
+        const int exitCode = runProgram(*qApp, prompts, [&drawn](Prompts &p) {
+            auto form = std::make_unique<TForm1>(p);
+            form->element<ImageBox>(QStringLiteral("Image108"))->setDeferredPicture([&drawn] {
+                drawn = true;
+                return builtInPicture(QStringLiteral("x.jpg"));
+            });
+            return form;
+        });
+        QVERIFY(drawn);
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(prompts.errors, QStringList{QStringLiteral("Cannot open file :/pictures/x.jpg.")});
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                             [](QWidget *w) { return qobject_cast<TForm1 *>(w) != nullptr; }));
     }
 
     void normalRunShowsTheWindowAndEndsWithExitCodeZeroOnExit()

@@ -1,11 +1,14 @@
+#include "assets/builtin_pictures.h"
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/look.h"
+#include "ui/window_description.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -135,6 +138,43 @@ private Q_SLOTS:
         QCOMPARE(f->captureBitmap(), expected.convertToFormat(f->captureBitmap().format()));
         const double difference = meanDifference(decodeJpeg(readTestFile(path("panel.jpg"))).image, expected);
         QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
+    }
+
+    // Pictures decoded as their boxes are first drawn export the very bytes
+    // of pictures decoded and given to every box before the window shows.
+    void decodingWhenDrawnKeepsTheExportBytes_data()
+    {
+        QTest::addColumn<int>("faction");
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<bool>("abilities");
+        QTest::newRow("first faction, both sections") << 0 << true << true;
+        QTest::newRow("first faction, centre alone") << 0 << false << false;
+        QTest::newRow("second faction, both sections") << 1 << true << true;
+        QTest::newRow("second faction, minimap") << 1 << true << false;
+    }
+
+    void decodingWhenDrawnKeepsTheExportBytes()
+    {
+        QFETCH(int, faction);
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        const auto exportBytes = [&] {
+            auto *box = f->el<QComboBox>("ComboBox1");
+            box->setCurrentIndex(faction);
+            Q_EMIT box->activated(faction);
+            setSections(minimap, abilities);
+            exportTo(path("panel.jpg"));
+            return readTestFile(path("panel.jpg"));
+        };
+        const QByteArray drawnFirst = exportBytes();
+
+        f = std::make_unique<FormFixture>();
+        for (const ElementSpec &row : windowElements()) {
+            if (!row.picture.isEmpty())
+                f->image(row.name)->setPicture(loadBuiltInPicture(row.picture));
+        }
+        QVERIFY(f->show());
+        QCOMPARE(exportBytes(), drawnFirst);
     }
 
     void streamLayoutAndTables()

@@ -492,7 +492,7 @@ private Q_SLOTS:
         for (const QString &dependency : depends.captured(1).split(QLatin1String(", ")))
             packages << dependency.section(u' ', 0, 0);
         for (const char *needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins",
-                                   "libjpeg62-turbo", "fonts-liberation2"})
+                                   "libjpeg62-turbo", "libexif12", "fonts-liberation2"})
             QVERIFY2(packages.contains(QLatin1String(needed)), qPrintable(depends.captured(1)));
         // The program starts without Qt's translations.
         QVERIFY2(!packages.contains(QLatin1String("qt6-translations-l10n")), qPrintable(depends.captured(1)));

@@ -3,7 +3,7 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer in the folder given.
 # With "fuzz", the program's code also gets libFuzzer's coverage
 # instrumentation and the tests are left out. With "thread", the tests whose
-# code runs on other threads (the preview, the start-up decoding) are built
+# code runs on other threads (the preview) are built
 # under ThreadSanitizer instead, and run. Expects tools/setup.sh to have
 # installed the packages.
 #   tools/build_sanitized.sh DIR [fuzz|thread]

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/toolkit_translations.h"
+#include "assets/builtin_pictures.h"
 #include "base/error_box.h"
 #include "files/panel_file.h"
 #include "ui/form1.h"
@@ -14,8 +15,46 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <utility>
 
 namespace vantrel {
+
+namespace {
+
+// A built-in picture that fails to decode is a fault of the program: the
+// first one is shown in the error box, as a fault while the window is built
+// is, once the drawing that met it is over, and the program ends.
+class BuiltInPictureFaults
+{
+public:
+    BuiltInPictureFaults(QApplication &app, Prompts &prompts)
+        : m_previous(setBuiltInPictureFaultHandler([this, &app, &prompts](const Error &fault) {
+              if (std::exchange(m_reported, true))
+                  return;
+              QMetaObject::invokeMethod(
+                  &app,
+                  [&app, &prompts, fault] {
+                      try {
+                          throw fault;
+                      } catch (...) {
+                          showCurrentException(prompts);
+                      }
+                      app.exit();
+                  },
+                  Qt::QueuedConnection);
+          }))
+    {
+    }
+    ~BuiltInPictureFaults() { setBuiltInPictureFaultHandler(std::move(m_previous)); }
+    BuiltInPictureFaults(const BuiltInPictureFaults &) = delete;
+    BuiltInPictureFaults &operator=(const BuiltInPictureFaults &) = delete;
+
+private:
+    bool m_reported = false;
+    BuiltInPictureFaultHandler m_previous;
+};
+
+} // namespace
 
 int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createForm, const std::optional<QString> &projectFile)
 {
@@ -23,6 +62,7 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
     // fails, and the save reports it, instead of the signal ending the
     // program with every unsaved text.
     std::signal(SIGXFSZ, SIG_IGN);
+    const BuiltInPictureFaults faults(app, prompts);
     try {
         // The toolkit's file dialogs keep their history in the user's
         // settings; the program keeps nothing between runs, so they get a

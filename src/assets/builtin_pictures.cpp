@@ -4,12 +4,15 @@
 #include "base/error.h"
 #include "files/picture_file.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QMutex>
 #include <QPixmap>
 #include <QResource>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel {
 
@@ -44,11 +47,10 @@ QList<QImage> readProgramIconImages()
     return images;
 }
 
-// Decoded once, by the first thread that waits for them.
-const std::shared_future<QList<QImage>> &programIconImages()
+// Decoded once, by the icon's first use.
+const QList<QImage> &programIconImages()
 {
-    static const std::shared_future<QList<QImage>> images =
-        std::async(std::launch::deferred, readProgramIconImages).share();
+    static const QList<QImage> images = readProgramIconImages();
     return images;
 }
 
@@ -80,7 +82,7 @@ private:
     const QIcon &icon()
     {
         if (m_icon.isNull()) {
-            for (const QImage &image : programIconImages().get())
+            for (const QImage &image : programIconImages())
                 m_icon.addPixmap(QPixmap::fromImage(image));
         }
         return m_icon;
@@ -88,6 +90,20 @@ private:
 
     QIcon m_icon;
 };
+
+// The pictures decoded so far, and where a fault goes.
+struct DecodedPictures
+{
+    QMutex mutex;
+    QHash<QString, Picture> pictures;
+    BuiltInPictureFaultHandler faultHandler;
+};
+
+DecodedPictures &decodedPictures()
+{
+    static DecodedPictures decoded;
+    return decoded;
+}
 
 } // namespace
 
@@ -99,23 +115,37 @@ Picture loadBuiltInPicture(const QString &name)
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
     // The pictures are stored uncompressed: the bytes are read where they are.
     LoadedPicture loaded = readPicture(pictureKindOf(name), resource.uncompressedData());
-    // A built-in picture must decode whole: any fault fails start-up.
+    // A built-in picture must decode whole.
     if (loaded.dataFault)
         throw *loaded.dataFault;
     return loaded.picture;
 }
 
-std::future<QHash<QString, Picture>> decodeBuiltInPictures(const QStringList &names)
+Picture builtInPicture(const QString &name)
 {
-    return std::async(std::launch::async, [names] {
-        programIconImages().wait(); // wanted when the window is shown
-        QHash<QString, Picture> pictures;
-        for (const QString &name : names) {
-            if (!pictures.contains(name))
-                pictures.insert(name, loadBuiltInPicture(name));
-        }
-        return pictures;
-    });
+    DecodedPictures &decoded = decodedPictures();
+    QMutexLocker lock(&decoded.mutex);
+    if (const auto kept = decoded.pictures.constFind(name); kept != decoded.pictures.cend())
+        return *kept;
+    try {
+        const Picture picture = loadBuiltInPicture(name);
+        decoded.pictures.insert(name, picture);
+        return picture;
+    } catch (const Error &fault) {
+        const BuiltInPictureFaultHandler handler = decoded.faultHandler;
+        lock.unlock();
+        if (!handler)
+            qFatal("%s", fault.what());
+        handler(fault);
+        return Picture();
+    }
+}
+
+BuiltInPictureFaultHandler setBuiltInPictureFaultHandler(BuiltInPictureFaultHandler handler)
+{
+    DecodedPictures &decoded = decodedPictures();
+    const QMutexLocker lock(&decoded.mutex);
+    return std::exchange(decoded.faultHandler, std::move(handler));
 }
 
 QIcon programIcon()

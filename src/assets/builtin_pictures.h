@@ -1,13 +1,12 @@
 #pragma once
 
+#include "base/error.h"
 #include "files/picture.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QString>
-#include <QStringList>
 
-#include <future>
+#include <functional>
 
 namespace vantrel {
 
@@ -15,11 +14,17 @@ namespace vantrel {
 // Throws when it cannot be read or its data hold a fault.
 Picture loadBuiltInPicture(const QString &name);
 
-// Those built-in pictures, by name, decoded on a thread of their own so that
-// the caller can go on meanwhile, after the program icon's images. get()
-// waits for them and throws what loadBuiltInPicture throws for the first one
-// that fails.
-std::future<QHash<QString, Picture>> decodeBuiltInPictures(const QStringList &names);
+// The built-in picture of that name, decoded by loadBuiltInPicture when first
+// asked for (when a box first draws it) and kept for every later use. A
+// picture that fails to decode, whenever that is, is a fault of the program
+// itself: it goes to the fault handler, and an empty picture is returned.
+Picture builtInPicture(const QString &name);
+
+// Gets every built-in picture fault; the previous handler is returned. The
+// program reports it in the error box and ends; without a handler, the
+// process aborts with the fault's message.
+using BuiltInPictureFaultHandler = std::function<void(const Error &fault)>;
+BuiltInPictureFaultHandler setBuiltInPictureFaultHandler(BuiltInPictureFaultHandler handler);
 
 // The program icon, with all its sizes. Its images are decoded once, by the
 // thread of the pictures above or else by the icon's first use.

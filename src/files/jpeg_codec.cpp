@@ -439,6 +439,7 @@ void compressStep(void *context)
     c.info.dct_method = c.settings->dct == JpegDct::Integer ? JDCT_ISLOW : JDCT_FLOAT;
     jpeg_set_quality(&c.info, c.settings->quality, TRUE);
     c.info.JFIF_minor_version = UINT8(c.settings->jfifMinorVersion);
+    c.info.restart_in_rows = c.settings->restartRows;
     if (c.settings->fullChroma) {
         c.info.comp_info[0].h_samp_factor = 1;
         c.info.comp_info[0].v_samp_factor = 1;
@@ -560,6 +561,24 @@ JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request)
     buffer.setData(stream);
     buffer.open(QIODevice::ReadOnly);
     return decodeJpeg(buffer, request);
+}
+
+JpegHeader readJpegHeader(QIODevice &stream)
+{
+    Decompressor d(stream);
+    jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
+    if (int fault = guardedCall(d.errors, readHeaderStep, &d))
+        throw jpegError(fault);
+    JpegHeader header{QSize(int(d.info.image_width), int(d.info.image_height)), {}};
+    static constexpr QByteArrayView exifStart("Exif\0\0", 6);
+    for (jpeg_saved_marker_ptr marker = d.info.marker_list; marker; marker = marker->next) {
+        const QByteArrayView payload(marker->data, marker->data_length);
+        if (payload.startsWith(exifStart)) {
+            header.exif = payload.toByteArray();
+            break;
+        }
+    }
+    return header;
 }
 
 QByteArray encodeJpeg(const QImage &picture, const JpegEncoding &settings)

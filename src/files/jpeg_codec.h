@@ -61,6 +61,18 @@ struct JpegDecoding
 JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request = {});
 JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request = {});
 
+struct JpegHeader
+{
+    QSize size;
+    // The payload of the first APP1 segment that is an Exif block (it starts
+    // "Exif\0\0"); empty when there is none.
+    QByteArray exif;
+};
+
+// Reads the stream's markers as far as its first scan, none of its image
+// data. Throws Error for a header fault and for an empty stream.
+JpegHeader readJpegHeader(QIODevice &stream);
+
 // libjpeg's forward DCT. The floating-point one may round differently from
 // one processor to another; the accurate integer one gives the same bytes
 // everywhere.
@@ -77,6 +89,7 @@ struct JpegEncoding
     bool refinementScans = true;
     bool fullChroma = false; // 1x1 sampling for every component
     int jfifMinorVersion = 1;
+    int restartRows = 0; // a restart marker after every so many rows of blocks; 0 for none
     JpegDct dct = JpegDct::FloatingPoint;
 };
 

@@ -67,24 +67,15 @@ TForm1::TForm1(Prompts &prompts)
     setCentralWidget(m_clientArea);
     connectHandler(m_clientArea, &ClientArea::mouseMoved, window.onMouseMove);
 
-    // The built-in pictures are decoded on another thread while the
-    // elements are built, and given to their boxes before anything runs.
-    QStringList pictureNames;
-    for (const ElementSpec &row : windowElements()) {
-        if (!row.picture.isEmpty())
-            pictureNames.append(row.picture);
-    }
-    std::future<QHash<QString, Picture>> decoding = decodeBuiltInPictures(pictureNames);
     buildMenu();
     for (const ElementSpec &row : windowElements()) {
         QWidget *widget = createElement(row);
         m_elements.insert(QLatin1String(row.name), widget);
         bindEvents(widget, row);
-    }
-    const QHash<QString, Picture> pictures = decoding.get();
-    for (const ElementSpec &row : windowElements()) {
+        // A built-in picture is decoded when its box is first drawn: hidden
+        // sections and the item picker cost nothing until they are shown.
         if (!row.picture.isEmpty())
-            element<ImageBox>(QLatin1String(row.name))->setPicture(pictures.value(row.picture));
+            static_cast<ImageBox *>(widget)->setDeferredPicture([name = row.picture] { return builtInPicture(name); });
     }
     // A screen reader names the faction box by its caption.
     element<LabelBox>(QStringLiteral("Label3"))->setBuddy(element(QStringLiteral("ComboBox1")));

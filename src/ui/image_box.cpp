@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace vantrel {
 
 namespace {
@@ -51,16 +53,30 @@ ImageBox::ImageBox(ImageMode mode, QWidget *parent) : QWidget(parent), m_mode(mo
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
+const Picture &ImageBox::picture() const
+{
+    if (m_makePicture)
+        m_picture = std::exchange(m_makePicture, nullptr)();
+    return m_picture;
+}
+
 void ImageBox::setPicture(const Picture &picture)
 {
+    m_makePicture = nullptr;
     m_picture = picture;
     m_scaled = QImage();
     update();
 }
 
+void ImageBox::setDeferredPicture(std::function<Picture()> make)
+{
+    setPicture(Picture());
+    m_makePicture = std::move(make);
+}
+
 QRect ImageBox::drawnRect() const
 {
-    return vantrel::drawnRect(m_picture.size(), size(), m_mode);
+    return vantrel::drawnRect(picture().size(), size(), m_mode);
 }
 
 VisiblePart ImageBox::visiblePart() const
@@ -74,18 +90,19 @@ const QImage &ImageBox::scaledImage() const
 {
     const QSize drawnSize = drawnRect().size();
     if (m_scaled.size() != drawnSize)
-        m_scaled = m_picture.image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_scaled = picture().image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return m_scaled;
 }
 
 void ImageBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    const Picture &shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
     const QRect drawn = drawnRect();
-    if (drawn.size() == m_picture.size())
-        painter.drawImage(drawn.topLeft() + m_picture.decodedRect().topLeft(), m_picture.image());
+    if (drawn.size() == shown.size())
+        painter.drawImage(drawn.topLeft() + shown.decodedRect().topLeft(), shown.image());
     else
         painter.drawImage(drawn.topLeft(), scaledImage());
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace vantrel {
 
 // A graphic element that shows at most one picture by the drawing rule. It
@@ -19,9 +21,13 @@ class ImageBox : public QWidget
 public:
     ImageBox(ImageMode mode, QWidget *parent);
 
-    const Picture &picture() const { return m_picture; }
+    // The picture, made now if it was deferred.
+    const Picture &picture() const;
     // The box takes its own copy of the picture.
     void setPicture(const Picture &picture);
+    // A picture made only when the box first needs it: to draw it, to tell
+    // where it is drawn, or to hand it on. A box that stays hidden never does.
+    void setDeferredPicture(std::function<Picture()> make);
     void clearPicture() { setPicture(Picture()); }
 
     // The drawn rectangle of the current picture, in box coordinates.
@@ -49,7 +55,8 @@ private:
     const QImage &scaledImage() const;
 
     ImageMode m_mode;
-    Picture m_picture;
+    mutable Picture m_picture;
+    mutable std::function<Picture()> m_makePicture; // set while the picture is deferred
     mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
     bool m_pressed = false;
     bool m_pressable = false;

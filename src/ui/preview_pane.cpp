@@ -1,6 +1,6 @@
 #include "ui/preview_pane.h"
 
-#include "files/picture_file.h"
+#include "files/dialog_preview.h"
 
 #include <QCoreApplication>
 #include <QPromise>
@@ -57,7 +57,7 @@ void PreviewPane::readWanted()
             promise->start();
             QImage picture;
             try {
-                picture = loadPicturePreview(fileName, room, stop.get());
+                picture = loadDialogPreview(fileName, room, stop.get());
             } catch (...) {
             }
             promise->addResult(std::move(picture));

@@ -24,8 +24,9 @@ public:
     ~PreviewPane() override;
 
     // Shows the picture in the file, reduced to fit the pane, once it is
-    // read; the pane is blank meanwhile, and stays blank when the file cannot
-    // be read.
+    // read (as loadDialogPreview gives it: a photo from its thumbnail where
+    // one is the same picture); the pane is blank meanwhile, and stays blank
+    // when the file cannot be read.
     void showPictureOf(const QString &fileName);
 
 Q_SIGNALS:

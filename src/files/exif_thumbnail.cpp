@@ -1,0 +1,94 @@
+#include "files/exif_thumbnail.h"
+
+#include <QTransform>
+
+#include <cstdlib>
+#include <memory>
+
+#include <libexif/exif-data.h>
+
+namespace vantrel {
+
+namespace {
+
+struct ExifDataRelease
+{
+    void operator()(ExifData *data) const { exif_data_unref(data); }
+};
+
+int orientationOf(ExifData *data)
+{
+    // The first directory describes the main picture.
+    ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2)
+        return 1;
+    const int orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+bool turnsAQuarter(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+} // namespace
+
+ExifFacts readExif(const QByteArray &app1Payload)
+{
+    ExifFacts facts;
+    if (app1Payload.isEmpty())
+        return facts;
+    const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+    if (!data)
+        return facts;
+    // Read only: nothing is to be added to the block or corrected in it.
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char *>(app1Payload.constData()),
+                        unsigned(app1Payload.size()));
+    facts.orientation = orientationOf(data.get());
+    if (data->data && data->size > 0)
+        facts.thumbnail = QByteArray(reinterpret_cast<const char *>(data->data), qsizetype(data->size));
+    return facts;
+}
+
+QImage orientedImage(const QImage &stored, int orientation)
+{
+    // Exif's orientations: 2 mirrored, 3 turned half way, 4 flipped, 5 mirrored
+    // along the main diagonal, 6 turned a quarter clockwise, 7 mirrored along
+    // the other diagonal, 8 turned a quarter anticlockwise.
+    switch (orientation) {
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.mirrored(true, true);
+    case 4:
+        return stored.mirrored(false, true);
+    case 5:
+        return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return stored.transformed(QTransform().rotate(90));
+    case 7:
+        return stored.transformed(QTransform().rotate(-90)).mirrored(true, false);
+    case 8:
+        return stored.transformed(QTransform().rotate(-90));
+    default:
+        return stored;
+    }
+}
+
+QSize orientedSize(QSize stored, int orientation)
+{
+    return turnsAQuarter(orientation) ? stored.transposed() : stored;
+}
+
+bool hasSameAspect(QSize thumbnail, QSize picture)
+{
+    if (thumbnail.isEmpty() || picture.isEmpty())
+        return false;
+    // |h - w * H / W| <= 1, or |w - h * W / H| <= 1, without rounding.
+    const qint64 crossDifference =
+        std::llabs(qint64(thumbnail.height()) * picture.width() - qint64(thumbnail.width()) * picture.height());
+    return crossDifference <= picture.width() || crossDifference <= picture.height();
+}
+
+} // namespace vantrel

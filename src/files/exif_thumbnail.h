@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace vantrel {
+
+// What a photo's Exif block tells about showing it: the orientation in which
+// it is meant to be seen (1 to 8, as Exif numbers them; 1 when the block
+// names none or no valid one) and the small JPEG picture a camera stores
+// beside the photo (empty when there is none).
+struct ExifFacts
+{
+    int orientation = 1;
+    QByteArray thumbnail;
+};
+
+// Reads an APP1 segment's payload ("Exif\0\0", then the TIFF structure) with
+// libexif. Whatever the bytes, it gives what it can read of them.
+ExifFacts readExif(const QByteArray &app1Payload);
+
+// The picture as it is meant to be seen when stored in that orientation:
+// mirrored and turned as Exif describes.
+QImage orientedImage(const QImage &stored, int orientation);
+// The size of a picture of that stored size, once turned so.
+QSize orientedSize(QSize stored, int orientation);
+
+// Whether a thumbnail of that size shows a picture of the main picture's
+// shape: its height is within one pixel of what its width gives at the main
+// picture's aspect, or its width within one pixel of what its height gives.
+bool hasSameAspect(QSize thumbnail, QSize picture);
+
+} // namespace vantrel
