@@ -66,8 +66,9 @@ class PanelExportTest : public QObject
     QTemporaryDir dir;
 
     // Sets the panel as a user does, through the window's handlers.
-    static void compose(FormFixture &f, int faction, bool minimap, bool abilities, const QStringList &items,
-                        Portrait portrait, const QStringList &texts)
+    // Sets the panel up; false when the portrait did not settle.
+    [[nodiscard]] static bool compose(FormFixture &f, int faction, bool minimap, bool abilities,
+                                      const QStringList &items, Portrait portrait, const QStringList &texts)
     {
         auto *factionBox = f.el<QComboBox>("ComboBox1");
         factionBox->setCurrentIndex(faction);
@@ -94,6 +95,7 @@ class PanelExportTest : public QObject
         }
         for (int i = 0; i < texts.size(); ++i)
             f.edit(i + 1)->setText(texts[i]);
+        return f.settlePortrait();
     }
 
     static QByteArray windowExport(FormFixture &f)
@@ -152,7 +154,7 @@ private Q_SLOTS:
 
         FormFixture saving;
         QVERIFY(saving.show());
-        compose(saving, faction, minimap, abilities, items, portrait, texts);
+        QVERIFY(compose(saving, faction, minimap, abilities, items, portrait, texts));
         const QByteArray exported = windowExport(saving);
         const QString named = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u',', u'_'));
         saving.prompts.answers = {named};
@@ -208,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(out.mkpath(QStringLiteral(".")));
         FormFixture f;
         QVERIFY(f.show());
-        compose(f, 1, false, true, {"Image4"}, Portrait::PastedOpaque, {"1", "2", "3"});
+        QVERIFY(compose(f, 1, false, true, {"Image4"}, Portrait::PastedOpaque, {"1", "2", "3"}));
         const QString panel = dir.filePath(QStringLiteral("undead.VantrelPanel"));
         writePanelFile(panel, f.form.panelState().record());
         const QByteArray panelPicture = windowExport(f);
