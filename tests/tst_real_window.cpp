@@ -144,6 +144,8 @@ private Q_SLOTS:
     {
         vantrel::PanelMenu *menu = reference->form.findChild<vantrel::PanelMenu *>();
         const QRect slot = onScreen("Image5"); // slot 1
+        // Once the window has drawn it: pictures are decoded as first drawn.
+        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(slot)); }), "the slot was never drawn");
         const QImage empty = x->grabScreen(slot);
 
         focusWindow();
