@@ -253,8 +253,8 @@ private Q_SLOTS:
         QTest::newRow("thumbnail not a JPEG") << exifPayload(1, QByteArray(600, 'x'));
         QTest::newRow("thumbnail's data cut short")
             << exifPayload(1, thumbnail.left(thumbnail.size() / 2) + QByteArray("\xFF\xD9", 2));
-        QTest::newRow("no TIFF header") << QByteArray("Exif\0\0garbage, not TIFF at all", 32);
-        QTest::newRow("directory running past the end") << QByteArray("Exif\0\0II*\0\x08\0\0\0\xFF\xFF\x12\x01", 18);
+        QTest::newRow("no TIFF header") << QByteArrayLiteral("Exif\0\0garbage, not TIFF at all");
+        QTest::newRow("directory running past the end") << QByteArrayLiteral("Exif\0\0II*\0\x08\0\0\0\xFF\xFF\x12\x01");
         QByteArray offsetPastEnd = whole;
         offsetPastEnd[6 + 8 + 2 + 12 + 4 + 2 + 12 + 8 + 3] = '\x7F'; // JPEGInterchangeFormat's offset, high byte
         QTest::newRow("thumbnail offset past the end") << offsetPastEnd;
