@@ -177,6 +177,17 @@ private Q_SLOTS:
         QCOMPARE(exportBytes(), drawnFirst);
     }
 
+    // The picture is the panel's, whatever the window's size.
+    void maximisedWindowGivesTheSamePicture()
+    {
+        exportTo(path("designed.jpg"));
+        f->form.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(f->form.clientArea()->height() > 346);
+        exportTo(path("maximised.jpg"));
+        QCOMPARE(f->prompts.errors, QStringList());
+        QCOMPARE(readTestFile(path("maximised.jpg")), readTestFile(path("designed.jpg")));
+    }
+
     void streamLayoutAndTables()
     {
         exportTo(path("panel.jpg"));

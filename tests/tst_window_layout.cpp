@@ -58,8 +58,35 @@ private Q_SLOTS:
         QCOMPARE(f->form.clientArea()->size(), QSize(799, 346));
         QCOMPARE(f->form.clientArea()->mapTo(&f->form, QPoint(0, 0)), QPoint(0, f->form.menuBar()->height()));
         QCOMPARE(f->form.clientArea()->palette().color(QPalette::Window), look::clBlack);
-        // Fixed single border: the size cannot change by dragging the edges.
-        QCOMPARE(f->form.minimumSize(), f->form.maximumSize());
+        QCOMPARE(f->form.minimumSize(), f->form.size());
+    }
+
+    // Maximised, every element keeps its place at the client area's top-left
+    // and the area added to the right and below is black; restored, the
+    // window has its size again.
+    void maximisingAddsBlackClientArea()
+    {
+        const QSize designed = f->form.size();
+        QHash<QString, QRect> places;
+        for (const ElementSpec &row : windowElements())
+            places.insert(QLatin1String(row.name), f->el(row.name)->geometry());
+
+        f->form.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(f->form.clientArea()->width() > 799 || f->form.clientArea()->height() > 346);
+        QCOMPARE(f->form.clientArea()->mapTo(&f->form, QPoint(0, 0)), QPoint(0, f->form.menuBar()->height()));
+        for (const ElementSpec &row : windowElements())
+            QCOMPARE(f->el(row.name)->geometry(), places.value(QLatin1String(row.name)));
+        const QImage client = f->form.clientArea()->grab().toImage();
+        for (const QRect &added : {QRect(799, 0, client.width() - 799, client.height()),
+                                   QRect(0, 346, client.width(), client.height() - 346)}) {
+            for (int y = added.top(); y <= added.bottom(); ++y)
+                for (int x = added.left(); x <= added.right(); ++x)
+                    QCOMPARE(client.pixel(x, y), QColor(look::clBlack).rgb());
+        }
+
+        f->form.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(f->form.size(), designed);
+        QCOMPARE(f->form.clientArea()->size(), QSize(799, 346));
     }
 
     void everyElementExistsOnce()

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -59,7 +60,8 @@ TForm1::TForm1(Prompts &prompts)
     setFont(look::font(look::FontRole::Window));
 
     m_clientArea->setObjectName(QStringLiteral("ClientArea"));
-    m_clientArea->setFixedSize(window.clientSize);
+    // Its designed size, and more only while the window is maximised.
+    m_clientArea->setMinimumSize(window.clientSize);
     m_clientArea->setAutoFillBackground(true);
     QPalette background = m_clientArea->palette();
     background.setColor(QPalette::Window, window.colour);
@@ -83,11 +85,6 @@ TForm1::TForm1(Prompts &prompts)
     createParts();
     bindTransfers();
     bindKeyboard();
-    // Fixed single border: the window keeps its size. A window manager
-    // maximises only a window it may resize, so no maximise button is asked for.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-
     runGuarded(m_prompts, [this, &window] { (this->*window.onCreate)(); });
 }
 
@@ -298,10 +295,20 @@ void TForm1::applyTabOrder()
 
 void TForm1::showCentred()
 {
-    layout()->activate(); // the fixed size is set here, not before the first show
+    layout()->activate(); // the smallest size is set here, not before the first show
+    resize(minimumSize());
     // The outer rectangle is centred. The frame is known before the first
     // show only where the window manager tells it on request.
     const QMargins frame = expectedWindowFrame(*this);
+    // Fixed single border that still maximises: a window manager maximises
+    // only a window it may resize, so the window may grow, but only in steps
+    // larger than any X window (whose sides are 16-bit), which dragging the
+    // border never reaches. Given to the native window before it is shown,
+    // so the window manager reads them when it maps it.
+    constexpr int kNoResizeStep = 65535;
+    winId();
+    windowHandle()->setBaseSize(size());
+    windowHandle()->setSizeIncrement(QSize(kNoResizeStep, kNoResizeStep));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = size().grownBy(frame);
     const QPoint outerTopLeft(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
