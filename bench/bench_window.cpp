@@ -3,7 +3,10 @@
 //   vantrel_bench export N       N exports of the whole panel (no file written)
 //   vantrel_bench portrait FILE  the window, then FILE loaded as the portrait
 //                                as a name confirmed in its dialog is
-//   vantrel_bench preview FILE   the picture dialog's preview of FILE
+//   vantrel_bench preview FILE   the window, then the picture dialog's
+//                                preview of FILE: from the file's choice to
+//                                the preview shown, the pane made a moment
+//                                before, as a dialog opens before a choice
 //   vantrel_bench fit FILE       FILE loaded as the portrait, then fitted
 //   vantrel_bench fill FILE      into its box, or filling it; the time of
 //                                the fit or fill
@@ -89,9 +92,18 @@ void settle(vantrel::PortraitCommands &portrait)
     loop.exec();
 }
 
+// Runs the event loop for a while, as a user does nothing.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 int timePreview(const QString &fileName)
 {
     vantrel::PreviewPane pane(nullptr);
+    idle(100); // the dialog is open; a file has yet to be chosen
     bool shown = false;
     QEventLoop loop;
     QObject::connect(&pane, &vantrel::PreviewPane::shown, &loop, [&] {
@@ -116,8 +128,6 @@ int main(int argc, char *argv[])
     vantrel::look::applyLook();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("startup");
     const QString argument = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    if (mode == QLatin1String("preview"))
-        return argument.isEmpty() ? usage() : timePreview(argument);
 
     CancelAll prompts;
     Span span;
@@ -141,6 +151,8 @@ int main(int argc, char *argv[])
         std::printf("%d exports of %dx%d, %lld bytes, each in %s\n", count, picture.captureBitmap().width(),
                     picture.captureBitmap().height(),
                     static_cast<long long>(picture.exportJpeg().stream().size()), each.constData());
+    } else if (mode == QLatin1String("preview") && !argument.isEmpty()) {
+        return timePreview(argument);
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
         span.restart();
         form.portraitCommands().loadPortrait(argument);

@@ -94,7 +94,7 @@ for photo in photo progressive camera; do
         "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" "" ""
     pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
     figure "preview, $photo" 4 5 "djpeg" 7 8 "$([ $photo = camera ] && echo '<= 0.02')"
-    row "  peak MiB (the preview alone)" "$(column 3 | awk '{ printf "%.1f", $1 / 1024 }')" \
+    row "  peak MiB above the idle program" "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" \
         "djpeg $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" "" "" ""
     # libjpeg's own decoding at an eighth, its smallest scale: what reading
     # the whole file and computing no more than one value per block costs.

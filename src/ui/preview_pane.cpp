@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPromise>
-#include <QThreadPool>
 
 namespace vantrel {
 
@@ -15,8 +14,11 @@ PreviewPane::PreviewPane(QWidget *parent) : QLabel(parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
     connect(&m_reading, &QFutureWatcher<QImage>::finished, this, &PreviewPane::finishReading);
-    // The thread pool waits for its tasks when the program ends.
+    // A read under way is stopped when the program ends; the pane waits for it.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PreviewPane::stopForGood);
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
+    m_worker.start([] {}); // the thread starts now, while no file is chosen yet
 }
 
 PreviewPane::~PreviewPane()
@@ -52,7 +54,7 @@ void PreviewPane::readWanted()
     m_stop = std::make_shared<std::atomic<bool>>(false);
     auto promise = std::make_shared<QPromise<QImage>>();
     m_reading.setFuture(promise->future());
-    QThreadPool::globalInstance()->start(
+    m_worker.start(
         [promise, stop = m_stop, fileName = m_readName, room = contentsRect().size()] {
             promise->start();
             QImage picture;

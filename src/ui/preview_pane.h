@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QLabel>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -14,7 +15,8 @@ namespace vantrel {
 // up, one file at a time: of the files chosen meanwhile only the last one is
 // read next. A read that is no longer wanted (another file was chosen, the
 // pane is destroyed, the program is ending) is stopped, so that neither the
-// next file nor the program's exit waits for it.
+// next file nor the program's exit waits for it. The worker is started with
+// the pane and kept while it lives, so that a chosen file is read at once.
 class PreviewPane : public QLabel
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ private:
     QString m_readName;    // the file being read
     QString m_wanted;      // the file last asked for
     bool m_ending = false; // no further read once the pane or the program ends
+    // Last: the pane's end waits here for a read still under way.
+    QThreadPool m_worker;
 };
 
 } // namespace vantrel
