@@ -19,7 +19,7 @@ class KeyboardTest : public QObject
 
     std::unique_ptr<FormFixture> f;
 
-    PanelMenu *panelMenu() const { return f->form.findChild<PanelMenu *>(); }
+    PanelMenu *panelMenu() const { return &f->form.panelMenu(); }
     QWidget *picker() const { return f->el("Panel1"); }
     const QWidget *ring() const { return f->form.findChild<QWidget *>(QStringLiteral("KeyboardFrame")); }
     const QWidget *highlight() const

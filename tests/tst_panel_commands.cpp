@@ -49,7 +49,7 @@ class PanelCommandsTest : public QObject
 
     QTemporaryDir dir;
 
-    static PanelMenu &menu(FormFixture &f) { return *f.form.findChild<PanelMenu *>(); }
+    static PanelMenu &menu(FormFixture &f) { return f.form.panelMenu(); }
 
     static QByteArray windowExport(FormFixture &f)
     {

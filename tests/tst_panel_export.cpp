@@ -158,7 +158,7 @@ private Q_SLOTS:
         const QByteArray exported = windowExport(saving);
         const QString named = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u',', u'_'));
         saving.prompts.answers = {named};
-        saving.form.findChild<PanelMenu *>()->savePanel->trigger();
+        saving.form.panelMenu().savePanel->trigger();
         QCOMPARE(saving.prompts.errors, QStringList());
         const QString file = named + QLatin1String(".VantrelPanel");
         QVERIFY(QFile::exists(file));
@@ -175,7 +175,7 @@ private Q_SLOTS:
         FormFixture opening;
         QVERIFY(opening.show());
         opening.prompts.answers = {file};
-        opening.form.findChild<PanelMenu *>()->openPanel->trigger();
+        opening.form.panelMenu().openPanel->trigger();
         QCOMPARE(opening.prompts.errors, QStringList());
         QVERIFY(windowExport(opening) == exported);
         QVERIFY(opening.form.panelState().record() == saving.form.panelState().record());

@@ -46,7 +46,7 @@ class RealWindowTest : public QObject
     // here, opened the same way, with the same empty clipboard.
     int downsTo(QAction *item)
     {
-        vantrel::PanelMenu *menu = reference->form.findChild<vantrel::PanelMenu *>();
+        vantrel::PanelMenu *menu = &reference->form.panelMenu();
         QApplication::setActiveWindow(&reference->form);
         reference->el("CheckBox1")->setFocus();
         QTest::keyClick(reference->el("CheckBox1"), Qt::Key_F10, Qt::ShiftModifier);
@@ -142,7 +142,7 @@ private Q_SLOTS:
     // emptied again with the keyboard alone.
     void slotFilledAndEmptiedWithTheKeyboard()
     {
-        vantrel::PanelMenu *menu = reference->form.findChild<vantrel::PanelMenu *>();
+        vantrel::PanelMenu *menu = &reference->form.panelMenu();
         const QRect slot = onScreen("Image5"); // slot 1
         // Once the window has drawn it: pictures are decoded as first drawn.
         QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(slot)); }), "the slot was never drawn");
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(red.save(workFolder->filePath(QStringLiteral("red.bmp"))));
 
         focusWindow();
-        openPanelMenuAndPick(reference->form.findChild<vantrel::PanelMenu *>()->loadPortrait);
+        openPanelMenuAndPick(reference->form.panelMenu().loadPortrait);
         key(QStringLiteral("Return"));
         QVERIFY2(x->waitForDialogFocus(), "the portrait's file dialog did not open");
         x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("red.bmp")});

@@ -298,6 +298,7 @@ private Q_SLOTS:
         for (QAction *a : project->actions())
             items << a->objectName() + u'=' + a->text();
         QCOMPARE(items, (QStringList{"N2=Новый", "N3=Сохранить", "N4=Загрузить"}));
+        f->form.panelMenu(); // made when first needed; its items are checked too
         for (QAction *a : f->form.findChildren<QAction *>()) {
             QVERIFY(a->shortcut().isEmpty());
             QVERIFY(!a->text().contains(u'&'));

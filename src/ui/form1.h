@@ -104,10 +104,13 @@ public:
     PanelSwitches &panelSwitches() const { return *m_panelSwitches; }
     PanelState &panelState() const { return *m_panelState; }
     PanelCommands &panelCommands() const { return *m_panelCommands; }
+    // The panel's context menu, made when first asked for.
+    PanelMenu &panelMenu();
 
 private:
     QWidget *createElement(const ElementSpec &row);
     void bindTransfers();
+    void createPanelMenu();
     void openPanelMenu(QWidget *part, QPoint pos);
     void bindKeyboard();
     void openMenuAtFocus();

@@ -51,7 +51,7 @@ void TForm1::openMenuAtFocus()
     const QPoint at = focused && m_clientArea->isAncestorOf(focused)
                           ? focused->mapToGlobal(focused->rect().center())
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
-    m_panelMenu->showItemSlots(*m_itemSlots);
+    panelMenu().showItemSlots(*m_itemSlots);
     m_panelMenu->openAt(at, true, holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
                         m_portrait->canReduce());
 }

@@ -22,7 +22,14 @@ namespace vantrel {
 // Beyond the window description: the panel's context menu, the clipboard and
 // file drops. Nothing here runs without a right click, a paste or a drag.
 
-void TForm1::bindTransfers()
+PanelMenu &TForm1::panelMenu()
+{
+    if (!m_panelMenu)
+        createPanelMenu();
+    return *m_panelMenu;
+}
+
+void TForm1::createPanelMenu()
 {
     m_panelMenu = new PanelMenu(this);
     const auto onChoice = [this](QAction *item, auto body) {
@@ -41,7 +48,10 @@ void TForm1::bindTransfers()
     });
     connect(m_panelMenu, &PanelMenu::slotEmptied, this,
             [this](int number) { runGuarded(m_prompts, [&] { m_itemSlots->clearSlot(number); }); });
+}
 
+void TForm1::bindTransfers()
+{
     // Graphic elements keep right clicks from their parent, so each asks for
     // the menu itself; edit fields keep their own text menu.
     QList<QWidget *> panelParts{m_clientArea};
@@ -82,7 +92,7 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
 {
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
-    m_panelMenu->showItemSlots(*m_itemSlots);
+    panelMenu().showItemSlots(*m_itemSlots);
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
                         holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
                         m_portrait->canReduce());
