@@ -218,7 +218,7 @@ void checkPreview(const QByteArray &bytes, std::optional<QSize> whole)
     const QSize fitted = whole->width() <= room.width() && whole->height() <= room.height()
                              ? *whole
                              : whole->scaled(room, Qt::KeepAspectRatio);
-    if (preview.size() != (fitted.isEmpty() ? QSize() : fitted))
+    if (preview.size() != (fitted.isEmpty() ? QSize(0, 0) : fitted)) // a null picture is 0 x 0
         qFatal("the preview of a %dx%d picture is %dx%d", whole->width(), whole->height(), preview.width(),
                preview.height());
 }
