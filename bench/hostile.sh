@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the portrait load and the picture dialog's preview of each crafted
-# hostile JPEG (bench/hostile_jpegs.cpp), a whole process each: CPU time
+# hostile picture (bench/hostile_pictures.cpp), a whole process each: CPU time
 # (user + system), wall time and peak memory, and how it ended. The files are
 # made afresh in a temporary folder and removed afterwards.
 #   bench/hostile.sh
@@ -11,10 +11,10 @@ bench=build/bench
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bench/hostile_jpegs" "$work"
+"$bench/hostile_pictures" "$work"
 
 printf '%-32s %8s  %-8s %7s %7s %8s  %s\n' file bytes mode "CPU s" "wall s" "peak MiB" outcome
-for file in "$work"/*.jpg; do
+for file in "$work"/*.jpg "$work"/*.bmp "$work"/*.ico; do
     for mode in portrait preview; do
         /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$bench/vantrel_bench" "$mode" "$file" \
             >"$work/out" 2>"$work/err" || true

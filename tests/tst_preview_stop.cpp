@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "base/error.h"
 #include "files/jpeg_codec.h"
+#include "files/picture_file.h"
+#include "support/hostile_files.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
 #include "ui/form1.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QProcess>
 #include <QSignalSpy>
@@ -38,6 +41,74 @@ QByteArray smallFile(QSize size, QColor colour)
     picture.fill(colour);
     return encodeJpeg(picture, {});
 }
+
+QByteArray savedAs(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format))
+        qFatal("cannot write the fixture");
+    return bytes;
+}
+
+QImage filled(QSize size, QImage::Format format)
+{
+    QImage picture(size, format);
+    picture.fill(QColor(200, 120, 40));
+    return picture;
+}
+
+// An RLE8 bitmap of that size whose runs fill it.
+QByteArray rleBitmap(int width, int height)
+{
+    return BitmapFile{.width = width,
+                      .height = height,
+                      .bitCount = 8,
+                      .compression = 1,
+                      .paletteSize = 256,
+                      .pixels = rle8Runs(width, height, true)}
+        .bytes();
+}
+
+// Some 260 KB that Qt's reader expands to 32 million pixels.
+QByteArray hostileBitmap()
+{
+    static const QByteArray bytes = rleBitmap(8000, 4000);
+    return bytes;
+}
+
+// Serves a picture's bytes and sets the stop flag once it has served that
+// many of them, as if a newer file had been chosen; counts what it serves
+// after that.
+class StoppingDevice : public QBuffer
+{
+public:
+    StoppingDevice(const QByteArray &bytes, qint64 stopAfter, std::atomic<bool> &stop)
+        : m_stopAfter(stopAfter), m_stop(stop)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 servedAfterStop() const { return m_servedAfterStop; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const bool stopped = m_stop;
+        const qint64 count = QBuffer::readData(data, maxSize);
+        if (stopped)
+            m_servedAfterStop += qMax<qint64>(count, 0);
+        else if (pos() + count >= m_stopAfter)
+            m_stop = true;
+        return count;
+    }
+
+private:
+    const qint64 m_stopAfter;
+    std::atomic<bool> &m_stop;
+    qint64 m_servedAfterStop = 0;
+};
 
 // The program as started by the user, with the real dialogs: the portrait
 // is clicked, the file is chosen in the picture dialog so that its preview is
@@ -82,6 +153,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("slow.jpg")), slowFile()));
         QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("red.jpg")), smallFile(QSize(40, 20), Qt::red)));
+        QVERIFY(writeTestFile(m_dir.filePath(QStringLiteral("runs.bmp")), hostileBitmap()));
+        QVERIFY(
+            writeTestFile(m_dir.filePath(QStringLiteral("png.ico")),
+                          iconFileOf(savedAs(filled(QSize(8000, 4000), QImage::Format_Grayscale8), "PNG"))));
     }
 
     void decodeStopsOnTheFlag_data()
@@ -132,6 +207,136 @@ private Q_SLOTS:
         }
     }
 
+    // A bitmap or icon preview stops on the flag, set before the decode or
+    // while the reader is in the middle of the file: it reads nothing more
+    // and gives no picture.
+    void bitmapOrIconPreviewStops_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("stopAfter"); // bytes served before the flag is set; -1: never
+        QTest::addColumn<QSize>("previewSize");
+
+        const QByteArray bitmap = savedAs(filled(QSize(640, 480), QImage::Format_RGB32), "BMP");
+        const QByteArray runs = rleBitmap(1000, 500);
+        const QByteArray icon = savedAs(filled(QSize(256, 256), QImage::Format_ARGB32), "ICO");
+        const int asBitmap = int(PictureKind::Bitmap);
+        const int asIcon = int(PictureKind::Icon);
+        QTest::newRow("bitmap, flag clear") << bitmap << asBitmap << qint64(-1) << QSize(158, 118);
+        QTest::newRow("bitmap, flag set before") << bitmap << asBitmap << qint64(0) << QSize();
+        QTest::newRow("bitmap, flag set in its header") << bitmap << asBitmap << qint64(20) << QSize();
+        QTest::newRow("bitmap, flag set in its rows") << bitmap << asBitmap << bitmap.size() / 2 << QSize();
+        QTest::newRow("RLE bitmap, flag clear") << runs << asBitmap << qint64(-1) << QSize(158, 79);
+        QTest::newRow("RLE bitmap, flag set in its runs") << runs << asBitmap << runs.size() / 2 << QSize();
+        QTest::newRow("icon, flag clear") << icon << asIcon << qint64(-1) << QSize(158, 158);
+        QTest::newRow("icon, flag set before") << icon << asIcon << qint64(0) << QSize();
+        QTest::newRow("icon, flag set in its rows") << icon << asIcon << icon.size() / 2 << QSize();
+    }
+
+    void bitmapOrIconPreviewStops()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, kind);
+        QFETCH(qint64, stopAfter);
+        QFETCH(QSize, previewSize);
+
+        std::atomic<bool> stop = stopAfter == 0;
+        StoppingDevice device(stream, stopAfter < 0 ? stream.size() + 1 : stopAfter, stop);
+        QString error;
+        QImage preview;
+        try {
+            preview = readPicturePreview(PictureKind(kind), device, QSize(158, 158), &stop);
+        } catch (const Error &e) {
+            error = e.message();
+        }
+        if (stopAfter < 0) {
+            QCOMPARE(error, QString());
+            QCOMPARE(preview.size(), previewSize);
+            return;
+        }
+        QCOMPARE(error, PictureKind(kind) == PictureKind::Bitmap ? QStringLiteral("Bitmap decoding stopped")
+                                                                 : QStringLiteral("Icon decoding stopped"));
+        QVERIFY(preview.isNull());
+        QCOMPARE(device.servedAfterStop(), qint64(0));
+    }
+
+    // A preview decodes no more pixels than the room or the file's own size
+    // accounts for: what a header or RLE runs would multiply is refused
+    // before decoding, what the file stores is still shown. The portrait
+    // reads any of them as before.
+    void bitmapOrIconPreviewIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("previewError");
+        QTest::addColumn<QSize>("portraitSize");
+
+        const int asBitmap = int(PictureKind::Bitmap);
+        const int asIcon = int(PictureKind::Icon);
+        const QString tooLarge = QStringLiteral("Bitmap image is too large to preview");
+        QTest::newRow("RLE runs of 32 megapixels")
+            << hostileBitmap() << asBitmap << tooLarge << QSize(8000, 4000);
+        QTest::newRow("RLE end code alone, 32 megapixels")
+            << BitmapFile{.width = 8000,
+                          .height = 4000,
+                          .bitCount = 8,
+                          .compression = 1,
+                          .paletteSize = 256,
+                          .pixels = rle8Runs(8000, 4000, false)}
+                   .bytes()
+            << asBitmap << tooLarge << QSize(8000, 4000);
+        QTest::newRow("RLE end code alone, rows from the top")
+            << BitmapFile{.width = 4000,
+                          .height = -4000,
+                          .bitCount = 8,
+                          .compression = 1,
+                          .paletteSize = 256,
+                          .pixels = rle8Runs(4000, 4000, false)}
+                   .bytes()
+            << asBitmap << tooLarge << QSize(4000, 4000);
+        QTest::newRow("icon of a PNG picture of 32 megapixels")
+            << iconFileOf(savedAs(filled(QSize(8000, 4000), QImage::Format_Grayscale8), "PNG")) << asIcon
+            << QStringLiteral("Icon image is too large to preview") << QSize(8000, 4000);
+        // A bitmap's file of this size could store this many pixels; an
+        // icon's PNG picture compresses them.
+        QTest::newRow("icon of a PNG picture of 3 megapixels, 1 MB in all")
+            << iconFileOf(savedAs(filled(QSize(2000, 1500), QImage::Format_ARGB32), "PNG"))
+                   .leftJustified(1 << 20, '\0')
+            << asIcon << QStringLiteral("Icon image is too large to preview") << QSize(2000, 1500);
+        QTest::newRow("icon of a PNG picture of 1 megapixel")
+            << iconFileOf(savedAs(filled(QSize(1000, 1000), QImage::Format_ARGB32), "PNG")) << asIcon
+            << QString() << QSize(1000, 1000);
+        QTest::newRow("RLE within bounds")
+            << rleBitmap(1200, 1000) << asBitmap << QString() << QSize(1200, 1000);
+        QTest::newRow("uncompressed, 3 megapixels")
+            << savedAs(filled(QSize(2000, 1500), QImage::Format_RGB32), "BMP") << asBitmap << QString()
+            << QSize(2000, 1500);
+        QTest::newRow("uncompressed, 1 bit a pixel, 8 megapixels")
+            << savedAs(filled(QSize(4000, 2000), QImage::Format_Mono), "BMP") << asBitmap << QString()
+            << QSize(4000, 2000);
+    }
+
+    void bitmapOrIconPreviewIsBounded()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, kind);
+        QFETCH(QString, previewError);
+        QFETCH(QSize, portraitSize);
+
+        QBuffer device(&stream);
+        device.open(QIODevice::ReadOnly);
+        QString error;
+        QImage preview;
+        try {
+            preview = readPicturePreview(PictureKind(kind), device, QSize(158, 158));
+        } catch (const Error &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, previewError);
+        QCOMPARE(preview.isNull(), !previewError.isEmpty());
+        QCOMPARE(readPicture(PictureKind(kind), stream).picture.size(), portraitSize);
+    }
+
     // The slow file is chosen first, then others: the last one chosen is
     // shown without the slow one's preview being finished first.
     void paneMovesOnToTheLastFileChosen_data()
@@ -160,20 +365,30 @@ private Q_SLOTS:
         QCOMPARE(pane->pixmap().size(), QSize(40, 20));
     }
 
-    // A real process: the window closes with the slow file's preview under
-    // way, and the process ends at once instead of after the decode.
+    // A real process: the window closes with the file's preview under way,
+    // and the process ends at once instead of after the decode.
+    void programEndsWhileAPreviewIsRead_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("JPEG, slow to decode") << QStringLiteral("slow.jpg");
+        QTest::newRow("bitmap of RLE runs") << QStringLiteral("runs.bmp");
+        QTest::newRow("icon of a large PNG") << QStringLiteral("png.ico");
+    }
+
     void programEndsWhileAPreviewIsRead()
     {
+        QFETCH(QString, file);
+
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--preview-then-quit"), m_dir.filePath(QStringLiteral("slow.jpg"))});
+                      {QStringLiteral("--preview-then-quit"), m_dir.filePath(file)});
         QVERIFY(program.waitForStarted());
         QByteArray output;
         while (!output.contains("quitting\n") && program.waitForReadyRead(60000))
             output += program.readAllStandardOutput();
         QCOMPARE(output, QByteArray("quitting\n"));
-        // The decode alone takes several times this.
+        // The slow file's decode alone takes several times this.
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

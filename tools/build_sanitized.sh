@@ -3,9 +3,11 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer in the folder given.
 # With "fuzz", the program's code also gets libFuzzer's coverage
 # instrumentation and the tests are left out. With "thread", the tests whose
-# code runs on other threads (the preview) are built
-# under ThreadSanitizer instead, and run. Expects tools/setup.sh to have
-# installed the packages.
+# code runs on Qt's thread pool (the picture dialog's preview, the portrait's
+# load) are built under ThreadSanitizer instead, and run, with a deliberate
+# race that must be reported; reports inside Qt's own libraries, which are
+# not built with ThreadSanitizer, are suppressed by tools/tsan.supp.
+# Expects tools/setup.sh to have installed the packages.
 #   tools/build_sanitized.sh DIR [fuzz|thread]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +28,12 @@ if [ ! -f "$dir/build.ninja" ] || ! grep -qs "^BUILD_TESTING:BOOL=$testing\$" "$
         -DBUILD_TESTING=$testing -DVANTREL_FUZZ_TARGETS=ON
 fi
 if [ "${2:-}" = thread ]; then
-    threaded=(tst_preview_stop tst_hostile_input tst_file_dialogs tst_builtin_pictures tst_panel_editing)
+    # Every test that, in its own process, reads a preview or loads a
+    # portrait on the thread pool.
+    threaded=(tst_preview_stop tst_picture_file tst_portrait_commands tst_drop_and_clipboard tst_hostile_input
+        tst_panel_editing tst_panel_export thread_race_canary)
     cmake --build "$dir" --target "${threaded[@]}"
-    export TSAN_OPTIONS="halt_on_error=1"
+    export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
     exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
 fi
 cmake --build "$dir"

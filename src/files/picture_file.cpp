@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace vantrel {
 
@@ -18,8 +19,7 @@ LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible, const std:
     if (decoding.size.isEmpty())
         return {Picture(), jpegError(decoding.faultCode)};
     LoadedPicture loaded{
-        Picture(PictureKind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin),
-        std::nullopt};
+        Picture(PictureKind::Jpeg, decoding.size, std::move(decoding.image), decoding.origin), std::nullopt};
     if (decoding.faultCode != 0)
         loaded.dataFault = jpegError(decoding.faultCode);
     return loaded;
@@ -28,11 +28,13 @@ LoadedPicture readJpeg(QIODevice &stream, const VisiblePart &visible, const std:
 // A device that reads from another and notes whether a reader asked for bytes
 // past the end: Qt's BMP reader stops at the end of the data without an
 // error and returns the picture with the rows it did not read as they were
-// in memory.
+// in memory. Once the stop flag is set it fails every read, and so the
+// reader.
 class WatchedDevice : public QIODevice
 {
 public:
-    explicit WatchedDevice(QIODevice &source) : m_source(source)
+    explicit WatchedDevice(QIODevice &source, const std::atomic<bool> *stop = nullptr)
+        : m_source(source), m_stop(stop)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -47,6 +49,8 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        if (m_stop && m_stop->load())
+            return -1;
         const qint64 count = m_source.read(data, maxSize);
         if (count < maxSize)
             m_readPastEnd = true;
@@ -56,6 +60,7 @@ protected:
 
 private:
     QIODevice &m_source;
+    const std::atomic<bool> *const m_stop;
     const qint64 m_start = m_source.pos();
     bool m_readPastEnd = false;
 };
@@ -86,9 +91,10 @@ QImage zeroFilledTarget(QImageReader &reader)
 // claiming to be huge.
 enum class Target { Any, ZeroFilledFromHeader };
 
-QImage readWithQt(QIODevice &device, const char *format, QImage target, Target request = Target::Any)
+QImage readWithQt(QIODevice &device, const char *format, QImage target, Target request = Target::Any,
+                  const std::atomic<bool> *stop = nullptr)
 {
-    WatchedDevice watched(device);
+    WatchedDevice watched(device, stop);
     QImageReader reader(&watched, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
@@ -107,30 +113,35 @@ QImage readWithQt(QIODevice &device, const char *format, QImage target, Target r
 // needs, so it reads into a zero-filled one: of the size and format that its
 // header announces, or, where the header does not tell them as the reader
 // uses them (rows from the top, say), of those a first read gives.
-QImage readBitmap(QIODevice &device)
+QImage readBitmap(QIODevice &device, const std::atomic<bool> *stop)
 {
     const qint64 start = device.pos();
-    QImage image = readWithQt(device, "bmp", QImage(), Target::ZeroFilledFromHeader);
+    QImage image = readWithQt(device, "bmp", QImage(), Target::ZeroFilledFromHeader, stop);
     if (!image.isNull() || !device.seek(start))
         return image;
-    image = readWithQt(device, "bmp", QImage());
+    image = readWithQt(device, "bmp", QImage(), Target::Any, stop);
     if (image.isNull() || !device.seek(start))
         return QImage();
     QImage target(image.size(), image.format());
     target.fill(0);
     const uchar *const filled = target.constBits();
-    image = readWithQt(device, "bmp", std::move(target));
+    image = readWithQt(device, "bmp", std::move(target), Target::Any, stop);
     return image.constBits() == filled ? image : QImage();
 }
 
-// Qt's icon reader makes its own picture and writes every row of it, or fails.
-QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device)
+Error notValidError(PictureKind kind)
 {
-    const QImage image =
-        kind == PictureKind::Bitmap ? readBitmap(device) : readWithQt(device, "ico", QImage());
+    return Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is not valid"
+                                                                 : "Icon image is not valid"));
+}
+
+// Qt's icon reader makes its own picture and writes every row of it, or fails.
+QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device, const std::atomic<bool> *stop = nullptr)
+{
+    const QImage image = kind == PictureKind::Bitmap ? readBitmap(device, stop)
+                                                     : readWithQt(device, "ico", QImage(), Target::Any, stop);
     if (image.isNull())
-        throw Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is not valid"
-                                                                    : "Icon image is not valid"));
+        throw notValidError(kind);
     return image;
 }
 
@@ -151,14 +162,95 @@ QImage readPng(QIODevice &device)
 // whatever its header says of the fourth byte. Icons keep their transparency.
 // Reduced to fit the room when one is given, as Qt's reader reduces these
 // kinds.
-QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize())
+QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize(),
+                        const std::atomic<bool> *stop = nullptr)
 {
-    QImage image = readWholeBitmapOrIcon(kind, device);
+    QImage image = readWholeBitmapOrIcon(kind, device, stop);
     if (room.isValid() && (image.width() > room.width() || image.height() > room.height()))
         image = image.scaled(image.size().scaled(room, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
     if (kind == PictureKind::Bitmap && image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// Qt's icon reader takes a picture's size from the icon's directory, which
+// tells 256 at most, but for a PNG picture from that picture's own header:
+// the pixels of that header when the icon's first picture is a PNG one, else
+// 0. Leaves the device where it stands.
+qint64 iconPngPixels(QIODevice &device)
+{
+    constexpr int kDirectoryEnd = 6 + 16;    // the header and the first entry
+    constexpr int kPngHeaderEnd = 8 + 8 + 8; // the signature, the chunk's length and type, the size
+    const QByteArray directory = device.peek(kDirectoryEnd);
+    if (directory.size() < kDirectoryEnd)
+        return 0;
+    const qint64 start = device.pos();
+    const quint32 offset = qFromLittleEndian<quint32>(directory.constData() + kDirectoryEnd - 4);
+    QByteArray png;
+    if (device.seek(start + offset))
+        png = device.read(kPngHeaderEnd);
+    if (!device.seek(start) || png.size() < kPngHeaderEnd || !png.startsWith("\x89PNG\r\n\x1a\n"))
+        return 0;
+    const auto side = [&png](int at) {
+        return qint64(qMin(qFromBigEndian<quint32>(png.constData() + at), 1u << 31));
+    };
+    return side(16) * side(20);
+}
+
+// The pixels that the header of the bitmap or icon (its first picture)
+// announces, from where the device stands; 0 when it tells no size.
+qint64 announcedPixels(PictureKind kind, QIODevice &device, const std::atomic<bool> *stop)
+{
+    const qint64 start = device.pos();
+    QSize size;
+    {
+        WatchedDevice watched(device, stop);
+        QImageReader reader(&watched, kind == PictureKind::Bitmap ? "bmp" : "ico");
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        size = reader.size(); // a bitmap's rows from the top count negative
+    }
+    if (!device.seek(start))
+        throw notValidError(kind);
+    const qint64 pixels = qAbs(qint64(size.width())) * qAbs(qint64(size.height()));
+    return kind == PictureKind::Icon ? qMax(pixels, iconPngPixels(device)) : pixels;
+}
+
+Error stoppedError(PictureKind kind)
+{
+    return Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap decoding stopped"
+                                                                 : "Icon decoding stopped"));
+}
+
+// A bitmap or icon reduced to fit the room, as readBitmapOrIcon gives it, or
+// nothing: of a picture whose header announces more pixels than a preview
+// may decode, and once the stop flag is set. Neither kind can be decoded at
+// a reduced scale, so a preview decodes at most the pixels that fill the
+// room 64 times over, and of a bitmap besides as many as the file has bits,
+// what an uncompressed 1-bit bitmap stores: what RLE runs, an icon's PNG
+// picture or a header alone would multiply is refused before any of it is
+// made. An icon's bitmap pictures are 256 pixels square at most.
+QImage readBitmapOrIconPreview(PictureKind kind, QIODevice &device, QSize room, const std::atomic<bool> *stop)
+{
+    constexpr qint64 kRoomsDecoded = 64;
+    const auto stopped = [stop] { return stop && stop->load(); };
+    if (stopped())
+        throw stoppedError(kind);
+    const qint64 stored = kind == PictureKind::Bitmap ? 8 * device.size() : 0;
+    if (announcedPixels(kind, device, stop) > kRoomsDecoded * room.width() * room.height() + stored)
+        throw Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap image is too large to preview"
+                                                                    : "Icon image is too large to preview"));
+    QImage image;
+    try {
+        image = readBitmapOrIcon(kind, device, room, stop);
+    } catch (const Error &) {
+        if (stopped())
+            throw stoppedError(kind);
+        throw;
+    }
+    if (stopped())
+        throw stoppedError(kind);
     return image;
 }
 
@@ -214,17 +306,22 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
     return readPicture(kind, file, visible, stop);
 }
 
+QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room, const std::atomic<bool> *stop)
+{
+    if (kind != PictureKind::Jpeg)
+        return readBitmapOrIconPreview(kind, device, room, stop);
+    const QImage image = decodeJpeg(device, JpegRequest{{}, room, stop}).image;
+    if (image.width() <= room.width() && image.height() <= room.height())
+        return image;
+    return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop)
 {
     const PictureKind kind = pictureKindOf(fileName);
     QFile file(fileName);
     openRegularFile(file);
-    if (kind != PictureKind::Jpeg)
-        return readBitmapOrIcon(kind, file, room);
-    const QImage image = decodeJpeg(file, JpegRequest{{}, room, stop}).image;
-    if (image.width() <= room.width() && image.height() <= room.height())
-        return image;
-    return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return readPicturePreview(kind, file, room, stop);
 }
 
 } // namespace vantrel

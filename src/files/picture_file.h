@@ -51,10 +51,18 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
                               const std::atomic<bool> *stop = nullptr,
                               PictureNames names = PictureNames::Dialog);
 
-// The picture in the file reduced to fit the room, its aspect kept, or as it
-// is when it fits; a JPEG picture is decoded at a reduced scale. Throws as
-// loadPictureFile does; a fault in the data leaves what was decoded. A JPEG
-// decode stops, throwing Error, once the stop flag is set.
+// The picture of that kind read from the device reduced to fit the room, its
+// aspect kept, or as it is when it fits; a JPEG picture is decoded at a
+// reduced scale. Bitmaps and icons are decoded whole, so one whose header
+// announces more pixels than fill the room 64 times over (plus 8 for each
+// byte of a bitmap's file) is refused before decoding. Throws as readPicture does; a
+// fault in a JPEG's data leaves what was decoded. The decode stops, throwing
+// Error, once the stop flag is set.
+QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room,
+                          const std::atomic<bool> *stop = nullptr);
+
+// The preview of the file, the kind its extension gives under the dialog's
+// rule, as readPicturePreview makes it. Throws as loadPictureFile does.
 QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop = nullptr);
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/error_box.h"
+#include "base/thread_pool.h"
 #include "files/file_read.h"
 #include "files/picture_file.h"
 #include "ui/file_dialog.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPromise>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace vantrel {
@@ -157,7 +157,7 @@ void PortraitCommands::start(Work work)
     auto promise = std::make_shared<QPromise<PortraitChange>>();
     // A future replaced here drops the result of the work it stood for.
     m_work.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, stop = m_stop, work = std::move(work)] {
+    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop = m_stop, work = std::move(work)] {
         promise->start();
         PortraitChange change;
         try {

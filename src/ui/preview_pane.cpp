@@ -1,5 +1,6 @@
 #include "ui/preview_pane.h"
 
+#include "base/thread_pool.h"
 #include "files/dialog_preview.h"
 
 #include <QCoreApplication>
@@ -54,17 +55,17 @@ void PreviewPane::readWanted()
     m_stop = std::make_shared<std::atomic<bool>>(false);
     auto promise = std::make_shared<QPromise<QImage>>();
     m_reading.setFuture(promise->future());
-    m_worker.start(
-        [promise, stop = m_stop, fileName = m_readName, room = contentsRect().size()] {
-            promise->start();
-            QImage picture;
-            try {
-                picture = loadDialogPreview(fileName, room, stop.get());
-            } catch (...) {
-            }
-            promise->addResult(std::move(picture));
-            promise->finish();
-        });
+    startOnThreadPool(m_worker,
+                      [promise, stop = m_stop, fileName = m_readName, room = contentsRect().size()] {
+                          promise->start();
+                          QImage picture;
+                          try {
+                              picture = loadDialogPreview(fileName, room, stop.get());
+                          } catch (...) {
+                          }
+                          promise->addResult(std::move(picture));
+                          promise->finish();
+                      });
 }
 
 void PreviewPane::finishReading()

@@ -1,8 +1,10 @@
 // The picture loader on any bytes, for the kind that FUZZ_PICTURE_KIND names;
 // for JPEG also the portrait's partial decoding, checked against a whole
 // decode, the preview's reduced one, and the portrait's fit and fill, which
-// must come out at the size they promise; for PNG a picture read must not
-// depend on what the memory it is read into held. A refusal is an Error;
+// must come out at the size they promise; for bitmaps and icons the dialog's
+// preview, refused or the whole read's picture fitted into its room; for
+// PNG a picture read must not depend on what the memory it is read into
+// held. A refusal is an Error;
 // anything else (a crash, a leak, a sanitizer report, another exception, a
 // part unlike the whole, a pixel left unwritten) is a finding.
 
@@ -197,6 +199,30 @@ void checkEveryPixelWritten(const QByteArray &bytes, const QImage &loaded)
         qFatal("pixels of the PNG picture were left as the memory held them");
 }
 
+// The picture dialog's preview of a bitmap or icon: refused, or the picture
+// that the whole read gave (none: it failed) reduced to fit the room.
+void checkPreview(const QByteArray &bytes, std::optional<QSize> whole)
+{
+    const QSize room(158, 158);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage preview;
+    try {
+        preview = vantrel::readPicturePreview(kKind, buffer, room);
+    } catch (const vantrel::Error &) {
+        return;
+    }
+    if (!whole)
+        qFatal("a preview of a picture that cannot be read");
+    const QSize fitted = whole->width() <= room.width() && whole->height() <= room.height()
+                             ? *whole
+                             : whole->scaled(room, Qt::KeepAspectRatio);
+    if (preview.size() != (fitted.isEmpty() ? QSize(0, 0) : fitted)) // a null picture is 0 x 0
+        qFatal("the preview of a %dx%d picture is %dx%d", whole->width(), whole->height(), preview.width(),
+               preview.height());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -204,12 +230,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (claimsTooManyPixels(bytes))
         return 0;
+    std::optional<QSize> whole;
     try {
         const vantrel::LoadedPicture loaded = vantrel::readPicture(kKind, bytes);
+        whole = loaded.picture.size();
         if constexpr (kKind == vantrel::PictureKind::Png)
             checkEveryPixelWritten(bytes, loaded.picture.image());
     } catch (const vantrel::Error &) {
     }
+    if constexpr (kKind == vantrel::PictureKind::Bitmap || kKind == vantrel::PictureKind::Icon)
+        checkPreview(bytes, whole);
     if constexpr (kKind == vantrel::PictureKind::Jpeg) {
         checkPartsAgainstWholeDecode(bytes);
         checkReductions(bytes);

@@ -64,8 +64,9 @@ QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans)
     const qint64 blocks = qint64(side / 8) * (side / 8);
     QByteArray out = QByteArray::fromHex("FFD8");
     segment(out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
-    segment(out, 0xC2, QByteArray::fromHex("08") + char(side >> 8) + char(side & 0xFF) + char(side >> 8)
-                           + char(side & 0xFF) + QByteArray::fromHex("01011100"));
+    segment(out, 0xC2,
+            QByteArray::fromHex("08") + char(side >> 8) + char(side & 0xFF) + char(side >> 8) +
+                char(side & 0xFF) + QByteArray::fromHex("01011100"));
     // DC table: one code "0" for difference category 0. AC table: one code
     // "0" for an end-of-band run with 14 more bits (up to 32767 blocks).
     QByteArray tables;
@@ -143,5 +144,30 @@ QByteArray BitmapFile::bytes() const
       << quint32(paletteSize) << quint32(0);
     s.writeRawData(palette.constData(), int(palette.size()));
     s.writeRawData(pixels.constData(), int(pixels.size()));
+    return out;
+}
+
+QByteArray rle8Runs(int width, int height, bool filled)
+{
+    QByteArray runs;
+    if (filled) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += 255)
+                runs.append(char(qMin(255, width - x))).append(char(y % 256));
+            runs.append('\0').append('\0'); // end of the row
+        }
+    }
+    return runs.append('\0').append('\1'); // end of the picture
+}
+
+QByteArray iconFileOf(const QByteArray &picture)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s << quint16(0) << quint16(1) << quint16(1); // an icon file of one picture
+    s << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+      << quint32(picture.size()) << quint32(6 + 16);
+    s.writeRawData(picture.constData(), int(picture.size()));
     return out;
 }

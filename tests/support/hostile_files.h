@@ -27,8 +27,8 @@ struct BitmapFile
     int width = 32;
     int height = 32; // negative: rows from the top
     int bitCount = 24;
-    int compression = 0; // 1: RLE8, 2: RLE4
-    int paletteSize = 0; // colours, 4 bytes each, grey ramp
+    int compression = 0;  // 1: RLE8, 2: RLE4
+    int paletteSize = 0;  // colours, 4 bytes each, grey ramp
     int pixelOffset = -1; // -1: right after the palette
     QByteArray pixels;
 
@@ -36,3 +36,14 @@ struct BitmapFile
     // Bytes in one row of pixels, padded to 4 as the format wants.
     int rowSize() const { return (width * bitCount + 31) / 32 * 4; }
 };
+
+// The pixel bytes of an RLE8 bitmap of width x height pixels: each row runs
+// of at most 255 pixels of one colour, or, with filled false, nothing but
+// the end-of-picture code. Either way the reader makes the whole picture,
+// from some 128 bytes a row or from two bytes.
+QByteArray rle8Runs(int width, int height, bool filled);
+
+// An icon file of one picture, as the format stores it: a bitmap without its
+// file header (its height counting the mask too) or a PNG stream. The
+// directory entry says 256 x 256, as it does for any larger picture.
+QByteArray iconFileOf(const QByteArray &picture);

@@ -1,9 +1,10 @@
-// Writes the crafted hostile JPEGs that bench/hostile.sh times the portrait
-// load and the preview on, one file per line of its table:
-//   hostile_jpegs FOLDER
+// Writes the crafted hostile pictures that bench/hostile.sh times the
+// portrait load and the preview on, one file per line of its table:
+//   hostile_pictures FOLDER
 #include "support/hostile_files.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
+#include "support/png_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,29 @@ bool write(const QDir &folder, const char *name, const QByteArray &bytes)
     return true;
 }
 
+// An RLE8 bitmap of 8000 x 4000 pixels, near the largest picture Qt's
+// reader makes (128 MB at 32 bits a pixel), from runs or the end code alone.
+QByteArray largeRleBitmap(bool filled)
+{
+    BitmapFile bitmap{.width = 8000, .height = 4000, .bitCount = 8, .compression = 1, .paletteSize = 256};
+    bitmap.pixels = rle8Runs(bitmap.width, bitmap.height, filled);
+    return bitmap.bytes();
+}
+
+// An icon whose picture is a PNG one of 8000 x 4000 blank pixels.
+QByteArray largePngIcon()
+{
+    QImage blank(8000, 4000, QImage::Format_Grayscale8);
+    blank.fill(0);
+    return iconFileOf(pngOf(blank));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: hostile_jpegs FOLDER\n");
+        std::fprintf(stderr, "usage: hostile_pictures FOLDER\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -43,6 +61,9 @@ int main(int argc, char *argv[])
         && write(folder, "empty_scans_8192_10000.jpg", progressiveJpegWithEmptyScans(8192, 10000))
         && write(folder, "cmyk_progressive_8192.jpg", withFrameSize(smallCmyk, 8192, 8192))
         && write(folder, "arithmetic_baseline_65500.jpg", withFrameSize(smallArithmetic, 65500, 65500))
-        && write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500));
+        && write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500))
+        && write(folder, "rle8_8000x4000_runs.bmp", largeRleBitmap(true))
+        && write(folder, "rle8_8000x4000_ended.bmp", largeRleBitmap(false))
+        && write(folder, "png_8000x4000.ico", largePngIcon());
     return written ? 0 : 1;
 }
