@@ -415,6 +415,21 @@ void XSession::requestClose()
     XFlush(m_x);
 }
 
+QString XSession::closeProgram(int timeoutMs)
+{
+    requestClose();
+    return waitForCleanExit(timeoutMs);
+}
+
+QString XSession::waitForCleanExit(int timeoutMs)
+{
+    if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(timeoutMs))
+        return QStringLiteral("the program did not end within %1 ms").arg(timeoutMs);
+    if (m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0)
+        return {};
+    return howProgramEnded() + whatProgramWrote();
+}
+
 QImage XSession::grabScreen(const QRect &rect)
 {
     QImage grabbed;

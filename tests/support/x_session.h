@@ -90,6 +90,11 @@ public:
 
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
+    // Waits for the program's end; returns how it ended, with its standard
+    // error, unless it exited cleanly (code 0).
+    QString waitForCleanExit(int timeoutMs = 30000);
+    // Asks the window to close, then waits for a clean exit.
+    QString closeProgram(int timeoutMs = 30000);
 
     // The pixels of a rectangle of the screen.
     QImage grabScreen(const QRect &rect);
