@@ -127,7 +127,10 @@ class RealDragTest : public QObject
             at = stop;
             moves << QStringLiteral("sleep") << QStringLiteral("0.3");
         }
-        moves << QStringLiteral("mouseup") << QStringLiteral("1");
+        // Then off the window, so that no tooltip of the element the drop
+        // was on comes over what the test looks at afterwards.
+        moves << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("mousemove")
+              << QStringLiteral("1279") << QStringLiteral("1023");
         x->run(QStringLiteral("xdotool"), moves, 60000);
         // The source stays until the test ends, as a file manager does: the
         // target asks it for the data after the drop.
