@@ -2,6 +2,7 @@
 #include "files/panel_file.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
@@ -25,30 +26,6 @@ class CommandLineTest : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
-
-    struct Finished
-    {
-        int exitCode = -1;
-        QProcess::ExitStatus status = QProcess::CrashExit;
-        QString out;
-        QString err;
-    };
-
-    // Runs the program with no display at all: creating a window would fail.
-    static Finished runWithoutDisplay(const QString &binary, const QStringList &arguments)
-    {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.setProcessEnvironment(env);
-        program.start(binary, arguments);
-        if (!program.waitForFinished(30000))
-            program.kill();
-        return {program.exitCode(), program.exitStatus(), QString::fromUtf8(program.readAllStandardOutput()),
-                QString::fromUtf8(program.readAllStandardError())};
-    }
 
     struct StartUp
     {
@@ -129,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, printed);
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
-        const Finished run = runWithoutDisplay(binary, arguments);
+        const ProgramRun run = runWithoutDisplay(binary, arguments);
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         for (const QString &text : printed)
@@ -171,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
-        const Finished run = runWithoutDisplay(binary, arguments);
+        const ProgramRun run = runWithoutDisplay(binary, arguments);
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, message);
@@ -259,10 +236,7 @@ private Q_SLOTS:
         QVERIFY2(!x.waitForWindow(QStringLiteral("Vantrel")).isEmpty(), "no error box");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(x.waitForWindowCount(1), "the error box did not close");
-        x.requestClose();
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(x.program().exitCode(), 0);
+        QCOMPARE(x.closeProgram(), QString());
     }
 
     // The real program, with a name relative to its working folder.
@@ -297,10 +271,7 @@ private Q_SLOTS:
         QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");
-        x.requestClose();
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(x.program().exitCode(), 0);
+        QCOMPARE(x.closeProgram(), QString());
     }
 
     void nameThatIsNotUtf8IsLoaded_data()

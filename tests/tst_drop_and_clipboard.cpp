@@ -1,5 +1,6 @@
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
+#include "support/panel_menu_choice.h"
 #include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -131,23 +132,11 @@ class DropAndClipboardTest : public QObject
         }
         return items;
     }
-    static void closePopups()
+    // Right-clicks there and chooses the item with the keyboard, as a user
+    // would; returns what went wrong.
+    [[nodiscard]] QString choose(QPoint point, const QString &item)
     {
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-    }
-    // Right-clicks there and chooses the item with the keyboard, as a user would.
-    void choose(QPoint point, const QString &item)
-    {
-        rightClick(point);
-        PanelMenu *menu = openPanelMenu();
-        QVERIFY(menu);
-        const auto onItem = [&] { return menu->activeAction() && menu->activeAction()->text() == item; };
-        for (int i = 0; i < menu->actions().size() && !onItem(); ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QVERIFY2(onItem(), qPrintable(item));
-        QTest::keyClick(menu, Qt::Key_Return);
-        QVERIFY(!menu->isVisible());
+        return chooseInPanelMenu(f->form.windowHandle(), point, item);
     }
     void setSections(bool minimap, bool abilities)
     {
@@ -334,7 +323,7 @@ private Q_SLOTS:
             auto *data = new QMimeData;
             data->setUrls(fileUrls({"лицо.png"}));
             QGuiApplication::clipboard()->setMimeData(data);
-            choose(windowPoint("Image108"), kPastePortrait);
+            QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
         } else {
             QVERIFY(dropFiles(windowPoint("Image108"), fileUrls({"лицо.png"})));
         }
@@ -492,7 +481,7 @@ private Q_SLOTS:
         QFETCH(bool, abilities);
         QFETCH(QSize, size);
         setSections(minimap, abilities);
-        choose(windowPoint("Image1", {150, 20}), kCopy);
+        QCOMPARE(choose(windowPoint("Image1", {150, 20}), kCopy), QString());
         QVERIFY(f->prompts.errors.isEmpty());
 
         const QImage capture = f->captureBitmap();
@@ -520,8 +509,8 @@ private Q_SLOTS:
     {
         QVERIFY(writeTestFile(path("face.jpg"), plainJpeg({20, 20}, Qt::green)));
         f->prompts.answers = {path("panel.jpg"), path("face.jpg")};
-        choose(windowPoint("Image2"), kSave);
-        choose(windowPoint("Image108"), kLoadPortrait);
+        QCOMPARE(choose(windowPoint("Image2"), kSave), QString());
+        QCOMPARE(choose(windowPoint("Image108"), kLoadPortrait), QString());
         QVERIFY(f->settlePortrait());
 
         QCOMPARE(f->prompts.dialogs.size(), 2);
@@ -585,7 +574,7 @@ private Q_SLOTS:
         QCOMPARE(openPanelMenu()->pastePortrait->isEnabled(), enabled);
         closePopups();
         if (enabled)
-            choose(windowPoint("Image108"), kPastePortrait);
+            QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
         QVERIFY(f->settlePortrait());
 
         QCOMPARE(f->prompts.errors,
@@ -635,7 +624,7 @@ private Q_SLOTS:
         QCOMPARE(openPanelMenu()->fillPortrait->isEnabled(), !reduced.isEmpty());
         closePopups();
         if (!reduced.isEmpty()) {
-            choose(windowPoint("Image108"), item);
+            QCOMPARE(choose(windowPoint("Image108"), item), QString());
             QVERIFY(f->settlePortrait());
             QCOMPARE(box->picture().size(), reduced);
             QVERIFY(box->picture().isWhole());

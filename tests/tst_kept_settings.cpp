@@ -74,9 +74,7 @@ private Q_SLOTS:
             QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");
         }
         QVERIFY(QFile::exists(saved));
-        x.requestClose();
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitCode(), 0);
+        QCOMPARE(x.closeProgram(), QString());
 
         QCOMPARE(folderContents(home.path()), before);
         const QStringList leftInTemporary = folderContents(temporary.path()).keys();

@@ -1,7 +1,7 @@
 #include "support/form_fixture.h"
+#include "support/panel_menu_choice.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/panel_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,25 +35,13 @@ class MenuPictureTest : public QObject
         return f->el(element)->mapTo(&f->form, inside);
     }
 
-    // Right-clicks there and chooses the item with the keyboard, as a user would.
-    void choose(QPoint point, const QString &item)
-    {
-        QTest::mouseClick(window(), Qt::RightButton, {}, point);
-        auto *menu = qobject_cast<PanelMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        const auto onItem = [&] { return menu->activeAction() && menu->activeAction()->text() == item; };
-        for (int i = 0; i < menu->actions().size() && !onItem(); ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
-        QVERIFY2(onItem(), qPrintable(item));
-        QTest::keyClick(menu, Qt::Key_Return);
-        QVERIFY(!menu->isVisible());
-    }
-
     // The picture a menu item made: the clipboard's JPEG stream, or the file.
     QByteArray menuPicture(const QString &item)
     {
-        return item == kCopy ? QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/jpeg"))
-                             : readTestFile(path("menu.jpg"));
+        if (item != kCopy)
+            return readTestFile(path("menu.jpg"));
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        return copied ? copied->data(QStringLiteral("image/jpeg")) : QByteArray();
     }
 
 private Q_SLOTS:
@@ -72,8 +60,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
+        closePopups();
         f.reset();
     }
 
@@ -116,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(selection.size(), selected);
 
         f->prompts.answers = {path("menu.jpg")};
-        choose(menuPoint, item);
+        QCOMPARE(chooseInPanelMenu(window(), menuPoint, item), QString());
         QVERIFY(f->prompts.errors.isEmpty());
         const QByteArray fromMenu = menuPicture(item);
         QVERIFY(!fromMenu.isEmpty());

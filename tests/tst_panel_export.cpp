@@ -1,6 +1,7 @@
 #include "assets/picture_manifest.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/panel_menu.h"
@@ -18,31 +19,6 @@ using namespace vantrel;
 namespace {
 
 enum class Portrait { Design, PastedOpaque, PastedTranslucent, PastedLarge, None };
-
-struct Ran
-{
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString out;
-    QString err;
-};
-
-// The program with no display at all and a platform that would need one:
-// the export mode must choose its own.
-Ran runWithoutDisplay(const QStringList &arguments)
-{
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(env);
-    program.start(qEnvironmentVariable("VANTREL_BINARY"), arguments);
-    if (!program.waitForFinished(60000))
-        program.kill();
-    return {program.exitCode(), program.exitStatus(), QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
-}
 
 QImage pastedPortrait(Portrait kind)
 {
@@ -165,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(windowExport(saving), exported); // saving changed nothing
 
         const QString picture = dir.filePath(QStringLiteral("picture.jpg"));
-        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, file});
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), picture, file});
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.out, QString());
@@ -195,7 +171,7 @@ private Q_SLOTS:
         const QByteArray exported = windowExport(f);
 
         const QString picture = dir.filePath(QStringLiteral("project.jpg"));
-        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, project});
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), picture, project});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(readTestFile(picture) == exported);
@@ -220,7 +196,7 @@ private Q_SLOTS:
         start.form.projectCommands().loadProject(project);
         const QByteArray projectPicture = windowExport(start);
 
-        const Ran run = runWithoutDisplay({QStringLiteral("--export-dir"), out.path(), panel, project});
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export-dir"), out.path(), panel, project});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(out.entryList(QDir::Files, QDir::Name), (QStringList{"design.jpg", "undead.jpg"}));
@@ -286,7 +262,7 @@ private Q_SLOTS:
         QStringList arguments{QStringLiteral("--export-dir"), out.path()};
         for (const QString &file : files)
             arguments << work.filePath(file);
-        const Ran run = runWithoutDisplay(arguments);
+        const ProgramRun run = runWithoutDisplay(binary, arguments);
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
@@ -304,7 +280,7 @@ private Q_SLOTS:
         const QString panel = dir.filePath(QStringLiteral("any.VantrelPanel"));
         QVERIFY(writeTestFile(panel, panelFileBytes(PanelRecord())));
         const QString picture = dir.filePath(QStringLiteral("no/such/folder/any.jpg"));
-        const Ran run = runWithoutDisplay({QStringLiteral("--export"), picture, panel});
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), picture, panel});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, QStringLiteral("Vantrel: Cannot create file %1.\n").arg(picture));
         QVERIFY(!QFile::exists(picture));

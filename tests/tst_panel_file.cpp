@@ -1,6 +1,7 @@
-#include "base/error.h"
 #include "files/panel_file.h"
+#include "support/file_modes.h"
 #include "support/test_files.h"
+#include "support/thrown_error.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -10,22 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-#include <sys/stat.h>
-
 using namespace vantrel;
 
 namespace {
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return {};
-}
 
 // A portrait with every alpha level and colours that differ from pixel to pixel.
 QImage patternPortrait()
@@ -313,7 +301,7 @@ private Q_SLOTS:
     {
         const QString path = dir.filePath(QStringLiteral("kept.VantrelPanel"));
         QVERIFY(writeTestFile(path, "old"));
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        QVERIFY(setModeBits(path, 0444));
         QCOMPARE(errorOf([&] { writePanelFile(path, fullRecord()); }),
                  QStringLiteral("Cannot create file %1").arg(path));
         QCOMPARE(readTestFile(path), QByteArray("old"));

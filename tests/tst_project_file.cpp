@@ -1,9 +1,10 @@
-#include "base/error.h"
 #include "files/code_page.h"
 #include "files/file_write.h"
 #include "files/project_buffer.h"
 #include "files/project_file.h"
+#include "support/file_modes.h"
 #include "support/test_files.h"
+#include "support/thrown_error.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,34 +24,10 @@ using namespace vantrel;
 
 namespace {
 
-// The message of the Error the call throws; a null string when it throws none.
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &error) {
-        return error.message();
-    }
-    return {};
-}
-
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                QDir::Name);
-}
-
-int modeBits(const QString &path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
-void setModeBits(const QString &path, int mode)
-{
-    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
 }
 
 QByteArray numberedLines(int count)
@@ -350,7 +327,7 @@ private Q_SLOTS:
             if (::geteuid() == 0)
                 QSKIP("a superuser reads any file");
             QVERIFY(writeTestFile(path, "text"));
-            setModeBits(path, 0200);
+            QVERIFY(setModeBits(path, 0200));
         }
         QCOMPARE(errorOf([&] { readProjectFile(path); }), QStringLiteral("Cannot open file %1").arg(path));
     }
@@ -412,7 +389,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("hero.jpg");
         if (oldMode >= 0) {
             QVERIFY(writeTestFile(path, "old"));
-            setModeBits(path, oldMode);
+            QVERIFY(setModeBits(path, oldMode));
         }
         const mode_t savedMask = ::umask(mode_t(mask));
         const QString error = errorOf([&] { vantrel::writeFileReplacing(path, "new"); });
@@ -467,11 +444,11 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
         QVERIFY(writeTestFile(path, "old\r\n"));
-        setModeBits(path, mode);
+        QVERIFY(setModeBits(path, mode));
 
         QCOMPARE(errorOf([&] { vantrel::writeFileReplacing(path, "new\r\n"); }),
                  QStringLiteral("Cannot create file %1").arg(path));
-        setModeBits(path, 0600);
+        QVERIFY(setModeBits(path, 0600));
         QCOMPARE(readTestFile(path), QByteArray("old\r\n"));
         QCOMPARE(entries(dir.path()), QStringList{"hero.Vantrel"});
     }
@@ -512,14 +489,14 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        setModeBits(dir.path(), 0755);
+        QVERIFY(setModeBits(dir.path(), 0755));
         const QString folder = dir.filePath("shared");
         QVERIFY(QDir().mkdir(folder));
-        setModeBits(folder, folderMode);
+        QVERIFY(setModeBits(folder, folderMode));
         const QString path = folder + "/hero.Vantrel";
         if (fileMode >= 0) {
             QVERIFY(writeTestFile(path, "old\r\n"));
-            setModeBits(path, fileMode);
+            QVERIFY(setModeBits(path, fileMode));
             if (userOwnsFile)
                 QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
         }
@@ -569,7 +546,7 @@ private Q_SLOTS:
         const QString path = dir.filePath("hero.Vantrel");
         const QString otherName = dir.filePath("copy.Vantrel");
         QVERIFY(writeTestFile(path, "old\r\n"));
-        setModeBits(path, 0664);
+        QVERIFY(setModeBits(path, 0664));
         if (secondLink)
             QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) == 0);
         if (ownedByNobody)

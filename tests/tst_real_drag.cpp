@@ -5,6 +5,7 @@
 #include "support/x_session.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,7 +106,7 @@ class RealDragTest : public QObject
         source->setProcessEnvironment(env);
         source->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         source->start(sourceBinary, {QString::fromLatin1(url)});
-        if (!source->waitForReadyRead(15000) || !source->canReadLine())
+        if (!source->waitForReadyRead(30000) || !source->canReadLine())
             return {{}, {}, QStringLiteral("the drag source did not show its window")};
         const QList<QByteArray> ready = source->readLine().trimmed().split(' ');
         if (ready.size() != 3 || ready[0] != "ready")
@@ -125,15 +127,21 @@ class RealDragTest : public QObject
             at = stop;
             moves << QStringLiteral("sleep") << QStringLiteral("0.3");
         }
-        moves << QStringLiteral("mouseup") << QStringLiteral("1");
+        // Then off the window, so that no tooltip of the element the drop
+        // was on comes over what the test looks at afterwards.
+        moves << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("mousemove")
+              << QStringLiteral("1279") << QStringLiteral("1023");
         x->run(QStringLiteral("xdotool"), moves, 60000);
         // The source stays until the test ends, as a file manager does: the
         // target asks it for the data after the drop.
+        const QDeadlineTimer deadline(60000);
         while (drag.result.isEmpty()) {
-            while (!source->canReadLine() && source->waitForReadyRead(15000)) {
+            while (!source->canReadLine() && !deadline.hasExpired() &&
+                   source->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
             }
             if (!source->canReadLine()) {
-                drag.failure = QStringLiteral("the drag did not end");
+                drag.failure = QStringLiteral("the drag did not end within a minute; the target answered: ") +
+                               drag.answers.join(u' ');
                 break;
             }
             const QByteArray line = source->readLine().trimmed();

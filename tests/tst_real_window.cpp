@@ -123,19 +123,14 @@ private Q_SLOTS:
         QCOMPARE(window.topLeft(), QPoint((1280 - 799) / 2, (1024 - window.height()) / 2));
         QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
 
-        x->requestClose();
-        QVERIFY(x->program().waitForFinished(10000));
-        QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(x->program().exitCode(), 0);
+        QCOMPARE(x->closeProgram(), QString());
     }
 
     void exitMenuEndsTheProgram()
     {
         QAction *exit = reference->form.findChild<QAction *>(QStringLiteral("N6"));
         x->clickAt(reference->form.menuBar()->actionGeometry(exit).center());
-        QVERIFY(x->program().waitForFinished(10000));
-        QCOMPARE(x->program().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(x->program().exitCode(), 0);
+        QCOMPARE(x->waitForCleanExit(), QString());
     }
 
     // Shift+F10, the slot submenu, the picker's keys: a slot filled and

@@ -129,9 +129,7 @@ private Q_SLOTS:
         QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QVERIFY2(x.waitForWindowCount(1), "the save dialog did not close");
-        x.requestClose();
-        QVERIFY(x.program().waitForFinished(10000));
-        QCOMPARE(x.program().exitCode(), 0);
+        QCOMPARE(x.closeProgram(), QString());
     }
 };
 

@@ -55,8 +55,7 @@ private Q_SLOTS:
         // A later move would come before the window is gone: close it, then
         // look at every place it had.
         const QString topLevel = x->topLevelOf(x->windowId());
-        x->requestClose();
-        QVERIFY(x->program().waitForFinished(10000));
+        QCOMPARE(x->closeProgram(), QString());
         QCOMPARE(x->placesWhileShown(topLevel), QList<QPoint>{centred});
     }
 

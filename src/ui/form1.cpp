@@ -297,9 +297,6 @@ void TForm1::showCentred()
 {
     layout()->activate(); // the smallest size is set here, not before the first show
     resize(minimumSize());
-    // The outer rectangle is centred. The frame is known before the first
-    // show only where the window manager tells it on request.
-    const QMargins frame = expectedWindowFrame(*this);
     // Fixed single border that still maximises: a window manager maximises
     // only a window it may resize, so the window may grow, but only in steps
     // larger than any X window (whose sides are 16-bit), which dragging the
@@ -309,12 +306,8 @@ void TForm1::showCentred()
     winId();
     windowHandle()->setBaseSize(size());
     windowHandle()->setSizeIncrement(QSize(kNoResizeStep, kNoResizeStep));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = size().grownBy(frame);
-    const QPoint outerTopLeft(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
-                              screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
-    setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
-    show();
+    // The outer rectangle, the window manager's frame included, is centred.
+    showCentredInFrame(*this, QGuiApplication::primaryScreen()->geometry());
 }
 
 } // namespace vantrel

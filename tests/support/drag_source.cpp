@@ -1,6 +1,7 @@
 // A window of its own that starts a drag of one file address when pressed,
 // as a file manager does, for tests that drag into the program over a real
-// X server. It prints "ready X Y" (the screen point to press) once shown,
+// X server. It prints "ready X Y" (the screen point to press) once its
+// window is on the screen (first drawn, so mapped by a window manager too),
 // "action NAME" whenever the target's answer changes, and "result NAME" with
 // the action the drag ended with. It stays until it is ended, since the
 // target asks it for the data after the drop.
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -36,8 +38,10 @@ public:
     explicit DragSource(QUrl url) : m_url(std::move(url)) {}
 
 protected:
-    void showEvent(QShowEvent *) override
+    void paintEvent(QPaintEvent *) override
     {
+        if (std::exchange(m_announced, true))
+            return;
         const QPoint centre = mapToGlobal(rect().center());
         std::printf("ready %d %d\n", centre.x(), centre.y());
         std::fflush(stdout);
@@ -62,6 +66,7 @@ protected:
 
 private:
     QUrl m_url;
+    bool m_announced = false;
 };
 
 } // namespace

@@ -4,17 +4,46 @@
 
 #include <cstdlib>
 
+namespace {
+
+// A libjpeg compressor that writes to memory, released on destruction.
+struct MemoryCompressor
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    unsigned char *buffer = nullptr;
+    unsigned long length = 0;
+
+    MemoryCompressor()
+    {
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &length);
+    }
+    ~MemoryCompressor()
+    {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+    MemoryCompressor(const MemoryCompressor &) = delete;
+    MemoryCompressor &operator=(const MemoryCompressor &) = delete;
+
+    // Ends the compression and gives the stream written.
+    QByteArray finish()
+    {
+        jpeg_finish_compress(&info);
+        return {reinterpret_cast<const char *>(buffer), qsizetype(length)};
+    }
+};
+
+} // namespace
+
 QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings)
 {
     if (samples.size() != qsizetype(size.width()) * size.height() * settings.components)
         qFatal("fixture samples do not fill %dx%d", size.width(), size.height());
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&info, &buffer, &length);
+    MemoryCompressor compressor;
+    jpeg_compress_struct &info = compressor.info;
     info.image_width = JDIMENSION(size.width());
     info.image_height = JDIMENSION(size.height());
     info.input_components = settings.components;
@@ -43,22 +72,13 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
         auto row = reinterpret_cast<JSAMPROW>(const_cast<char *>(samples.constData()) + info.next_scanline * rowBytes);
         jpeg_write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray stream(reinterpret_cast<const char *>(buffer), qsizetype(length));
-    std::free(buffer);
-    return stream;
+    return compressor.finish();
 }
 
 QByteArray slowRefinementJpeg(int side, int refinementScans)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&info, &buffer, &length);
+    MemoryCompressor compressor;
+    jpeg_compress_struct &info = compressor.info;
     info.image_width = JDIMENSION(side);
     info.image_height = JDIMENSION(side);
     info.input_components = 1;
@@ -81,10 +101,7 @@ QByteArray slowRefinementJpeg(int side, int refinementScans)
             line[0][column][DCTSIZE2 - 1] = 3; // in the natural order, as libjpeg keeps coefficients
         }
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray stream(reinterpret_cast<const char *>(buffer), qsizetype(length));
-    std::free(buffer);
+    const QByteArray stream = compressor.finish();
 
     // Each scan is its SOS segment and data; the conditioning segment before
     // the first holds for all.

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -134,6 +135,24 @@ QByteArray XSession::output(const QString &program, const QStringList &arguments
 QString XSession::startProgram(const QString &binary, const QString &title, const QStringList &arguments,
                                const QStringList &environment, int timeoutMs)
 {
+    if (const QString failure = launchProgram(binary, arguments, environment); !failure.isEmpty())
+        return failure;
+    const QDeadlineTimer deadline(timeoutMs);
+    m_windowId = waitForWindow(title, timeoutMs);
+    if (!m_windowId.isEmpty())
+        return {};
+    if (deadline.hasExpired())
+        return QStringLiteral("the program showed no window titled exactly \"%1\" within %2 ms")
+            .arg(title)
+            .arg(timeoutMs);
+    programHasEnded();
+    return howProgramEnded() + QStringLiteral(" before showing a window titled exactly \"%1\"").arg(title) +
+           whatProgramWrote();
+}
+
+QString XSession::launchProgram(const QString &binary, const QStringList &arguments,
+                                const QStringList &environment)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -150,17 +169,7 @@ QString XSession::startProgram(const QString &binary, const QString &title, cons
     m_programStarted = true;
     // A descriptor that becomes readable when the program ends, for the waits.
     m_programEndFd = int(syscall(SYS_pidfd_open, pid_t(m_program.processId()), 0));
-    const QDeadlineTimer deadline(timeoutMs);
-    m_windowId = waitForWindow(title, timeoutMs);
-    if (!m_windowId.isEmpty())
-        return {};
-    if (deadline.hasExpired())
-        return QStringLiteral("the program showed no window titled exactly \"%1\" within %2 ms")
-            .arg(title)
-            .arg(timeoutMs);
-    programHasEnded();
-    return howProgramEnded() + QStringLiteral(" before showing a window titled exactly \"%1\"").arg(title) +
-           whatProgramWrote();
+    return {};
 }
 
 bool XSession::programHasEnded()
@@ -270,6 +279,11 @@ std::optional<XSession::Property> XSession::readProperty(unsigned long window, c
     return property;
 }
 
+QString XSession::rootWindow() const
+{
+    return idOf(DefaultRootWindow(m_x));
+}
+
 std::optional<QString> XSession::windowTitle(const QString &windowId)
 {
     const std::optional<Property> name = readProperty(windowOf(windowId), "_NET_WM_NAME");
@@ -325,6 +339,16 @@ void XSession::clickAt(QPoint point)
 
 QStringList XSession::visibleWindows()
 {
+    return programWindows(DefaultRootWindow(m_x), true);
+}
+
+QStringList XSession::unshownWindows()
+{
+    return programWindows(DefaultRootWindow(m_x), false);
+}
+
+QStringList XSession::programWindows(unsigned long parent, bool shown)
+{
     const unsigned long pid = static_cast<unsigned long>(m_program.processId());
     QStringList found;
     if (pid == 0)
@@ -332,26 +356,26 @@ QStringList XSession::visibleWindows()
     // A window is shown when it and all its ancestors are mapped; the
     // program's windows carry its process id (under a window manager they
     // sit inside its frames).
-    const std::function<void(Window)> search = [&](Window parent) {
-        Window root = 0, above = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(m_x, parent, &root, &above, &children, &count))
-            return;
-        const QList<Window> windows(children, children + count);
-        if (children)
-            XFree(children);
-        for (const Window window : windows) {
-            XWindowAttributes attributes{};
-            if (!XGetWindowAttributes(m_x, window, &attributes) || attributes.map_state != IsViewable)
-                continue;
-            if (const std::optional<Property> owner = readProperty(window, "_NET_WM_PID");
-                owner && owner->numbers.value(0) == pid)
+    Window root = 0, above = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_x, parent, &root, &above, &children, &count))
+        return found;
+    const QList<Window> windows(children, children + count);
+    if (children)
+        XFree(children);
+    for (const Window window : windows) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_x, window, &attributes))
+            continue;
+        const bool viewable = attributes.map_state == IsViewable;
+        if (const std::optional<Property> owner = readProperty(window, "_NET_WM_PID");
+            owner && owner->numbers.value(0) == pid) {
+            if (viewable == shown)
                 found.append(idOf(window));
-            else
-                search(window);
+        } else if (viewable && shown) {
+            found.append(programWindows(window, shown));
         }
-    };
-    search(DefaultRootWindow(m_x));
+    }
     return found;
 }
 
@@ -391,6 +415,21 @@ void XSession::requestClose()
     XFlush(m_x);
 }
 
+QString XSession::closeProgram(int timeoutMs)
+{
+    requestClose();
+    return waitForCleanExit(timeoutMs);
+}
+
+QString XSession::waitForCleanExit(int timeoutMs)
+{
+    if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(timeoutMs))
+        return QStringLiteral("the program did not end within %1 ms").arg(timeoutMs);
+    if (m_program.exitStatus() == QProcess::NormalExit && m_program.exitCode() == 0)
+        return {};
+    return howProgramEnded() + whatProgramWrote();
+}
+
 QImage XSession::grabScreen(const QRect &rect)
 {
     QImage grabbed;
@@ -414,9 +453,57 @@ bool XSession::startWindowManager(int timeoutMs)
     m_windowManager.start(QStringLiteral("openbox"), {});
     if (!m_windowManager.waitForStarted(10000))
         return false;
-    // A manager that has taken the screen names its check window on the root.
-    const QString root = idOf(DefaultRootWindow(m_x));
-    return waitFor([&] { return !windowNumbers(root, "_NET_SUPPORTING_WM_CHECK").isEmpty(); }, timeoutMs);
+    // A manager names its check window on the root early in its start, and
+    // answers requests only once it has started: it is asked for the frame
+    // of a window of the session's own, again until it answers, as a request
+    // sent before it listens is lost.
+    const Window probe = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(m_x, probe, PropertyChangeMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(m_x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    const QString root = rootWindow();
+    const bool answered = waitFor(
+        [&] {
+            if (windowNumbers(root, "_NET_SUPPORTING_WM_CHECK").isEmpty())
+                return false;
+            // To the manager alone: a copy to this connection would wake the wait.
+            XSendEvent(m_x, DefaultRootWindow(m_x), False, SubstructureRedirectMask, &request);
+            XFlush(m_x);
+            return frameExtents(idOf(probe)).has_value();
+        },
+        timeoutMs);
+    XDestroyWindow(m_x, probe);
+    XSync(m_x, False);
+    return answered;
+}
+
+bool XSession::signalWindowManager(int signal)
+{
+    const qint64 pid = m_windowManager.processId();
+    if (pid <= 0 || ::kill(pid_t(pid), signal) != 0)
+        return false;
+    if (signal == SIGKILL)
+        return m_windowManager.waitForFinished(10000);
+    return true;
+}
+
+void XSession::announceSilentWindowManager(const QStringList &features)
+{
+    const Window root = DefaultRootWindow(m_x);
+    const Window check = XCreateSimpleWindow(m_x, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(m_x, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window window : {check, root})
+        XChangeProperty(m_x, window, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&check), 1);
+    QList<Atom> atoms;
+    for (const QString &feature : features)
+        atoms.append(XInternAtom(m_x, feature.toLatin1().constData(), False));
+    XChangeProperty(m_x, root, XInternAtom(m_x, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(atoms.constData()), int(atoms.size()));
+    XSync(m_x, False);
 }
 
 QPoint XSession::screenPlace(const QString &windowId)

@@ -42,6 +42,9 @@ public:
     // its standard error), or showed no such window in time.
     QString startProgram(const QString &binary, const QString &title, const QStringList &arguments = {},
                          const QStringList &environment = {}, int timeoutMs = 15000);
+    // Starts the program as startProgram does, without waiting for a window.
+    QString launchProgram(const QString &binary, const QStringList &arguments = {},
+                          const QStringList &environment = {});
     // The id of a window of the program titled exactly so, once one is shown
     // (a window can exist, with its title, before it is placed and shown);
     // empty when none comes in time or the program has ended.
@@ -51,6 +54,8 @@ public:
     // How the program ended, with its standard error; empty while it runs.
     QString programEnd();
 
+    // The screen's root window, whose properties a window manager sets.
+    QString rootWindow() const;
     // A window's _NET_WM_NAME, when it is UTF-8 text.
     std::optional<QString> windowTitle(const QString &windowId);
     // A property of a window: the strings of a STRING list such as WM_CLASS,
@@ -67,6 +72,8 @@ public:
 
     // The program's windows that are shown.
     QStringList visibleWindows();
+    // The program's top-level windows that are not shown (yet).
+    QStringList unshownWindows();
     // Waits until the condition holds, judging it again whenever the X
     // server reports a change (and at least twice a second); false when the
     // time runs out or the program ends first.
@@ -74,7 +81,8 @@ public:
     // Waits until the program shows exactly that many windows.
     bool waitForWindowCount(int count, int timeoutMs = 10000);
     // Waits until the program's windows that are shown meet the condition.
-    bool waitForWindows(const std::function<bool(const QStringList &shown)> &condition, int timeoutMs = 10000);
+    bool waitForWindows(const std::function<bool(const QStringList &shown)> &condition,
+                        int timeoutMs = 10000);
 
     // Waits until a window of the program other than its main window has the
     // keyboard focus, as a dialog has once it can take typing.
@@ -82,12 +90,24 @@ public:
 
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
+    // Waits for the program's end; returns how it ended, with its standard
+    // error, unless it exited cleanly (code 0).
+    QString waitForCleanExit(int timeoutMs = 30000);
+    // Asks the window to close, then waits for a clean exit.
+    QString closeProgram(int timeoutMs = 30000);
 
     // The pixels of a rectangle of the screen.
     QImage grabScreen(const QRect &rect);
 
-    // Starts a window manager (openbox) and waits until it manages windows.
-    bool startWindowManager(int timeoutMs = 10000);
+    // Starts a window manager (openbox) and waits until it manages windows:
+    // it has answered a request for a window's frame.
+    bool startWindowManager(int timeoutMs = 30000);
+    // Sends the window manager a signal: SIGSTOP holds its answers back
+    // until SIGCONT; SIGKILL ends it, leaving its notes on the root window.
+    bool signalWindowManager(int signal);
+    // Makes the screen look managed, by a manager that lists those features
+    // but never acts: what a running manager names on the root window.
+    void announceSilentWindowManager(const QStringList &features);
     // Where the top-left corner of a window's own area is on the screen.
     QPoint screenPlace(const QString &windowId);
     // The frame the window manager has put around a window, once it has.
@@ -105,6 +125,8 @@ public:
 private:
     // Starts Xvfb and returns the display it reports.
     QString startServer();
+    // The program's windows under the parent, shown or not.
+    QStringList programWindows(unsigned long parent, bool shown);
     // Takes note of the program's end, if it has ended; true once it has.
     bool programHasEnded();
     // Once it has ended: its exit code or signal, and its standard error.
