@@ -23,9 +23,10 @@ namespace vantrel {
 namespace {
 
 // How long a running window manager that lists the request may take to
-// answer it: one that has just started, on a busy machine, takes seconds.
-// The window is shown once it answers.
-constexpr int kAnswerTimeoutMs = 10000;
+// answer it before the window is shown without its frame known (and centred
+// again once it is): a busy machine can take a while, but a manager that
+// never answers must not hold up every start for long.
+constexpr int kAnswerTimeoutMs = 2000;
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
