@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -93,9 +94,30 @@ class RealDragTest : public QObject
         source.reset();
     }
 
+    // Reads what the drag source says until the condition holds; false when
+    // it says nothing more before the deadline.
+    bool readSourceUntil(Drag &drag, const QDeadlineTimer &deadline, const std::function<bool()> &done)
+    {
+        while (!done()) {
+            while (!source->canReadLine() && !deadline.hasExpired() &&
+                   source->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
+            }
+            if (!source->canReadLine())
+                return false;
+            const QByteArray line = source->readLine().trimmed();
+            if (line.startsWith("action "))
+                drag.answers << QString::fromLatin1(line.mid(7));
+            else if (line.startsWith("result "))
+                drag.result = QString::fromLatin1(line.mid(7));
+        }
+        return true;
+    }
+
     // Presses in the drag source's window, moves the pointer in small steps
-    // through each stop (screen points) and releases at the last one.
-    Drag dragFile(const QByteArray &url, const QList<QPoint> &stops)
+    // through each stop (screen points) and releases at the last one: once
+    // the target has given the awaited answer there, when one is given, as
+    // a person waits for the pointer to show that the drop is taken.
+    Drag dragFile(const QByteArray &url, const QList<QPoint> &stops, const QString &awaited = {})
     {
         Drag drag;
         endSource();
@@ -127,37 +149,32 @@ class RealDragTest : public QObject
             at = stop;
             moves << QStringLiteral("sleep") << QStringLiteral("0.3");
         }
+        x->run(QStringLiteral("xdotool"), moves, 60000);
+        const QDeadlineTimer deadline(60000);
+        if (!awaited.isEmpty() &&
+            !readSourceUntil(drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; })) {
+            drag.failure = QStringLiteral("the target did not answer %1 within a minute; it answered: %2")
+                               .arg(awaited, drag.answers.join(u' '));
+        }
         // Then off the window, so that no tooltip of the element the drop
         // was on comes over what the test looks at afterwards.
-        moves << QStringLiteral("mouseup") << QStringLiteral("1") << QStringLiteral("mousemove")
-              << QStringLiteral("1279") << QStringLiteral("1023");
-        x->run(QStringLiteral("xdotool"), moves, 60000);
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1"),
+                                           QStringLiteral("mousemove"), QStringLiteral("1279"),
+                                           QStringLiteral("1023")});
         // The source stays until the test ends, as a file manager does: the
         // target asks it for the data after the drop.
-        const QDeadlineTimer deadline(60000);
-        while (drag.result.isEmpty()) {
-            while (!source->canReadLine() && !deadline.hasExpired() &&
-                   source->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            }
-            if (!source->canReadLine()) {
-                drag.failure = QStringLiteral("the drag did not end within a minute; the target answered: ") +
-                               drag.answers.join(u' ');
-                break;
-            }
-            const QByteArray line = source->readLine().trimmed();
-            if (line.startsWith("action "))
-                drag.answers << QString::fromLatin1(line.mid(7));
-            else if (line.startsWith("result "))
-                drag.result = QString::fromLatin1(line.mid(7));
+        if (!readSourceUntil(drag, deadline, [&] { return !drag.result.isEmpty(); }) && drag.failure.isEmpty()) {
+            drag.failure = QStringLiteral("the drag did not end within a minute; the target answered: ") +
+                           drag.answers.join(u' ');
         }
         return drag;
     }
 
     // From the drag source into the window at its left edge, across the
     // centre section, then to the element named, where it is dropped.
-    Drag dragAcrossTo(const QByteArray &url, const char *target)
+    Drag dragAcrossTo(const QByteArray &url, const char *target, const QString &awaited = {})
     {
-        return dragFile(url, {onScreen("Image1").center(), onScreen(target).center()});
+        return dragFile(url, {onScreen("Image1").center(), onScreen(target).center()}, awaited);
     }
 
     void startProgram(const QStringList &environment = {})
@@ -202,7 +219,7 @@ private Q_SLOTS:
         const QImage before = portraitOnScreen();
         QVERIFY(before.pixelColor(32, 32) != kPictureColour);
 
-        const Drag drag = dragAcrossTo(fileUrl(path("face.png")), "Image108");
+        const Drag drag = dragAcrossTo(fileUrl(path("face.png")), "Image108", QStringLiteral("copy"));
         QCOMPARE(drag.failure, QString());
         QCOMPARE(drag.result, QStringLiteral("copy"));
         QCOMPARE(drag.answers.value(drag.answers.size() - 1), QStringLiteral("copy"));
@@ -246,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(writeFileNamed(path(name.constData()), kProjectFile));
         const QImage before = fieldsOnScreen();
 
-        const Drag drag = dragAcrossTo(fileUrl(path(name.constData())), target.constData());
+        const Drag drag = dragAcrossTo(fileUrl(path(name.constData())), target.constData(), QStringLiteral("copy"));
         QCOMPARE(drag.failure, QString());
         QCOMPARE(drag.result, QStringLiteral("copy"));
         QVERIFY2(x->waitFor([&] { return fieldsOnScreen() != before; }), qPrintable(x->programEnd()));
