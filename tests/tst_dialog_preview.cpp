@@ -209,6 +209,8 @@ private Q_SLOTS:
         QTest::newRow("two pixels larger, quarter clockwise") << 6 << QSize(160, 107) << "exif" << tall << 1;
         QTest::newRow("three pixels larger than the preview") << 1 << QSize(161, 108) << "exif" << wide << 0;
         QTest::newRow("aspect two pixels off") << 1 << QSize(48, 34) << "photo" << wide << 0;
+        QTest::newRow("eight times the preview") << 1 << QSize(1264, 843) << "exif" << wide << 0;
+        QTest::newRow("more than eight times the preview") << 1 << QSize(1280, 853) << "photo" << wide << 0;
         QTest::newRow("square, letterboxed") << 1 << QSize(48, 48) << "photo" << wide << 0;
         // Stored already turned: once turned again it no longer has the
         // photo's shape.

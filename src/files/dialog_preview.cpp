@@ -7,6 +7,7 @@
 #include "files/picture_file.h"
 #include "files/thumbnail_cache.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace vantrel {
@@ -34,13 +35,22 @@ PhotoFacts readPhotoFacts(const QString &fileName)
 }
 
 // The Exif thumbnail, turned as the photo is, when it decodes whole and has
-// the photo's shape.
-QImage exifThumbnail(const PhotoFacts &photo, QSize shown)
+// the photo's shape. One many times the preview's size is no thumbnail: the
+// photo itself is read instead, at the scale its preview needs.
+QImage exifThumbnail(const PhotoFacts &photo, QSize shown, QSize preview, const std::atomic<bool> *stop)
 {
     if (photo.exif.thumbnail.isEmpty())
         return QImage();
     try {
-        const JpegDecoding thumbnail = decodeJpeg(photo.exif.thumbnail);
+        QBuffer stream;
+        stream.setData(photo.exif.thumbnail);
+        stream.open(QIODevice::ReadOnly);
+        constexpr int kLargestThumbnailToPreview = 8;
+        const QSize stored = readJpegHeader(stream).size;
+        if (qMax(stored.width(), stored.height()) >
+            kLargestThumbnailToPreview * qMax(preview.width(), preview.height()))
+            return QImage();
+        const JpegDecoding thumbnail = decodeJpeg(photo.exif.thumbnail, JpegRequest{{}, {}, stop});
         if (thumbnail.faultCode != 0 || thumbnail.image.isNull())
             return QImage();
         const QImage turned = orientedImage(thumbnail.image, photo.exif.orientation);
@@ -88,7 +98,7 @@ QImage loadDialogPreview(const QString &fileName, QSize room, const std::atomic<
         const QSize preview = shown.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
         QImage thumbnail = cachedThumbnail(fileName);
         if (thumbnail.isNull())
-            thumbnail = exifThumbnail(photo, shown);
+            thumbnail = exifThumbnail(photo, shown, preview, stop);
         if (!thumbnail.isNull())
             return sizedAsPreview(thumbnail, shown, preview);
     }
