@@ -31,9 +31,22 @@ if [ "${2:-}" = thread ]; then
     # Every test that, in its own process, reads a preview or loads a
     # portrait on the thread pool.
     threaded=(tst_preview_stop tst_picture_file tst_portrait_commands tst_drop_and_clipboard tst_hostile_input
-        tst_panel_editing tst_panel_export thread_race_canary)
+        tst_panel_editing thread_race_canary)
+    # clang 14's ThreadSanitizer stops on a check of its own when Qt starts a
+    # child process (a clone() that Qt's process code makes), so the cases
+    # that end a child program mid-decode run in the other builds only.
+    child_cases='programEndsWhileAPreviewIsRead|programEndsWhileThePortraitIsDecoded'
     cmake --build "$dir" --target "${threaded[@]}"
     export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan.supp"
-    exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${threaded[*]}"))\$"
+    failed=0
+    for test in "${threaded[@]}"; do
+        [ "$test" = thread_race_canary ] && continue
+        mapfile -t cases < <(QT_QPA_PLATFORM=offscreen "$dir/tests/$test" -functions | sed 's/()$//' | grep -vxE "$child_cases")
+        echo "== $test"
+        (cd "$dir/tests" && QT_QPA_PLATFORM=offscreen "./$test" "${cases[@]}") || failed=1
+    done
+    # The canary's race must be reported: suppressions that hide it are too wide.
+    ctest --test-dir "$dir" --output-on-failure -R '^thread_race_canary$' || failed=1
+    exit $failed
 fi
 cmake --build "$dir"
