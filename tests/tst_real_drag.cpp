@@ -83,6 +83,7 @@ class RealDragTest : public QObject
         QStringList answers; // the target's answers as they changed
         QString result;      // the action the drag ended with
         QString failure;     // what went wrong with the drag itself
+        bool started = false; // the source has taken the press and started the drag
     };
 
     void endSource()
@@ -105,7 +106,9 @@ class RealDragTest : public QObject
             if (!source->canReadLine())
                 return false;
             const QByteArray line = source->readLine().trimmed();
-            if (line.startsWith("action "))
+            if (line == "dragging")
+                drag.started = true;
+            else if (line.startsWith("action "))
                 drag.answers << QString::fromLatin1(line.mid(7));
             else if (line.startsWith("result "))
                 drag.result = QString::fromLatin1(line.mid(7));
@@ -135,9 +138,18 @@ class RealDragTest : public QObject
             return {{}, {}, QStringLiteral("the drag source said ") + QString::fromLatin1(ready.join(' '))};
         QPoint at(ready[1].toInt(), ready[2].toInt());
 
-        QStringList moves{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                          QStringLiteral("sleep"),     QStringLiteral("0.3"),   QStringLiteral("mousedown"),
-                          QStringLiteral("1"),         QStringLiteral("sleep"), QStringLiteral("0.3")};
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                           QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                           QStringLiteral("mousedown"), QStringLiteral("1")});
+        // The pointer moves on once the source has the drag under way, as a
+        // person sees a drag start before carrying it, even on a busy machine.
+        const QDeadlineTimer deadline(60000);
+        if (!readSourceUntil(drag, deadline, [&] { return drag.started; })) {
+            x->run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+            drag.failure = QStringLiteral("the press started no drag");
+            return drag;
+        }
+        QStringList moves;
         for (const QPoint stop : stops) {
             const QPoint step = stop - at;
             const int count = qMax(1, step.manhattanLength() / 12);
@@ -150,7 +162,6 @@ class RealDragTest : public QObject
             moves << QStringLiteral("sleep") << QStringLiteral("0.3");
         }
         x->run(QStringLiteral("xdotool"), moves, 60000);
-        const QDeadlineTimer deadline(60000);
         if (!awaited.isEmpty() &&
             !readSourceUntil(drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; })) {
             drag.failure = QStringLiteral("the target did not answer %1 within a minute; it answered: %2")

@@ -2,6 +2,7 @@
 // as a file manager does, for tests that drag into the program over a real
 // X server. It prints "ready X Y" (the screen point to press) once its
 // window is on the screen (first drawn, so mapped by a window manager too),
+// "dragging" once a press has started the drag,
 // "action NAME" whenever the target's answer changes, and "result NAME" with
 // the action the drag ended with. It stays until it is ended, since the
 // target asks it for the data after the drop.
@@ -58,6 +59,8 @@ protected:
             std::printf("action %s\n", actionName(action));
             std::fflush(stdout);
         });
+        std::printf("dragging\n");
+        std::fflush(stdout);
         // What file managers offer.
         const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
         std::printf("result %s\n", actionName(result));
