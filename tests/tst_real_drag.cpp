@@ -96,12 +96,23 @@ class RealDragTest : public QObject
     }
 
     // Reads what the drag source says until the condition holds; false when
-    // it says nothing more before the deadline.
-    bool readSourceUntil(Drag &drag, const QDeadlineTimer &deadline, const std::function<bool()> &done)
+    // it says nothing more before the deadline. While it is silent, the
+    // pointer is nudged by a pixel and back every half second when asked,
+    // as a hand holding a drag does, so that a drag whose source took the
+    // pointer late still tells the target where it is.
+    bool readSourceUntil(Drag &drag, const QDeadlineTimer &deadline, const std::function<bool()> &done,
+                         bool nudge = false)
     {
         while (!done()) {
-            while (!source->canReadLine() && !deadline.hasExpired() &&
-                   source->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
+            while (!source->canReadLine() && !deadline.hasExpired()) {
+                if (source->waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 500))))
+                    continue;
+                if (nudge) {
+                    x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                                                       QStringLiteral("1"), QStringLiteral("0"),
+                                                       QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                                                       QStringLiteral("-1"), QStringLiteral("0")});
+                }
             }
             if (!source->canReadLine())
                 return false;
@@ -163,7 +174,8 @@ class RealDragTest : public QObject
         }
         x->run(QStringLiteral("xdotool"), moves, 60000);
         if (!awaited.isEmpty() &&
-            !readSourceUntil(drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; })) {
+            !readSourceUntil(
+                drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; }, true)) {
             drag.failure = QStringLiteral("the target did not answer %1 within a minute; it answered: %2")
                                .arg(awaited, drag.answers.join(u' '));
         }
