@@ -136,8 +136,7 @@ class RealDragTest : public QObject
         Drag drag;
         endSource();
         source = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), x->display());
+        QProcessEnvironment env = x->environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         source->setProcessEnvironment(env);
         source->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -2,10 +2,37 @@
 #include "support/test_main.h"
 #include "support/x_session.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+// The processes whose process group is that one.
+QStringList processesOfGroup(qint64 group)
+{
+    QStringList found;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid pgrp ...; the name may hold spaces.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group)
+            found << QString::fromLatin1(line.left(line.lastIndexOf(')') + 1));
+    }
+    return found;
+}
+
+} // namespace
+
 // The real-display harness: a program that fails to show its window is
-// reported with how it ended and what it wrote, as soon as it has ended.
+// reported with how it ended and what it wrote, as soon as it has ended;
+// the session's programs have a bus of its own, which ends with it.
 class XSessionTest : public QObject
 {
     Q_OBJECT
@@ -54,8 +81,44 @@ private Q_SLOTS:
     {
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
-        const QString failure = x.startProgram(QStringLiteral("/nonexistent/vantrel"), QStringLiteral("Vantrel"));
+        const QString failure =
+            x.startProgram(QStringLiteral("/nonexistent/vantrel"), QStringLiteral("Vantrel"));
         QVERIFY2(failure.startsWith(QLatin1String("the program did not start: ")), qPrintable(failure));
+    }
+
+    // The bus answers the session's programs, starts services on demand
+    // (the accessibility bus's launcher) and ends with the session, with
+    // every service it started and its socket.
+    void busIsTheSessionsOwnAndEndsWithIt()
+    {
+        qint64 group = 0;
+        QString socket;
+        {
+            XSession x;
+            QVERIFY2(x.isRunning(), "Xvfb or its bus did not start");
+            QVERIFY(!x.busAddress().isEmpty());
+            QVERIFY(x.busAddress() != qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+            QCOMPARE(x.environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")), x.busAddress());
+            socket = x.busAddress().section(u',', 0, 0).section(u'=', 1);
+            QVERIFY2(QFile::exists(socket), qPrintable(x.busAddress()));
+            const QStringList ask{QStringLiteral("--session"), QStringLiteral("--print-reply=literal")};
+            const QString id = x.run(QStringLiteral("dbus-send"),
+                                     ask + QStringList{QStringLiteral("--dest=org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus.GetId")});
+            QVERIFY2(!id.trimmed().isEmpty(), "the bus did not answer");
+            const QString a11yBus = x.run(QStringLiteral("dbus-send"),
+                                          ask + QStringList{QStringLiteral("--dest=org.a11y.Bus"),
+                                                            QStringLiteral("/org/a11y/bus"),
+                                                            QStringLiteral("org.a11y.Bus.GetAddress")});
+            QVERIFY2(a11yBus.contains(QLatin1String("unix:")), qPrintable(a11yBus));
+            group = x.busProcessGroup();
+            QVERIFY2(processesOfGroup(group).size() > 1, qPrintable(processesOfGroup(group).join(u' ')));
+        }
+        QVERIFY2(processesOfGroup(group).isEmpty(), qPrintable(processesOfGroup(group).join(u' ')));
+        QCOMPARE(::kill(pid_t(-group), 0), -1);
+        QCOMPARE(errno, ESRCH);
+        QVERIFY(!QFile::exists(socket));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
@@ -72,8 +73,71 @@ XSession::XSession()
             stop(m_server);
         }
     }
-    if (m_x)
-        XSelectInput(m_x, DefaultRootWindow(m_x), SubstructureNotifyMask | PropertyChangeMask);
+    if (!m_x)
+        return;
+    XSelectInput(m_x, DefaultRootWindow(m_x), SubstructureNotifyMask | PropertyChangeMask);
+    m_busAddress = startBus();
+}
+
+QString XSession::startBus()
+{
+    if (!m_busFolder.isValid())
+        return {};
+    // The bus and the services it starts keep their socket and files in a
+    // folder of the session's, and share a process group, which ends with
+    // the session. They find the display, as a desktop's bus gives it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("HOME"), m_busFolder.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_busFolder.path());
+    m_bus.setProcessEnvironment(env);
+    m_bus.setChildProcessModifier([] { setpgid(0, 0); });
+    // What the bus and its services print goes to files, where no pipe can fill.
+    const QString addressFile = m_busFolder.filePath(QStringLiteral("bus-output"));
+    const QString errorFile = m_busFolder.filePath(QStringLiteral("bus-errors"));
+    m_bus.setStandardOutputFile(addressFile);
+    m_bus.setStandardErrorFile(errorFile);
+    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                QStringLiteral("--address=unix:dir=") + m_busFolder.path(),
+                                                QStringLiteral("--print-address=1")});
+    // Its first line is its address, once it listens.
+    QByteArray address;
+    if (m_bus.waitForStarted(10000)) {
+        m_busGroup = m_bus.processId();
+        QFile output(addressFile);
+        QDeadlineTimer deadline(15000);
+        while (!address.contains('\n') && !deadline.hasExpired() && !m_bus.waitForFinished(20))
+            if (output.isOpen() || output.open(QIODevice::ReadOnly))
+                address += output.readAll();
+    }
+    address = address.left(address.indexOf('\n'));
+    if (address.trimmed().isEmpty()) {
+        QFile errors(errorFile);
+        errors.open(QIODevice::ReadOnly);
+        qWarning("the session bus did not start: %s %s", qPrintable(m_bus.errorString()),
+                 errors.readAll().constData());
+        stopBus();
+    }
+    return QString::fromLatin1(address.trimmed());
+}
+
+void XSession::stopBus()
+{
+    const pid_t group = pid_t(m_busGroup);
+    if (group <= 0)
+        return;
+    m_busGroup = 0;
+    ::kill(-group, SIGTERM);
+    if (!m_bus.waitForFinished(5000))
+        ::kill(-group, SIGKILL);
+    m_bus.waitForFinished(5000);
+    // The services it started end on the same signal, or are made to.
+    QDeadlineTimer deadline(5000);
+    while (::kill(-group, 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (::kill(-group, SIGKILL) == 0)
+        qWarning("services of the session bus did not end when asked; killed");
 }
 
 QString XSession::startServer()
@@ -81,10 +145,10 @@ QString XSession::startServer()
     // Xvfb picks a free display number and writes it to its standard output.
     // Without a reset when the last client leaves, every client finds the
     // server as the previous one left it.
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000))
         return {};
     QDeadlineTimer deadline(15000);
@@ -112,8 +176,17 @@ XSession::~XSession()
     for (Display *x : {m_watch, m_x})
         if (x)
             XCloseDisplay(x);
-    for (QProcess *process : {&m_windowManager, &m_server})
-        stop(*process);
+    stop(m_windowManager);
+    stopBus();
+    stop(m_server);
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    return env;
 }
 
 QString XSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -124,9 +197,7 @@ QString XSession::run(const QString &program, const QStringList &arguments, int 
 QByteArray XSession::output(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment());
     process.start(program, arguments);
     process.waitForFinished(timeoutMs);
     return process.readAllStandardOutput();
@@ -153,8 +224,7 @@ QString XSession::startProgram(const QString &binary, const QString &title, cons
 QString XSession::launchProgram(const QString &binary, const QStringList &arguments,
                                 const QStringList &environment)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
+    QProcessEnvironment env = XSession::environment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     for (const QString &variable : environment)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
@@ -446,9 +516,7 @@ QImage XSession::grabScreen(const QRect &rect)
 
 bool XSession::startWindowManager(int timeoutMs)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.start(QStringLiteral("openbox"), {});
     if (!m_windowManager.waitForStarted(10000))

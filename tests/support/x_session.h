@@ -6,9 +6,11 @@
 #include <QMargins>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <functional>
@@ -16,8 +18,11 @@
 
 typedef struct _XDisplay Display;
 
-// A private X server (Xvfb) for tests that need a real display, with the
-// program running on it. Everything started is stopped on destruction.
+// A private X server (Xvfb) for tests that need a real display, with a
+// D-Bus session bus of its own and the program running on it. Everything
+// started is stopped on destruction, the services the bus started too, and
+// nothing is left on the machine: without a bus of its own, a program on X
+// would start one for the user (dbus-launch), which outlives the test.
 //
 // Window properties are read through Xlib, never from a tool's printed text,
 // whose form depends on the locale. Waits wake on the X server's events and
@@ -28,8 +33,13 @@ public:
     XSession();
     ~XSession();
 
-    bool isRunning() const { return m_x != nullptr; }
+    bool isRunning() const { return m_x != nullptr && !m_busAddress.isEmpty(); }
     QString display() const { return m_display; }
+    QString busAddress() const { return m_busAddress; }
+    // The process group of the bus and of every service it has started.
+    qint64 busProcessGroup() const { return m_busGroup; }
+    // The environment of a program on this display and bus.
+    QProcessEnvironment environment() const;
 
     // Runs a command on the display and returns what it printed, as text or as bytes.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
@@ -125,6 +135,9 @@ public:
 private:
     // Starts Xvfb and returns the display it reports.
     QString startServer();
+    // Starts the session bus and returns its address.
+    QString startBus();
+    void stopBus();
     // The program's windows under the parent, shown or not.
     QStringList programWindows(unsigned long parent, bool shown);
     // Takes note of the program's end, if it has ended; true once it has.
@@ -150,6 +163,10 @@ private:
     };
 
     QProcess m_server;
+    QTemporaryDir m_busFolder;
+    QProcess m_bus;
+    QString m_busAddress;
+    qint64 m_busGroup = 0;
     QProcess m_windowManager;
     QProcess m_program;
     QTemporaryFile m_programErrors;
