@@ -7,7 +7,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
 using namespace vantrel;
+
+namespace {
+
+// Whether a server takes connections where an X client looks for display
+// :number: the abstract socket (all a server may offer) or the socket file.
+bool xServerListens(int number)
+{
+    const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.constData(), std::size_t(path.size()));
+        const socklen_t length =
+            socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + (abstract ? 1 : 0));
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool listens = descriptor >= 0 &&
+                             ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), length) == 0;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (listens)
+            return true;
+    }
+    return false;
+}
+
+bool xDisplayIsFree(int number)
+{
+    return !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) && !xServerListens(number);
+}
+
+} // namespace
 
 // Where the window could open is decided before the toolkit starts, which
 // would otherwise abort the process: the decision on its own, then the real
@@ -16,12 +54,13 @@ class NoDisplayTest : public QObject
 {
     Q_OBJECT
 
-    // An X display number with no server behind it on this machine.
+    // An X display number with no server behind it on this machine, asked
+    // of the display itself; far above the numbers that servers choosing
+    // their own (-displayfd, as the tests' do) take first.
     static QByteArray unusedXDisplay()
     {
         for (int number = 170; number < 400; ++number)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            if (xDisplayIsFree(number))
                 return ':' + QByteArray::number(number);
         return {};
     }
@@ -113,6 +152,30 @@ private Q_SLOTS:
         const QByteArray display = unusedXDisplay();
         QVERIFY(!display.isEmpty());
         QVERIFY(!probes.x(display));
+    }
+
+    // A server that listens on the abstract socket alone has no socket file,
+    // and no lock file either where its /tmp is not this one (a container,
+    // a service's private /tmp): it is still found.
+    void serverOnTheAbstractSocketAloneIsFound()
+    {
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-nolisten"), QStringLiteral("unix")});
+        QVERIFY2(server.waitForStarted(10000), "Xvfb did not start");
+        QByteArray number;
+        while (!number.endsWith('\n') && server.waitForReadyRead(15000))
+            number += server.readAllStandardOutput();
+        const int display = number.trimmed().toInt();
+        QVERIFY2(number.endsWith('\n'), "Xvfb reported no display");
+        const bool socketFile = QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+        const bool listens = xServerListens(display);
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
+        QVERIFY(!socketFile);
+        QVERIFY(listens);
+        QVERIFY(!xServerListens(display));
     }
 
     void programSaysSoAndEndsWithStatusOne_data()
