@@ -22,6 +22,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # Qt's own translations for the dialogs are welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Without Qt's Wayland plugin the window opens through Xwayland, or not at
+# all in a Wayland-only session.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+# Every time in the package is the last commit's (unless the builder sets
+# SOURCE_DATE_EPOCH), so the same sources give the same package.
+set(CPACK_VANTREL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
 
 include(CPack)

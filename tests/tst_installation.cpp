@@ -1,5 +1,6 @@
 #include "support/ctest_environment.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
@@ -325,20 +327,31 @@ private Q_SLOTS:
     }
 
     // Bash completes the options --help lists; for the one file argument
-    // project and panel files and folders, for the export options a picture
-    // or a folder, and after --export-dir any number of files.
+    // project and panel files in any case and folders, for the export
+    // options a picture or a folder, after --export one file and after
+    // --export-dir any number.
     void bashCompletesOptionsAndProjectFiles_data()
     {
         QTest::addColumn<QStringList>("typed"); // the words after the program's name; the last is completed
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("two dashes and v") << QStringList{"--v"} << QStringList{"--version"};
         QTest::newRow("nothing yet") << QStringList{""}
-                                     << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "folder"};
+                                     << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL",
+                                                    "Mixed.vANTRELpanel", "folder", "quiet.vantrel"};
         QTest::newRow("a letter") << QStringList{"H"} << QStringList{"Hero.Vantrel", "Hero.VantrelPanel"};
+        QTest::newRow("lower case") << QStringList{"q"} << QStringList{"quiet.vantrel"};
+        QTest::newRow("mixed case") << QStringList{"M"} << QStringList{"Mixed.vANTRELpanel"};
         QTest::newRow("into a folder") << QStringList{"folder/"} << QStringList{"folder/inner.Vantrel"};
         QTest::newRow("after a file") << QStringList{"Hero.Vantrel", ""} << QStringList{};
         QTest::newRow("after --version") << QStringList{"--version", ""} << QStringList{};
         QTest::newRow("export's picture") << QStringList{"--export", ""} << QStringList{"folder", "panel.jpg"};
+        QTest::newRow("export's file") << QStringList{"--export", "out.jpg", ""}
+                                       << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL",
+                                                      "Mixed.vANTRELpanel", "folder", "quiet.vantrel"};
+        QTest::newRow("after export's file")
+            << QStringList{"--export", "out.jpg", "Hero.Vantrel", ""} << QStringList{};
+        QTest::newRow("export's file first") << QStringList{"Hero.Vantrel", "--export", "out.jpg", ""}
+                                             << QStringList{};
         QTest::newRow("export's folder") << QStringList{"--export-dir", ""} << QStringList{"folder"};
         QTest::newRow("files to export")
             << QStringList{"--export-dir", "folder", "Hero.Vantrel", "L"} << QStringList{"LOUD.VANTREL"};
@@ -351,7 +364,8 @@ private Q_SLOTS:
         QTemporaryDir work;
         QVERIFY(QDir(work.path()).mkpath(QStringLiteral("folder")));
         for (const char *name :
-             {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "panel.jpg", "notes.txt", "folder/inner.Vantrel"}) {
+             {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "quiet.vantrel", "Mixed.vANTRELpanel",
+              "panel.jpg", "notes.txt", "notes.vantrel.txt", "folder/inner.Vantrel"}) {
             QFile file(work.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -412,7 +426,8 @@ private Q_SLOTS:
         for (const char *element :
              {"<id>org.vantrel.Vantrel</id>", "<project_license>MIT</project_license>",
               "<launchable type=\"desktop-id\">org.vantrel.Vantrel.desktop</launchable>",
-              "<mediatype>application/x-vantrel-project</mediatype>", "<release version=\"0.5\"",
+              "<mediatype>application/x-vantrel-project</mediatype>",
+              "<mediatype>application/x-vantrel-panel</mediatype>", "<release version=\"0.5\"",
               "<content_rating type=\"oars-1.1\"/>", "<category>2DGraphics</category>"})
             QVERIFY2(xml.contains(QLatin1String(element)), element);
         // The release says what it brings.
@@ -458,23 +473,74 @@ private Q_SLOTS:
         QVERIFY(type.inherits(parent));
     }
 
+    // The package cpack makes in a folder, with SOURCE_DATE_EPOCH unset as
+    // in a builder's shell; an empty name when it failed.
+    static QString packageInto(const QString &cpackCommand, const QString &buildDir, const QString &folder)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(cpackCommand,
+                      {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                       buildDir + QLatin1String("/CPackConfig.cmake"), QStringLiteral("-B"), folder});
+        if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            qWarning("cpack failed: %s", process.readAllStandardError().constData());
+            return {};
+        }
+        const QString architecture = run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
+        const QString file = QDir(folder).filePath(QStringLiteral("vantrel_0.5_%1.deb").arg(architecture));
+        return QFile::exists(file) ? file : QString();
+    }
+
     // The package as cpack makes it, once for the tests below.
     void makeDebianPackage()
     {
         FETCH_CTEST_VARIABLE(cpackCommand, "CPACK_COMMAND");
         FETCH_CTEST_VARIABLE(buildDir, "BUILD_DIR");
         QVERIFY(packageDir.isValid());
-        const Ran cpack =
-            run(cpackCommand,
-                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                 buildDir + QLatin1String("/CPackConfig.cmake"), QStringLiteral("-B"), packageDir.path()});
-        QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
-        const QString architecture = run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
-        const QString file = packageDir.filePath(QStringLiteral("vantrel_0.5_%1.deb").arg(architecture));
-        QVERIFY2(QFile::exists(file), qPrintable(cpack.out));
+        const QString file = packageInto(cpackCommand, buildDir, packageDir.path());
+        QVERIFY(!file.isEmpty());
         const Ran unpack = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), file, unpacked.path()});
         QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
         deb = file;
+    }
+
+    // Made again a second later (every installed file newer), the package is
+    // the same, byte for byte; each of its files is dated at the last commit.
+    void packageIsReproducible()
+    {
+        QVERIFY2(!deb.isEmpty(), "no package was made");
+        FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
+        FETCH_CTEST_VARIABLE(cpackCommand, "CPACK_COMMAND");
+        FETCH_CTEST_VARIABLE(buildDir, "BUILD_DIR");
+        const Ran commit = run(QStringLiteral("git"), {QStringLiteral("-C"), sourceDir, QStringLiteral("log"),
+                                                       QStringLiteral("-1"), QStringLiteral("--format=%ct")});
+        if (commit.exitCode != 0)
+            QSKIP("the sources are not a git checkout");
+        QTest::qWait(1100);
+        QTemporaryDir again;
+        const QString second = packageInto(cpackCommand, buildDir, again.path());
+        QVERIFY(!second.isEmpty());
+        QFile first(deb), other(second);
+        QVERIFY(first.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly));
+        QVERIFY2(first.readAll() == other.readAll(), "two runs of cpack made different packages");
+
+        const Ran files = run(QStringLiteral("bash"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("dpkg-deb --fsys-tarfile \"$1\" | tar -t -v --numeric-owner "
+                                              "--full-time --quoting-style=literal"),
+                               QStringLiteral("bash"), deb},
+                              {QStringLiteral("TZ=UTC"), QStringLiteral("LC_ALL=C")});
+        QVERIFY2(files.exitCode == 0, qPrintable(files.err));
+        const QString date =
+            QDateTime::fromSecsSinceEpoch(commit.out.trimmed().toLongLong(), QTimeZone::utc())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QStringList lines = files.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines)
+            QVERIFY2(line.contains(u' ' + date + u' '), qPrintable(line + QLatin1String(" not at ") + date));
     }
 
     void debianPackage()
@@ -483,7 +549,7 @@ private Q_SLOTS:
         const QString control = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), deb}).out;
         for (const char *field : {"Package: vantrel\n", "Version: 0.5\n", "Section: graphics\n",
                                   "Maintainer: The Vantrel authors <maintainers@vantrel.invalid>\n",
-                                  "Recommends: qt6-translations-l10n\n"})
+                                  "Recommends: qt6-wayland, qt6-translations-l10n\n"})
             QVERIFY2(control.contains(QLatin1String(field)), qPrintable(control));
         const QRegularExpressionMatch depends =
             QRegularExpression(QStringLiteral("\\n Depends: ([^\\n]*)\\n")).match(control);
