@@ -273,6 +273,59 @@ private Q_SLOTS:
         QCOMPARE(out.entryList(QDir::Files, QDir::Name), made);
     }
 
+    // What a desktop sets for its user: a platform theme in the environment
+    // (GTK's needs a display), font settings in the user's fontconfig file.
+    // The export needs none of it and its picture is the same.
+    void desktopSettingsLeaveThePictureAsItIs_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("fontSettings"); // the <match> rules of ~/.config/fontconfig/fonts.conf
+        auto assign = [](const char *name, const char *value) {
+            return QByteArray("<match target=\"font\"><edit name=\"") + name + "\" mode=\"assign\">" + value +
+                   "</edit></match>\n";
+        };
+        QTest::newRow("GTK platform theme") << QStringList{"QT_QPA_PLATFORMTHEME=gtk3"} << QByteArray();
+        QTest::newRow("no anti-aliasing") << QStringList() << assign("antialias", "<bool>false</bool>");
+        QTest::newRow("autohint") << QStringList() << assign("autohint", "<bool>true</bool>");
+        QTest::newRow("every rendering setting, GTK theme")
+            << QStringList{"QT_QPA_PLATFORMTHEME=gtk3"}
+            << assign("antialias", "<bool>false</bool>") + assign("autohint", "<bool>true</bool>") +
+                   assign("hinting", "<bool>false</bool>") + assign("hintstyle", "<const>hintnone</const>") +
+                   assign("rgba", "<const>rgb</const>") + assign("lcdfilter", "<const>lcdlight</const>") +
+                   assign("embolden", "<bool>true</bool>");
+    }
+
+    void desktopSettingsLeaveThePictureAsItIs()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, fontSettings);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config/fontconfig")));
+        QVERIFY(writeTestFile(home.filePath(QStringLiteral(".config/fontconfig/fonts.conf")),
+                              "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig>\n" +
+                                  fontSettings + "</fontconfig>\n"));
+        environment << QStringLiteral("HOME=") + home.path()
+                    << QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral(".config"))
+                    << QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral(".cache"));
+
+        FormFixture f;
+        QVERIFY(f.show());
+        QVERIFY(compose(f, 0, true, true, {"Image4", "Image23"}, Portrait::Design,
+                        {"12-15", "5", "Сила", "Ловкость", "Разум", "MS 300", "Уровень 10", "1200/1200"}));
+        const QString panel = home.filePath(QStringLiteral("hero.VantrelPanel"));
+        writePanelFile(panel, f.form.panelState().record());
+        const QString picture = home.filePath(QStringLiteral("hero.jpg"));
+        const ProgramRun run =
+            runWithoutDisplay(binary, {QStringLiteral("--export"), picture, panel}, environment);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(picture) == windowExport(f));
+    }
+
     // A picture that cannot be written is told; no half-written picture is left.
     void unwritablePictureIsTold()
     {

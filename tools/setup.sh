@@ -12,14 +12,15 @@ tests=false
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev libexif-dev libxcb1-dev
-    fonts-liberation2 qt6-translations-l10n
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev libexif-dev libxcb1-dev libfontconfig-dev
+    fonts-liberation2 qt6-translations-l10n qt6-wayland
 )
 if $tests; then
     packages+=(
         libx11-dev xvfb xdotool x11-utils xclip openbox dbus-daemon dbus-bin at-spi2-core libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file time
         clang libclang-rt-14-dev util-linux lintian devscripts bash-completion ccache
+        qt6-gtk-platformtheme weston wl-clipboard
     )
 fi
 missing=()

@@ -82,8 +82,10 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
         if (type == QtCriticalMsg || type == QtFatalMsg)
             StandardErrorPrompts::tell(message);
     });
-    // No window is shown, so no display is needed.
+    // No window is shown, so no display is needed; nor a desktop's platform
+    // theme, which may need one (GTK's ends a process that has none).
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
     QApplication app(toolkitArgc, argv);
     StandardErrorPrompts prompts;
     try {

@@ -1,9 +1,11 @@
 #include "ui/look.h"
 
 #include "assets/builtin_pictures.h"
+#include "ui/font_rendering.h"
 
 #include <QApplication>
 #include <QStyle>
+#include <QStringList>
 #include <QStyleFactory>
 
 #include <iterator>
@@ -72,6 +74,10 @@ QFont font(FontRole role)
 
 void applyLook()
 {
+    QStringList families;
+    for (const Substitute &s : kSubstitutes)
+        families << QLatin1String(s.family);
+    fixFontRendering(families);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setWindowIcon(programIcon());

@@ -38,7 +38,8 @@ const FontSpec &fontSpec(FontRole role);
 QFont font(FontRole role);
 
 // Sets the application's look, whatever the desktop's theme: the Fusion
-// style with its standard palette, and the program icon on every window.
+// style with its standard palette, the panel's fonts rendered alike whatever
+// the user's font settings, and the program icon on every window.
 // The program, the tests and the benchmarks all call this before building
 // the window.
 void applyLook();

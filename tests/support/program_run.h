@@ -16,4 +16,6 @@ struct ProgramRun
 // Runs the program with no display at all and a platform that would need
 // one, as from a text console: creating a window would fail. One that has
 // not ended within a minute is killed.
-ProgramRun runWithoutDisplay(const QString &binary, const QStringList &arguments);
+// `environment` holds further VARIABLE=value settings.
+ProgramRun runWithoutDisplay(const QString &binary, const QStringList &arguments,
+                             const QStringList &environment = {});
