@@ -41,9 +41,14 @@ public:
 
     bool readPastEnd() const { return m_readPastEnd; }
     qint64 size() const override { return m_source.size() - m_start; }
+    // A position past the end is taken as a file takes it, whatever the
+    // source (a buffer refuses it): reads from there give nothing.
     bool seek(qint64 position) override
     {
-        return QIODevice::seek(position) && m_source.seek(m_start + position);
+        if (!QIODevice::seek(position))
+            return false;
+        m_pastEnd = position > size();
+        return m_pastEnd || m_source.seek(m_start + position);
     }
 
 protected:
@@ -51,6 +56,10 @@ protected:
     {
         if (m_stop && m_stop->load())
             return -1;
+        if (m_pastEnd) {
+            m_readPastEnd = true;
+            return 0;
+        }
         const qint64 count = m_source.read(data, maxSize);
         if (count < maxSize)
             m_readPastEnd = true;
@@ -63,6 +72,7 @@ private:
     const std::atomic<bool> *const m_stop;
     const qint64 m_start = m_source.pos();
     bool m_readPastEnd = false;
+    bool m_pastEnd = false;
 };
 
 // A picture of the size and format that the reader's header announces,
