@@ -9,6 +9,7 @@
 #include "ui/transfer_data.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -17,6 +18,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+
+#include <jerror.h>
 
 using namespace vantrel;
 
@@ -498,6 +503,13 @@ private Q_SLOTS:
         const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
         QCOMPARE(jpeg, f->exportJpeg().stream());
         QCOMPARE(data->data(QStringLiteral("image/jpg")), jpeg);
+        // Each type is bytes of its own, never image data, which Qt's Wayland
+        // clipboard would encode anew for every image type, JPEG too.
+        QVERIFY(!data->hasImage());
+        QVERIFY(data->formats().contains(QStringLiteral("image/bmp")));
+        QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/bmp")), "BMP")
+                     .convertToFormat(capture.format()),
+                 capture);
 
         // The export of the same state writes the same bytes.
         f->prompts.answers = {path("panel.jpg")};
@@ -526,32 +538,50 @@ private Q_SLOTS:
     void pastePortrait_data()
     {
         QTest::addColumn<QStringList>("files"); // written when they end in .jpg, unless "missing"
-        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QString>("type");      // of the picture offered as bytes, if any
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error");      // %1 stands for the first file
         QTest::addColumn<QSize>("portraitSize"); // the default portrait's when not replaced
 
         const QImage image = plainImage({50, 70}, Qt::blue);
-        const QImage none;
+        const auto as = [&image](const char *format) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, format);
+            return bytes;
+        };
+        const QByteArray png = as("PNG");
         const QString no;
+        const QByteArray none;
+        const QString notJpeg = QStringLiteral("JPEG error #%1.").arg(JERR_NO_SOI);
         // clang-format off
-        QTest::newRow("image")                               << QStringList()                       << image << no         << true  << no                     << QSize(50, 70);
-        QTest::newRow("picture file")                        << QStringList{"face.jpg"}             << none  << no         << true  << no                     << QSize(30, 20);
-        QTest::newRow("picture file before an image")        << QStringList{"face.jpg"}             << image << no         << true  << no                     << QSize(30, 20);
-        QTest::newRow("image beside a file of another kind") << QStringList{"face.gif"}             << image << no         << true  << no                     << QSize(50, 70);
-        QTest::newRow("missing picture file")                << QStringList{"missing.jpg"}          << none  << no         << true  << "Cannot open file %1." << QSize(64, 64);
-        QTest::newRow("file of another kind")                << QStringList{"face.gif"}             << none  << no         << false << no                     << QSize(64, 64);
-        QTest::newRow("two picture files")                   << QStringList{"face.jpg", "other.jpg"} << none << no         << false << no                     << QSize(64, 64);
-        QTest::newRow("text")                                << QStringList()                       << none  << "face.jpg" << false << no                     << QSize(64, 64);
-        QTest::newRow("nothing")                             << QStringList()                       << none  << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("PNG")                                 << QStringList()                        << "image/png"                << png        << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("bitmap")                              << QStringList()                        << "image/bmp"                << as("BMP")  << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("bitmap, another name")                << QStringList()                        << "image/x-MS-bmp"           << as("BMP")  << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("icon")                                << QStringList()                        << "image/vnd.microsoft.icon" << as("ICO")  << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("JPEG")                                << QStringList()                        << "image/jpeg"               << as("JPEG") << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("PNG bytes offered as JPEG")           << QStringList()                        << "image/jpeg"               << png        << no         << true  << notJpeg                << QSize(64, 64);
+        QTest::newRow("JPEG bytes offered as PNG")           << QStringList()                        << "image/png"                << as("JPEG") << no         << true  << "PNG image is not valid." << QSize(64, 64);
+        QTest::newRow("type the program does not read")      << QStringList()                        << "image/ppm"                << as("PPM")  << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("picture file")                        << QStringList{"face.jpg"}              << no                         << none       << no         << true  << no                     << QSize(30, 20);
+        QTest::newRow("picture file before an image")        << QStringList{"face.jpg"}              << "image/png"                << png        << no         << true  << no                     << QSize(30, 20);
+        QTest::newRow("image beside a file of another kind") << QStringList{"face.gif"}              << "image/png"                << png        << no         << true  << no                     << QSize(50, 70);
+        QTest::newRow("missing picture file")                << QStringList{"missing.jpg"}           << no                         << none       << no         << true  << "Cannot open file %1." << QSize(64, 64);
+        QTest::newRow("file of another kind")                << QStringList{"face.gif"}              << no                         << none       << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("two picture files")                   << QStringList{"face.jpg", "other.jpg"} << no                         << none       << no         << false << no                     << QSize(64, 64);
+        QTest::newRow("text")                                << QStringList()                        << no                         << none       << "face.jpg" << false << no                     << QSize(64, 64);
+        QTest::newRow("nothing")                             << QStringList()                        << no                         << none       << no         << false << no                     << QSize(64, 64);
         // clang-format on
     }
 
     void pastePortrait()
     {
         QFETCH(QStringList, files);
-        QFETCH(QImage, image);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(bool, enabled);
         QFETCH(QString, error);
@@ -563,8 +593,8 @@ private Q_SLOTS:
         }
         if (!files.isEmpty())
             data->setUrls(fileUrls(files));
-        if (!image.isNull())
-            data->setImageData(image);
+        if (!type.isEmpty())
+            data->setData(type, bytes);
         if (!text.isEmpty())
             data->setText(text);
         QGuiApplication::clipboard()->setMimeData(data);
@@ -577,14 +607,41 @@ private Q_SLOTS:
             QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
         QVERIFY(f->settlePortrait());
 
-        QCOMPARE(f->prompts.errors,
-                 error.isEmpty() ? QStringList() : QStringList{error.arg(path(files.value(0)))});
-        QCOMPARE(portrait().size(), portraitSize);
-        if (portraitSize == image.size())
-            QCOMPARE(portrait(), image); // drawn by the portrait's rule: centred, not scaled
+        if (error.contains(QLatin1String("%1")))
+            error = error.arg(path(files.value(0)));
+        QCOMPARE(f->prompts.errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(f->image("Image108")->picture().size(), portraitSize);
+        // Drawn by the portrait's rule: centred, not scaled; a lossless
+        // picture pixel for pixel.
+        if (portraitSize == QSize(50, 70) && type != QLatin1String("image/jpeg"))
+            QCOMPARE(portrait().convertToFormat(QImage::Format_RGB32), plainImage({50, 70}, Qt::blue));
         QCOMPARE(f->image("Image108")->drawnRect().topLeft(),
                  QPoint((64 - portraitSize.width()) / 2, (64 - portraitSize.height()) / 2));
     }
+
+    // A picture offered in several types is read from the first of PNG,
+    // bitmap, icon and JPEG, whatever the order the owner lists them in:
+    // the panel's own copy pastes as its lossless PNG.
+    void pasteTakesTheTypesInOrder()
+    {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/jpeg"), plainJpeg({20, 10}, Qt::red));
+        data->setData(QStringLiteral("image/bmp"), QByteArray());
+        data->setData(QStringLiteral("image/png"), pngOf(plainImage({30, 40}, Qt::green)));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
+        QVERIFY(f->settlePortrait());
+        QCOMPARE(portrait().size(), QSize(30, 40));
+
+        setSections(false, false);
+        QCOMPARE(choose(windowPoint("Image1", {150, 20}), kCopy), QString());
+        QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
+        QVERIFY(f->settlePortrait());
+        QVERIFY(f->prompts.errors.isEmpty());
+        QCOMPARE(portrait().convertToFormat(QImage::Format_RGB32),
+                 f->captureBitmap().convertToFormat(QImage::Format_RGB32));
+    }
+
     // Fit and fill from the menu over the portrait: greyed for a picture of
     // at most 64 x 64; else the picture brought to the box is what the panel's
     // picture shows, centred in the box, pixel for pixel.

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,22 @@ QByteArray rle8Rows(int rows)
     for (int row = 0; row < rows; ++row)
         runs.append(char(32)).append(char(row + 1)).append(QByteArray::fromHex("0000"));
     return runs;
+}
+
+// The clipboard type of a picture named so.
+QString pictureType(const QString &name)
+{
+    switch (pictureKindOf(name, PictureNames::DropOrPaste)) {
+    case PictureKind::Jpeg:
+        return QStringLiteral("image/jpeg");
+    case PictureKind::Bitmap:
+        return QStringLiteral("image/bmp");
+    case PictureKind::Icon:
+        return QStringLiteral("image/vnd.microsoft.icon");
+    case PictureKind::Png:
+        return QStringLiteral("image/png");
+    }
+    return QString();
 }
 
 } // namespace
@@ -175,6 +193,67 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         QCOMPARE(f.image("Image108")->picture().image(), before);
         QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());
+    }
+
+    // Pasted as bytes under the type its name gives, each file is refused as
+    // the file is, with nothing of it shown.
+    void portraitRefusesHostilePaste_data() { portraitRefusesHostileFile_data(); }
+
+    void portraitRefusesHostilePaste()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, make);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        if (Make(make) != Make::Bytes)
+            QSKIP("only a file of bytes can be offered on the clipboard");
+
+        FormFixture f;
+        const QImage before = f.image("Image108")->picture().image();
+        QMimeData data;
+        data.setData(pictureType(name), bytes);
+        f.form.portraitCommands().pastePortrait(&data);
+        QVERIFY(f.settlePortrait());
+        QCOMPARE(f.prompts.errors, QStringList{error});
+        QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());
+    }
+
+    // A pasted picture is read on the worker thread: while the decoder works
+    // through the bomb (most of a second) until its bound refuses it, a timer
+    // of the window's event loop keeps firing. Decoded on the window's
+    // thread, the whole work would be one gap between two ticks.
+    void pastedBombLeavesTheEventLoopTurning()
+    {
+        FormFixture f;
+        QMimeData data;
+        data.setData(QStringLiteral("image/jpeg"), arithmeticJpegWithRepeatedRefinement(1784, 993));
+
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+            ++ticks;
+        });
+        clock.start();
+        timer.start();
+        f.form.portraitCommands().pastePortrait(&data);
+        QVERIFY(f.settlePortrait());
+        const qint64 total = clock.elapsed();
+        timer.stop();
+        longestGap = std::max(longestGap, total - lastTick);
+
+        QCOMPARE(f.prompts.errors, QStringList{QStringLiteral("JPEG image takes too long to decode.")});
+        QVERIFY2(ticks >= 3 && longestGap * 2 < total,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms, the longest gap %3 ms")
+                                .arg(ticks)
+                                .arg(total)
+                                .arg(longestGap)));
     }
 
     // Scans well below the limit: a progressive file as some encoders write

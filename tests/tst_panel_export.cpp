@@ -1,6 +1,7 @@
 #include "assets/picture_manifest.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/png_files.h"
 #include "support/program_run.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -66,7 +67,7 @@ class PanelExportTest : public QObject
             f.image("Image108")->clearPicture();
         } else if (portrait != Portrait::Design) {
             QMimeData data;
-            data.setImageData(pastedPortrait(portrait));
+            data.setData(QStringLiteral("image/png"), pngOf(pastedPortrait(portrait)));
             f.form.portraitCommands().pastePortrait(&data);
         }
         for (int i = 0; i < texts.size(); ++i)

@@ -2,6 +2,7 @@
 #include "files/jpeg_codec.h"
 #include "files/picture_reduction.h"
 #include "support/libjpeg_stream.h"
+#include "support/png_files.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "ui/file_dialog.h"
@@ -10,6 +11,7 @@
 #include "ui/portrait_commands.h"
 #include "ui/window_description.h"
 
+#include <QBuffer>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -94,7 +96,7 @@ QByteArray slowFaultyFile()
 }
 
 // Where the picture comes from.
-enum class Source { JpegFile, ProgressiveJpegFile, PastedJpegFile, PastedImage, PastedImageAtRatio2 };
+enum class Source { JpegFile, ProgressiveJpegFile, PastedJpegFile, PastedPng, PastedBitmap, PastedJpeg };
 
 } // namespace
 
@@ -249,7 +251,7 @@ private Q_SLOTS:
         if (file)
             data.setUrls({QUrl::fromLocalFile(jpegFile("face.jpg", {40, 30}))});
         if (image)
-            data.setImageData(plainImage({20, 10}, Qt::yellow));
+            data.setData(QStringLiteral("image/png"), pngOf(plainImage({20, 10}, Qt::yellow)));
         p->commands.pastePortrait(&data);
         QVERIFY(settle());
         QCOMPARE(p->box.picture().size(), size);
@@ -259,16 +261,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("noData");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no data") << true << QString();
-        QTest::newRow("text only") << false << "a face";
+        QTest::addColumn<bool>("imageData");
+        QTest::newRow("no data") << true << QString() << false;
+        QTest::newRow("text only") << false << "a face" << false;
+        // Only bytes are read, by the program's readers: never the image
+        // that the toolkit would decode.
+        QTest::newRow("image data without bytes") << false << QString() << true;
     }
 
     void pasteOfNothingReadableIsRefused()
     {
         QFETCH(bool, noData);
         QFETCH(QString, text);
+        QFETCH(bool, imageData);
         QMimeData data;
         data.setText(text);
+        if (imageData)
+            data.setImageData(plainImage({20, 10}, Qt::yellow));
         try {
             p->commands.pastePortrait(noData ? nullptr : &data);
             QFAIL("pasted");
@@ -278,9 +287,9 @@ private Q_SLOTS:
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
     }
     // Fit and fill bring the whole picture to the box, each pixel the mean of
-    // the pixels it covers, whatever the picture came from and the device
-    // pixel ratio it was pasted at; a JPEG file shown in part is read again
-    // whole. The factors are whole numbers, so that the mean is exact.
+    // the pixels it covers, whatever the picture came from; a JPEG file or
+    // pasted JPEG shown in part is read again whole. The factors are whole
+    // numbers, so that the mean is exact.
     void reductionIsTheAreaMeanOfTheWholePicture_data()
     {
         QTest::addColumn<Source>("source");
@@ -290,16 +299,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("tolerance"); // levels per channel
 
         const auto row = [](const char *name, Source source, QSize size, Reduction how, QSize reduced) {
-            const bool jpeg = source != Source::PastedImage && source != Source::PastedImageAtRatio2;
+            const bool jpeg = source != Source::PastedPng && source != Source::PastedBitmap;
             QTest::newRow(name) << source << size << how << reduced << (jpeg ? 3 : 1);
         };
         const Reduction fit = Reduction::Fit, fill = Reduction::Fill;
-        row("wide pasted image, fit", Source::PastedImage, {640, 320}, fit, {64, 32});
-        row("wide pasted image, fill", Source::PastedImage, {640, 320}, fill, {64, 64});
-        row("tall pasted image, fit", Source::PastedImage, {192, 384}, fit, {32, 64});
-        row("tall pasted image, fill", Source::PastedImage, {192, 384}, fill, {64, 64});
-        row("image pasted at ratio 2, fit", Source::PastedImageAtRatio2, {640, 320}, fit, {64, 32});
-        row("image pasted at ratio 2, fill", Source::PastedImageAtRatio2, {640, 320}, fill, {64, 64});
+        row("wide pasted PNG, fit", Source::PastedPng, {640, 320}, fit, {64, 32});
+        row("wide pasted PNG, fill", Source::PastedPng, {640, 320}, fill, {64, 64});
+        row("tall pasted PNG, fit", Source::PastedPng, {192, 384}, fit, {32, 64});
+        row("tall pasted PNG, fill", Source::PastedPng, {192, 384}, fill, {64, 64});
+        row("pasted bitmap, fit", Source::PastedBitmap, {640, 320}, fit, {64, 32});
+        row("pasted bitmap, fill", Source::PastedBitmap, {640, 320}, fill, {64, 64});
         row("wide JPEG, fit", Source::JpegFile, {1024, 512}, fit, {64, 32});
         row("wide JPEG, fill", Source::JpegFile, {1024, 512}, fill, {64, 64});
         row("tall JPEG, fit", Source::JpegFile, {512, 2048}, fit, {16, 64});
@@ -309,6 +318,7 @@ private Q_SLOTS:
         row("progressive JPEG, fit", Source::ProgressiveJpegFile, {2048, 1024}, fit, {64, 32});
         row("progressive JPEG, fill", Source::ProgressiveJpegFile, {2048, 1024}, fill, {64, 64});
         row("pasted JPEG file, fill", Source::PastedJpegFile, {1024, 512}, fill, {64, 64});
+        row("pasted JPEG, fit", Source::PastedJpeg, {1024, 512}, fit, {64, 32});
     }
 
     void reductionIsTheAreaMeanOfTheWholePicture()
@@ -320,21 +330,30 @@ private Q_SLOTS:
         QFETCH(int, tolerance);
 
         QImage whole = patternImage(size);
-        if (source == Source::PastedImage || source == Source::PastedImageAtRatio2) {
-            QImage pasted = whole;
-            pasted.setDevicePixelRatio(source == Source::PastedImageAtRatio2 ? 2 : 1);
+        if (source == Source::PastedPng || source == Source::PastedBitmap) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(whole.save(&buffer, source == Source::PastedPng ? "PNG" : "BMP"));
             QMimeData data;
-            data.setImageData(pasted);
+            const QString type =
+                source == Source::PastedPng ? QStringLiteral("image/png") : QStringLiteral("image/bmp");
+            data.setData(type, bytes);
             p->commands.pastePortrait(&data);
         } else {
             const QByteArray bytes =
                 encodeJpeg(whole, {.quality = 95, .progressive = source == Source::ProgressiveJpegFile});
             QVERIFY(writeTestFile(path("photo.jpg"), bytes));
             whole = decodeJpeg(bytes).image;
+            QMimeData data;
             if (source == Source::PastedJpegFile) {
-                QMimeData data;
                 data.setUrls({QUrl::fromLocalFile(path("photo.jpg"))});
                 p->commands.pastePortrait(&data);
+            } else if (source == Source::PastedJpeg) {
+                data.setData(QStringLiteral("image/jpeg"), bytes);
+                p->commands.pastePortrait(&data);
+                QVERIFY(settle());
+                QVERIFY(!p->box.picture().isWhole());
             } else {
                 p->commands.loadPortrait(path("photo.jpg"));
             }

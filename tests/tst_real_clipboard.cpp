@@ -60,6 +60,10 @@ private Q_SLOTS:
         QCOMPARE(clipboard(QStringLiteral("image/jpg")), jpeg);
         const QImage pixels = QImage::fromData(clipboard(QStringLiteral("image/png")), "PNG");
         QCOMPARE(pixels.size(), QSize(800, 170));
+        // The other formats that Qt writes, for the programs that take one of them.
+        QVERIFY2(targets.contains("image/bmp"), targets.join(' ').constData());
+        const QImage bitmap = QImage::fromData(clipboard(QStringLiteral("image/bmp")), "BMP");
+        QCOMPARE(bitmap.convertToFormat(pixels.format()), pixels);
 
         // An export of the same state, through the button and the real dialog.
         QWidget *button = reference.el("Button1");

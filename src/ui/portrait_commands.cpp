@@ -28,28 +28,39 @@ namespace {
 // again from its file.
 constexpr qint64 kMaxKeptStream = 64 * 1024 * 1024;
 
-PortraitChange readPortraitFile(const QString &fileName, PictureNames names, const VisiblePart &visible,
-                                const std::atomic<bool> &stop)
+PortraitChange changeTo(const LoadedPicture &loaded)
 {
     PortraitChange change;
-    LoadedPicture loaded;
-    if (pictureKindOf(fileName, names) == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream) {
-        change.stream = readRegularFile(fileName, kMaxKeptStream + 1);
-        QBuffer buffer(&change.stream);
-        buffer.open(QIODevice::ReadOnly);
-        loaded = readPicture(PictureKind::Jpeg, buffer, visible, &stop);
-    } else {
-        loaded = loadPictureFile(fileName, visible, &stop, names);
-        change.fileName = fileName;
-    }
-    if (loaded.picture.isWhole()) {
-        change.stream.clear();
-        change.fileName.clear();
-    }
     change.replaces = true;
     change.picture = loaded.picture;
     if (loaded.dataFault)
         change.fault = std::make_exception_ptr(*loaded.dataFault);
+    return change;
+}
+
+// A picture read from bytes in memory, which are kept when only a part of
+// the picture was decoded.
+PortraitChange readPortraitBytes(PictureKind kind, const QByteArray &bytes, const VisiblePart &visible,
+                                 const std::atomic<bool> &stop)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PortraitChange change = changeTo(readPicture(kind, buffer, visible, &stop));
+    if (!change.picture.isWhole())
+        change.stream = bytes;
+    return change;
+}
+
+PortraitChange readPortraitFile(const QString &fileName, PictureNames names, const VisiblePart &visible,
+                                const std::atomic<bool> &stop)
+{
+    const PictureKind kind = pictureKindOf(fileName, names);
+    if (kind == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream)
+        return readPortraitBytes(kind, readRegularFile(fileName, kMaxKeptStream + 1), visible, stop);
+    PortraitChange change = changeTo(loadPictureFile(fileName, visible, &stop, names));
+    if (!change.picture.isWhole())
+        change.fileName = fileName;
     return change;
 }
 
@@ -110,12 +121,13 @@ void PortraitCommands::pastePortrait(const QMimeData *data)
         loadPortrait(*file, PictureNames::DropOrPaste);
         return;
     }
-    const QImage image = data ? qvariant_cast<QImage>(data->imageData()) : QImage();
-    if (image.isNull())
+    const std::optional<OfferedPicture> offered = data ? offeredPicture(*data) : std::nullopt;
+    if (!offered)
         throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
-    startLoad([image](const std::atomic<bool> &) {
-        return PortraitChange{true, Picture(PictureKind::Bitmap, image), {}, {}, {}};
-    });
+    // The bytes are read by the program's own readers on the worker thread,
+    // as a file of that kind is: never decoded by the toolkit here.
+    startLoad([kind = offered->kind, bytes = data->data(offered->type), visible = m_portrait.visiblePart()](
+                  const std::atomic<bool> &stop) { return readPortraitBytes(kind, bytes, visible, stop); });
 }
 
 void PortraitCommands::pastePortrait()

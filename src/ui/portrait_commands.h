@@ -63,7 +63,8 @@ public:
     // image data still shows what was decoded before it, then the error box.
     // The names rule is the dialog's unless the file was dropped or pasted.
     void loadPortrait(const QString &fileName, PictureNames names = PictureNames::Dialog);
-    // The data's picture file, or else its image, becomes the portrait;
+    // The data's picture file, or else the picture it offers as bytes
+    // (read as a file of that kind), becomes the portrait;
     // throws Error at once when it holds neither.
     void pastePortrait(const QMimeData *data);
     // The same from the clipboard.

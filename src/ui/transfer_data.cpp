@@ -5,6 +5,7 @@
 #include "files/picture_file.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QUrl>
 
@@ -15,38 +16,52 @@ namespace vantrel {
 namespace {
 
 const QString kPngType = QStringLiteral("image/png");
+const QString kJpegTypes[] = {QStringLiteral("image/jpeg"), QStringLiteral("image/jpg")};
 
-// PNG comes right after the image itself, before the JPEG stream, for the
-// programs that take the first image type offered; it is made when asked for.
-// Both names of the JPEG type give the exported stream, not a new encoding.
+// Every type is offered as bytes of its own, never as image data: Qt's
+// Wayland clipboard encodes every image type anew from image data, which
+// would replace the exported stream. The types are those Qt offers for an
+// image: PNG first, for the programs that take the first image type offered,
+// then the JPEG stream under both its names, then each other format Qt
+// writes, each made from the picture only when asked for, as Qt makes them.
 class PanelPictureData : public QMimeData
 {
 public:
     PanelPictureData(const QImage &bitmap, const QByteArray &jpegStream)
+        : m_bitmap(bitmap), m_jpegStream(jpegStream)
     {
-        setImageData(bitmap);
-        setData(QStringLiteral("image/jpeg"), jpegStream);
-        setData(QStringLiteral("image/jpg"), jpegStream);
+        m_types << kPngType << kJpegTypes[0] << kJpegTypes[1];
+        for (const QByteArray &format : QImageWriter::supportedImageFormats()) {
+            const QString type = QLatin1StringView("image/") + QString::fromLatin1(format.toLower());
+            if (!m_types.contains(type))
+                m_types << type;
+        }
     }
 
-    QStringList formats() const override
-    {
-        QStringList types = QMimeData::formats();
-        types.insert(1, kPngType);
-        return types;
-    }
+    QStringList formats() const override { return m_types; }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (mimeType != kPngType)
-            return QMimeData::retrieveData(mimeType, type);
-        QByteArray png;
-        QBuffer buffer(&png);
+        // The image itself for readers in this program (QClipboard::image),
+        // although no type names it.
+        if (mimeType == QLatin1StringView("application/x-qt-image") && type.id() == QMetaType::QImage)
+            return m_bitmap;
+        if (!m_types.contains(mimeType))
+            return QVariant();
+        if (mimeType == kJpegTypes[0] || mimeType == kJpegTypes[1])
+            return m_jpegStream;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        qvariant_cast<QImage>(imageData()).save(&buffer, "PNG");
-        return png;
+        m_bitmap.save(&buffer, mimeType.mid(mimeType.indexOf(u'/') + 1).toUpper().toLatin1().constData());
+        return bytes;
     }
+
+private:
+    const QImage m_bitmap;
+    const QByteArray m_jpegStream;
+    QStringList m_types;
 };
 
 } // namespace
@@ -89,9 +104,35 @@ std::optional<QString> singlePictureFile(const QMimeData &data)
     return file;
 }
 
+std::optional<OfferedPicture> offeredPicture(const QMimeData &data)
+{
+    // clang-format off
+    static const struct { QLatin1StringView type; PictureKind kind; } kReadTypes[] = {
+        {QLatin1StringView("image/png"),                PictureKind::Png},
+        {QLatin1StringView("image/bmp"),                PictureKind::Bitmap},
+        {QLatin1StringView("image/x-bmp"),              PictureKind::Bitmap},
+        {QLatin1StringView("image/x-ms-bmp"),           PictureKind::Bitmap},
+        {QLatin1StringView("image/ico"),                PictureKind::Icon},
+        {QLatin1StringView("image/x-icon"),             PictureKind::Icon},
+        {QLatin1StringView("image/vnd.microsoft.icon"), PictureKind::Icon},
+        {QLatin1StringView("image/jpeg"),               PictureKind::Jpeg},
+        {QLatin1StringView("image/jpg"),                PictureKind::Jpeg},
+        {QLatin1StringView("image/pjpeg"),              PictureKind::Jpeg},
+    };
+    // clang-format on
+    const QStringList offered = data.formats();
+    for (const auto &read : kReadTypes) {
+        for (const QString &type : offered) {
+            if (type.compare(read.type, Qt::CaseInsensitive) == 0)
+                return OfferedPicture{type, read.kind};
+        }
+    }
+    return std::nullopt;
+}
+
 bool holdsPortraitPicture(const QMimeData *data)
 {
-    return data && (singlePictureFile(*data) || data->hasImage());
+    return data && (singlePictureFile(*data) || offeredPicture(*data));
 }
 
 QMimeData *panelPictureData(const QImage &bitmap, const QByteArray &jpegStream)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -28,11 +30,25 @@ std::optional<QString> singleLocalFile(const QMimeData &data);
 // a picture.
 std::optional<QString> singlePictureFile(const QMimeData &data);
 
-// Whether a paste can give the portrait a picture: one picture file, or an image.
+// A picture that the data offers as bytes of a type the program reads.
+struct OfferedPicture
+{
+    QString type;
+    PictureKind kind;
+};
+
+// The first of PNG, bitmap, icon and JPEG that the data offers (Qt's own
+// order for an image), whatever the order of its types; nothing when it
+// offers none. Only the list of types is asked for, not the bytes.
+std::optional<OfferedPicture> offeredPicture(const QMimeData &data);
+
+// Whether a paste can give the portrait a picture: one picture file, or a
+// picture offered as bytes.
 bool holdsPortraitPicture(const QMimeData *data);
 
-// The panel picture for the clipboard: the image, also offered as lossless
-// PNG, and the exported JPEG stream as image/jpeg (and image/jpg).
+// The panel picture for the clipboard: lossless PNG, the exported JPEG
+// stream as image/jpeg (and image/jpg), and the picture in every other
+// format Qt writes, each type's bytes the same on every platform.
 QMimeData *panelPictureData(const QImage &bitmap, const QByteArray &jpegStream);
 
 } // namespace vantrel
