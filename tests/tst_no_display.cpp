@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,15 +77,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("waylandAnswers");
         QTest::addColumn<QByteArrayList>("tried"); // X displays as "x <name>", sockets as "wayland <path>"
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<QByteArrayList>("missingPlugins");
 
         const QString none = QStringLiteral("Vantrel: no display could be opened: ");
         const QString neitherSet = none + "DISPLAY is not set and WAYLAND_DISPLAY is not set.";
         const QByteArray defaultSocket = "wayland /run/user/7/wayland-0";
         auto row = [](const char *name, const QByteArray &platform, const QByteArray &display,
                       const QByteArray &waylandDisplay, const QByteArray &sessionType, bool xAnswers,
-                      bool waylandAnswers, const QByteArrayList &tried, const QString &reason) {
+                      bool waylandAnswers, const QByteArrayList &tried, const QString &reason,
+                      const QByteArrayList &missingPlugins = {}) {
             QTest::newRow(name) << platform << display << waylandDisplay << sessionType << xAnswers
-                                << waylandAnswers << tried << reason;
+                                << waylandAnswers << tried << reason << missingPlugins;
         };
         // No platform named: X, and Wayland in a Wayland session.
         row("nothing set", {}, {}, {}, {}, false, false, {"x "}, neitherSet);
@@ -115,6 +118,24 @@ private Q_SLOTS:
         row("offscreen", "offscreen", {}, {}, {}, false, false, {}, {});
         row("minimal", "minimal", {}, {}, {}, false, false, {}, {});
         row("offscreen first in a list", "offscreen;xcb", {}, {}, {}, false, false, {}, {});
+        // A display that answers is of no use without the toolkit's plugin
+        // for it; the other display may still serve, as the toolkit then
+        // takes it.
+        const QString noWaylandPlugin =
+            QStringLiteral("answers but Qt's Wayland platform plugin (package qt6-wayland) is not installed");
+        row("Wayland answers, no plugin", {}, {}, "wayland-1", {}, false, true,
+            {"x ", "wayland /run/user/7/wayland-1"},
+            none + "DISPLAY is not set and WAYLAND_DISPLAY \"wayland-1\" " + noWaylandPlugin + '.',
+            {"wayland"});
+        row("wayland named, default socket, no plugin", "wayland", {}, {}, {}, false, true, {defaultSocket},
+            none + "WAYLAND_DISPLAY \"wayland-0\" " + noWaylandPlugin + '.', {"wayland"});
+        row("Wayland session without the plugin, X answers", {}, ":0", "wayland-1", "wayland", true, true,
+            {"x :0"}, {}, {"wayland"});
+        row("X answers, no plugin", {}, ":0", {}, {}, true, false, {"x :0"},
+            none + "DISPLAY \":0\" answers but Qt's X11 platform plugin (package qt6-qpa-plugins) is not "
+                   "installed "
+                   "and WAYLAND_DISPLAY is not set.",
+            {"xcb"});
     }
 
     void reasonFollowsThePlatformAndWhatAnswers()
@@ -127,15 +148,18 @@ private Q_SLOTS:
         QFETCH(bool, waylandAnswers);
         QFETCH(QByteArrayList, tried);
         QFETCH(QString, reason);
+        QFETCH(QByteArrayList, missingPlugins);
         QByteArrayList seen;
-        const DisplayProbes probes{[&](const QByteArray &name) {
-                                       seen << "x " + name;
-                                       return xAnswers;
-                                   },
-                                   [&](const QByteArray &path) {
-                                       seen << "wayland " + path;
-                                       return waylandAnswers;
-                                   }};
+        const DisplayProbes probes{
+            [&](const QByteArray &name) {
+                seen << "x " + name;
+                return xAnswers;
+            },
+            [&](const QByteArray &path) {
+                seen << "wayland " + path;
+                return waylandAnswers;
+            },
+            [&](const QByteArray &plugin) { return !missingPlugins.contains(plugin); }};
         QCOMPARE(noDisplayReason({platform, display, waylandDisplay, "/run/user/7", sessionType}, probes),
                  reason);
         QCOMPARE(seen, tried);
@@ -152,6 +176,56 @@ private Q_SLOTS:
         const QByteArray display = unusedXDisplay();
         QVERIFY(!display.isEmpty());
         QVERIFY(!probes.x(display));
+        // The toolkit's plugins, installed with the tests.
+        QVERIFY(probes.plugin("xcb"));
+        QVERIFY(probes.plugin("wayland"));
+        QVERIFY(!probes.plugin("no-such-platform"));
+    }
+
+    // Where the toolkit finds no platform plugin (a qt.conf beside the
+    // program names an empty folder), a compositor that answers is told to
+    // be of no use, instead of the toolkit's abort.
+    void missingPluginIsTold()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("vantrel"));
+        QVERIFY(QFile::copy(binary, program));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("plugins")));
+        QFile conf(dir.filePath(QStringLiteral("qt.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Paths]\nPlugins = " + dir.filePath(QStringLiteral("plugins")).toUtf8() + '\n');
+        conf.close();
+        // A socket that answers as a compositor's does.
+        const QByteArray socketPath = dir.filePath(QStringLiteral("wayland-7")).toLocal8Bit();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(std::size_t(socketPath.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, socketPath.constData(), std::size_t(socketPath.size()));
+        const int compositor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(compositor >= 0);
+        const auto closeSocket = qScopeGuard([compositor] { ::close(compositor); });
+        QVERIFY(::bind(compositor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(compositor, 4) == 0);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *variable :
+             {"DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+            env.remove(QLatin1String(variable));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-7"));
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(program, QStringList());
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(
+            QString::fromUtf8(run.readAllStandardError()),
+            QStringLiteral("Vantrel: no display could be opened: DISPLAY is not set and WAYLAND_DISPLAY "
+                           "\"wayland-7\" answers but Qt's Wayland platform plugin (package qt6-wayland) "
+                           "is not installed.\n"));
+        QCOMPARE(run.exitCode(), 1);
     }
 
     // A server that listens on the abstract socket alone has no socket file,

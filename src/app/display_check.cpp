@@ -1,5 +1,7 @@
 #include "app/display_check.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QList>
 #include <QStringList>
 
@@ -53,6 +55,47 @@ QByteArray waylandSocketPath(const DisplaySettings &settings)
     return settings.runtimeDir.isEmpty() ? QByteArray() : settings.runtimeDir + '/' + name;
 }
 
+// The start of the plugin files' names for each display kind, and the
+// Debian package that brings them.
+struct PlatformPlugin
+{
+    const char *platform;
+    const char *filePrefix;
+    const char *description;
+};
+// clang-format off
+constexpr PlatformPlugin kPlugins[] = {
+    {"xcb",     "libqxcb",     "Qt's X11 platform plugin (package qt6-qpa-plugins)"},
+    {"wayland", "libqwayland", "Qt's Wayland platform plugin (package qt6-wayland)"},
+};
+// clang-format on
+
+const PlatformPlugin *platformPlugin(const QByteArray &platform)
+{
+    for (const PlatformPlugin &plugin : kPlugins)
+        if (platform == plugin.platform)
+            return &plugin;
+    return nullptr;
+}
+
+bool pluginInstalled(const QByteArray &platform)
+{
+    const PlatformPlugin *plugin = platformPlugin(platform);
+    if (!plugin)
+        return false;
+    QStringList folders;
+    for (const QString &path : QCoreApplication::libraryPaths())
+        folders << path + QLatin1String("/platforms");
+    const QString extra = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!extra.isEmpty())
+        folders << extra;
+    const QStringList pattern{QLatin1String(plugin->filePrefix) + QLatin1String("*.so")};
+    for (const QString &folder : std::as_const(folders))
+        if (!QDir(folder).entryList(pattern, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
 QString described(const char *variable, const QByteArray &value)
 {
     if (value.isEmpty())
@@ -71,7 +114,7 @@ DisplaySettings DisplaySettings::fromEnvironment()
 
 DisplayProbes DisplayProbes::connecting()
 {
-    return {xDisplayAnswers, socketAnswers};
+    return {xDisplayAnswers, socketAnswers, pluginInstalled};
 }
 
 QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &probes)
@@ -94,16 +137,31 @@ QString noDisplayReason(const DisplaySettings &settings, const DisplayProbes &pr
             return {}; // offscreen, a frame buffer and the like need no display
     }
 
+    // A display that answers needs the toolkit's plugin for it as well.
+    auto withoutPlugin = [&](const char *variable, const QByteArray &value, const char *platform) {
+        return QStringLiteral("%1 \"%2\" answers but %3 is not installed")
+            .arg(QLatin1String(variable), QString::fromLocal8Bit(value),
+                 QLatin1String(platformPlugin(platform)->description));
+    };
     QStringList failures;
     if (mayUseX) {
-        if (probes.x(settings.display))
+        if (!probes.x(settings.display))
+            failures << described("DISPLAY", settings.display);
+        else if (probes.plugin("xcb"))
             return {};
-        failures << described("DISPLAY", settings.display);
+        else
+            failures << withoutPlugin("DISPLAY", settings.display, "xcb");
     }
-    if (mayUseWayland && probes.wayland(waylandSocketPath(settings)))
-        return {};
-    if (mayUseWayland || settings.platform.isEmpty())
+    if (mayUseWayland && probes.wayland(waylandSocketPath(settings))) {
+        if (probes.plugin("wayland"))
+            return {};
+        failures << withoutPlugin("WAYLAND_DISPLAY",
+                                  settings.waylandDisplay.isEmpty() ? QByteArray(kDefaultWaylandDisplay)
+                                                                    : settings.waylandDisplay,
+                                  "wayland");
+    } else if (mayUseWayland || settings.platform.isEmpty()) {
         failures << described("WAYLAND_DISPLAY", settings.waylandDisplay);
+    }
     return QStringLiteral("Vantrel: no display could be opened: %1.")
         .arg(failures.join(QLatin1String(" and ")));
 }

@@ -18,8 +18,14 @@ int main(int argc, char *argv[])
     int toolkitArgc = std::min(argc, 1);
     if (request.exportRequest)
         return vantrel::exportPictures(toolkitArgc, argv, *request.exportRequest);
-    const QString noDisplay = vantrel::noDisplayReason(vantrel::DisplaySettings::fromEnvironment(),
-                                                       vantrel::DisplayProbes::connecting());
+    QString noDisplay;
+    {
+        // The toolkit's plugin folders, a qt.conf beside the program too,
+        // are known once an application exists.
+        const QCoreApplication paths(toolkitArgc, argv);
+        noDisplay = vantrel::noDisplayReason(vantrel::DisplaySettings::fromEnvironment(),
+                                             vantrel::DisplayProbes::connecting());
+    }
     if (!noDisplay.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(noDisplay));
         return EXIT_FAILURE;
