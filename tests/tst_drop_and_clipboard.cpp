@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,6 +217,7 @@ private Q_SLOTS:
         QTest::newRow("two pictures on the portrait")            << "Image108"  << QList<QUrl>{picture, otherPicture};
         QTest::newRow("a project and a picture on the portrait") << "Image108"  << QList<QUrl>{picture, project};
         QTest::newRow("a web address on the portrait")           << "Image108"  << QList<QUrl>{webPicture};
+        QTest::newRow("a picture on another host")               << "Image108"  << QList<QUrl>{QUrl(QStringLiteral("file://server/tmp/face.jpg"))};
         // clang-format on
     }
 
@@ -266,6 +268,29 @@ private Q_SLOTS:
         QVERIFY(f->prompts.errors.isEmpty());
     }
 
+    // file://tmp/x/face.jpg names face.jpg in /x on the host "tmp", not the
+    // local /tmp/x/face.jpg: neither dropped nor pasted.
+    void fileOnAnotherHostIsRefused()
+    {
+        QVERIFY(writeTestFile(path("face.jpg"), plainJpeg({40, 30}, Qt::red)));
+        QVERIFY(path("face.jpg").startsWith(u'/'));
+        const QUrl elsewhere(QStringLiteral("file:/") + path("face.jpg"));
+        QVERIFY(!elsewhere.host().isEmpty());
+        const QImage before = portrait();
+
+        QVERIFY(!dropFiles(windowPoint("Image108"), {elsewhere}));
+        auto *data = new QMimeData;
+        data->setUrls({elsewhere});
+        QGuiApplication::clipboard()->setMimeData(data);
+        rightClick(windowPoint("Image108"));
+        QVERIFY(openPanelMenu());
+        QVERIFY(!openPanelMenu()->pastePortrait->isEnabled());
+        closePopups();
+        QVERIFY(f->settlePortrait());
+        QCOMPARE(portrait(), before);
+        QVERIFY(f->prompts.errors.isEmpty());
+    }
+
     void localFileNamesKeepTheirBytes_data()
     {
         QTest::addColumn<QByteArray>("url");
@@ -276,7 +301,10 @@ private Q_SLOTS:
         QTest::newRow("UTF-8")              << QByteArray("file:///tmp/%D0%BB.png")       << QByteArray("/tmp/\xD0\xBB.png");
         QTest::newRow("Latin-1 byte")       << QByteArray("file:///tmp/caf%E9.Vantrel")   << QByteArray("/tmp/caf\xE9.Vantrel");
         QTest::newRow("lone continuation")  << QByteArray("file:///tmp/%80%FF.jpg")       << QByteArray("/tmp/\x80\xFF.jpg");
-        QTest::newRow("another host")       << QByteArray("file://server/share/a.jpg")    << QByteArray("//server/share/a.jpg");
+        QTest::newRow("another host")       << QByteArray("file://server/share/a.jpg")    << QByteArray();
+        QTest::newRow("localhost")          << QByteArray("file://localhost/tmp/caf%E9.jpg") << QByteArray("/tmp/caf\xE9.jpg");
+        QTest::newRow("LOCALHOST")          << QByteArray("file://LOCALHOST/tmp/a.jpg")   << QByteArray("/tmp/a.jpg");
+        QTest::newRow("this machine")       << "file://" + QSysInfo::machineHostName().toUtf8() + "/tmp/a.jpg" << QByteArray("/tmp/a.jpg");
         QTest::newRow("web address")        << QByteArray("https://example.org/a.jpg")    << QByteArray();
         // clang-format on
     }

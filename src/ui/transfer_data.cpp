@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -76,10 +77,13 @@ std::optional<QString> localFileName(const QUrl &url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
+    // A file on another machine is no file here, whatever has its path.
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) != 0 &&
+        host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
     // QUrl::toLocalFile reads the path's bytes as UTF-8 and loses those that
-    // are not; a file on another host keeps its form "//host/path".
-    if (!url.host().isEmpty())
-        return url.toLocalFile();
+    // are not.
     return decodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 

@@ -19,7 +19,8 @@ namespace vantrel {
 bool namesLocalFiles(const QMimeData &data);
 
 // The local file that the URL names, every byte of its name kept (as
-// decodeFileName keeps them); nothing for a URL of another kind.
+// decodeFileName keeps them); nothing for a URL of another kind or a file on
+// another host (localhost and this machine's name are this machine).
 std::optional<QString> localFileName(const QUrl &url);
 
 // The file that the data names when it names exactly one thing and that is
