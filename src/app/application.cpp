@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/program_end.h"
 #include "app/toolkit_translations.h"
 #include "assets/builtin_pictures.h"
 #include "base/error_box.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <utility>
@@ -63,11 +63,12 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
     // program with every unsaved text.
     std::signal(SIGXFSZ, SIG_IGN);
     const BuiltInPictureFaults faults(app, prompts);
+    const EndOnSignals endOnSignals(app);
     try {
         // The toolkit's file dialogs keep their history in the user's
         // settings; the program keeps nothing between runs, so they get a
         // folder of its own that goes when it ends.
-        const QTemporaryDir toolkitSettings;
+        const TemporaryFolder toolkitSettings;
         const QString settingsFolder =
             toolkitSettings.isValid() ? toolkitSettings.path() : QStringLiteral("/dev/null");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
