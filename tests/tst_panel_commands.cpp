@@ -1,6 +1,7 @@
 #include "support/form_fixture.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
+#include "support/typing.h"
 #include "ui/memo_box.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_menu.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QTemporaryDir>
 
@@ -174,6 +176,36 @@ private Q_SLOTS:
         QCOMPARE(f.el<MemoBox>("Memo1")->Lines.text(), buffer);
         QCOMPARE(dialogNames(f.form), names);
         QCOMPARE(f.form.pictureCommands().pictureRect().size(), QSize(404, 159));
+    }
+
+    // A panel opened and saved again keeps what its fields do not show (a
+    // line break, a NUL) and the members this version does not know; a
+    // field changed since is saved as it is now.
+    void reopenedPanelSavesWhatItsFileHeld()
+    {
+        FormFixture f;
+        PanelRecord held = otherPanel();
+        held.fields[0] = QStringLiteral("line\nfeed\r\n");
+        held.fields[1] = QStringLiteral("nul") + QChar(0) + QStringLiteral("inside");
+        held.unknownMembers = {{"frame", QJsonObject{{"width", 3}}},
+                               {"texts", QJsonObject{{"manaBonus", "+5"}}}};
+        const QString file = dir.filePath(QStringLiteral("held.VantrelPanel"));
+        QVERIFY(writeTestFile(file, panelFileBytes(held)));
+
+        f.form.panelCommands().loadPanel(file);
+        QCOMPARE(f.edit(1)->text(), QStringLiteral("line feed"));
+        QCOMPARE(f.edit(2)->text(), QStringLiteral("nulinside"));
+        const QString again = dir.filePath(QStringLiteral("again.VantrelPanel"));
+        f.prompts.answers = {again};
+        menu(f).savePanel->trigger();
+        QCOMPARE(f.prompts.errors, QStringList());
+        QCOMPARE(readTestFile(again), panelFileBytes(held));
+
+        typeText(f.edit(2), QStringLiteral("!"));
+        f.prompts.answers = {again};
+        menu(f).savePanel->trigger();
+        held.fields[1] = QStringLiteral("nulinside!");
+        QCOMPARE(readTestFile(again), panelFileBytes(held));
     }
 
     // A faction named by typing is replaced by the panel's; the sections follow.

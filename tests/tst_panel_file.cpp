@@ -1,3 +1,4 @@
+#include "files/field_text.h"
 #include "files/panel_file.h"
 #include "support/file_modes.h"
 #include "support/test_files.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         PanelRecord scripts = fullRecord();
         scripts.fields[9] = QStringLiteral("Кассандра Πηνελόπη 孫悟空 𠀋");
         scripts.fields[0] = QStringLiteral("\"quoted\" \\ back\tslash\nnew line \u2028 \x01");
-        scripts.fields[14] = QString(kMaxPanelFieldText, QChar(0x4E2D));
+        scripts.fields[14] = QString(kMaxFieldCharacters, QChar(0x4E2D));
         scripts.faction = 0;
         scripts.minimap = true;
         scripts.abilities = false;
@@ -124,6 +125,14 @@ private Q_SLOTS:
         opaque.fill(qRgb(12, 200, 99));
         scripts.portrait = opaque;
         QTest::newRow("three scripts, longest text, opaque portrait, full slots") << scripts;
+        // What a field never shows but a file may hold, and the longest
+        // text counted in characters, not in UTF-16 units.
+        PanelRecord kept = fullRecord();
+        kept.fields[0] = QStringLiteral("line\nfeed\r\nand\u2028breaks\n");
+        kept.fields[1] = QStringLiteral("nul") + QChar(0) + QStringLiteral("inside") + QChar(0);
+        kept.fields[2] =
+            QString::fromUcs4(std::u32string(kMaxFieldCharacters, U'\U0001F600').data(), kMaxFieldCharacters);
+        QTest::newRow("line breaks, NULs, longest text of emoji") << kept;
     }
 
     void savedPanelOpensTheSame()
@@ -165,20 +174,85 @@ private Q_SLOTS:
         QVERIFY(QJsonDocument::fromJson(panelFileBytes(PanelRecord())).object().value("portrait").isNull());
     }
 
-    // A written file of this version with members it does not know, and
-    // written by hand: members in any order, any spacing.
-    void unknownMembersAreIgnored()
+    // A file of this version with members it does not know (written by a
+    // later version, or by hand: members in any order, any spacing) opens
+    // as the panel it names, and saves again with those members as they were.
+    void unknownMembersAreKept()
     {
         QJsonObject root = fullObject();
         root.insert("comment", "made by a script");
-        root.insert("tags", QJsonArray{1, "two", QJsonObject{{"three", 3}}});
+        root.insert("tags", QJsonArray{1, "two\n\u0000", QJsonObject{{"three", 3}}, 1.5e300});
         QJsonObject sections = root.value("sections").toObject();
         sections.insert("centre", true);
         root.insert("sections", sections);
         QJsonObject texts = root.value("texts").toObject();
         texts.insert("manaBonus", "+5");
         root.insert("texts", texts);
-        QVERIFY(panelRecordFromBytes(QJsonDocument(root).toJson(QJsonDocument::Compact)) == fullRecord());
+
+        const PanelRecord opened = panelRecordFromBytes(QJsonDocument(root).toJson(QJsonDocument::Compact));
+        PanelRecord known = opened;
+        known.unknownMembers = QJsonObject();
+        QVERIFY(known == fullRecord());
+        QCOMPARE(opened.unknownMembers, (QJsonObject{{"comment", root.value("comment")},
+                                                     {"tags", root.value("tags")},
+                                                     {"sections", QJsonObject{{"centre", true}}},
+                                                     {"texts", QJsonObject{{"manaBonus", "+5"}}}}));
+        const QByteArray saved = panelFileBytes(opened);
+        QCOMPARE(QJsonDocument::fromJson(saved).object(), root);
+        QVERIFY(panelRecordFromBytes(saved) == opened);
+        QCOMPARE(panelRecordFromBytes(panelFileBytes(fullRecord())).unknownMembers, QJsonObject());
+    }
+
+    // The longest texts, each character escaped by six bytes, and a
+    // portrait that compresses not at all still make a file that opens.
+    void fullestPanelFits()
+    {
+        PanelRecord record = fullRecord();
+        record.fields.fill(QString(kMaxFieldCharacters, QChar(1)));
+        for (int y = 0; y < PanelRecord::kPortraitSize; ++y)
+            for (int x = 0; x < PanelRecord::kPortraitSize; ++x)
+                record.portrait.setPixel(x, y, qHash(y * 64 + x) | 0x01000000u);
+        const QByteArray bytes = panelFileBytes(record);
+        QVERIFY2(bytes.size() > 6 * PanelRecord::kFields * kMaxFieldCharacters, "each character escaped");
+        QVERIFY(bytes.size() <= kMaxPanelFileSize);
+        QVERIFY(bytes.contains("\n    \"version\": 1\n}"));
+        QVERIFY(panelRecordFromBytes(bytes) == record);
+    }
+
+    // Kept members that grow on saving (numbers written out, nesting
+    // indented) are written compact, and refused when even that is too large.
+    void keptMembersPastTheSizeCap_data()
+    {
+        QTest::addColumn<int>("numbers");     // 1e9 in a kept list: 4 bytes read, 11 or more written
+        QTest::addColumn<QString>("written"); // "indented", "compact" or "refused"
+        QTest::newRow("fits indented") << 1000 << "indented";
+        QTest::newRow("fits compact only") << 350000 << "compact";
+        QTest::newRow("too large even compact") << 1000000 << "refused";
+    }
+
+    void keptMembersPastTheSizeCap()
+    {
+        QFETCH(int, numbers);
+        QFETCH(QString, written);
+        QByteArray file = panelFileBytes(fullRecord());
+        QByteArray list = "\"later\": [" + QByteArray("1e9,").repeated(numbers);
+        list.back() = ']';
+        file.replace("\"faction\"", list + ", \"faction\"");
+        QVERIFY(file.size() <= kMaxPanelFileSize);
+        const PanelRecord opened = panelRecordFromBytes(file);
+        QCOMPARE(opened.unknownMembers.value("later").toArray().size(), numbers);
+
+        if (written == "refused") {
+            QCOMPARE(errorOf([&] { panelFileBytes(opened); }),
+                     QStringLiteral("Cannot save the panel: with what a later version of Vantrel wrote into "
+                                    "the panel file it was opened from, its file would be larger than a "
+                                    "panel file can be (4 MB)"));
+            return;
+        }
+        const QByteArray saved = panelFileBytes(opened);
+        QCOMPARE(saved.contains("\n    \"version\": 1\n}"), written == "indented");
+        QVERIFY(saved.size() <= kMaxPanelFileSize);
+        QVERIFY(panelRecordFromBytes(saved) == opened);
     }
 
     // Every file that cannot be a panel's is refused with what is wrong.
@@ -217,7 +291,13 @@ private Q_SLOTS:
         QTest::newRow("null for a text")
             << withInnerMember("texts", "level", QJsonValue()) << "Its text \"level\" is not a string.";
         QTest::newRow("text too long")
-            << withInnerMember("texts", "heroName", QString(kMaxPanelFieldText + 1, u'x'))
+            << withInnerMember("texts", "heroName", QString(kMaxFieldCharacters + 1, u'x'))
+            << "Its text \"heroName\" is longer than a field holds (32767 characters).";
+        QTest::newRow("text of emoji too long")
+            << withInnerMember(
+                   "texts", "heroName",
+                   QString::fromUcs4(std::u32string(kMaxFieldCharacters + 1, U'\U0001F600').data(),
+                                     kMaxFieldCharacters + 1))
             << "Its text \"heroName\" is longer than a field holds (32767 characters).";
         QTest::newRow("lone surrogate")
             << QByteArray(whole).replace("\"heroName\": \"", "\"heroName\": \"\\ud800")

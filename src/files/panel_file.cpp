@@ -1,6 +1,7 @@
 #include "files/panel_file.h"
 
 #include "base/error.h"
+#include "files/field_text.h"
 #include "files/file_read.h"
 #include "files/file_write.h"
 
@@ -28,6 +29,14 @@ const char *const kFieldKeys[PanelRecord::kFields] = {
 // clang-format on
 
 const char *const kFactionNames[] = {"elves", "undead"};
+
+// The members of the file's object and of its two inner objects that the
+// program reads; any other member is kept as it is.
+// clang-format off
+const char *const kRootKeys[] = {
+    "format", "version", "faction", "sections", "texts", "items", "portrait"};
+const char *const kSectionKeys[] = {"minimap", "abilities"};
+// clang-format on
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -87,10 +96,10 @@ QString text(const QJsonObject &texts, const char *key)
     if (!value.isString())
         refuse(QStringLiteral("Its text \"%1\" is not a string.").arg(QLatin1String(key)));
     const QString result = value.toString();
-    if (result.size() > kMaxPanelFieldText) {
+    if (characterCount(result) > kMaxFieldCharacters) {
         refuse(QStringLiteral("Its text \"%1\" is longer than a field holds (%2 characters).")
                    .arg(QLatin1String(key))
-                   .arg(kMaxPanelFieldText));
+                   .arg(kMaxFieldCharacters));
     }
     if (!result.isValidUtf16())
         refuse(QStringLiteral("Its text \"%1\" holds a broken character.").arg(QLatin1String(key)));
@@ -127,29 +136,66 @@ void checkVersion(const QJsonObject &root)
     }
 }
 
+template <std::size_t N> QJsonObject withoutKeys(QJsonObject object, const char *const (&keys)[N])
+{
+    for (const char *key : keys)
+        object.remove(QLatin1String(key));
+    return object;
+}
+
+void keepUnknown(QJsonObject &unknown, const char *key, const QJsonObject &members)
+{
+    if (!members.isEmpty())
+        unknown.insert(QLatin1String(key), members);
+}
+
+QJsonObject unknownMembersOf(const QJsonObject &root)
+{
+    QJsonObject unknown = withoutKeys(root, kRootKeys);
+    keepUnknown(unknown, "texts", withoutKeys(root.value(QLatin1String("texts")).toObject(), kFieldKeys));
+    keepUnknown(unknown, "sections",
+                withoutKeys(root.value(QLatin1String("sections")).toObject(), kSectionKeys));
+    return unknown;
+}
+
 } // namespace
 
 QByteArray panelFileBytes(const PanelRecord &record)
 {
-    QJsonObject texts;
+    QJsonObject root = record.unknownMembers;
+    QJsonObject texts = root.value(QLatin1String("texts")).toObject();
     for (int i = 0; i < PanelRecord::kFields; ++i)
         texts.insert(QLatin1String(kFieldKeys[i]), record.fields[i]);
+    QJsonObject sections = root.value(QLatin1String("sections")).toObject();
+    sections.insert(QLatin1String("minimap"), record.minimap);
+    sections.insert(QLatin1String("abilities"), record.abilities);
     QJsonArray items;
     for (const QString &item : record.slots)
         items.append(item.isEmpty() ? QJsonValue() : QJsonValue(item));
-    const QJsonObject root{
-        {QStringLiteral("format"), kFormatName},
-        {QStringLiteral("version"), kPanelFormatVersion},
-        {QStringLiteral("faction"), QLatin1String(kFactionNames[record.faction])},
-        {QStringLiteral("sections"), QJsonObject{{QStringLiteral("minimap"), record.minimap},
-                                                 {QStringLiteral("abilities"), record.abilities}}},
-        {QStringLiteral("texts"), texts},
-        {QStringLiteral("items"), items},
-        {QStringLiteral("portrait"),
-         record.portrait.isNull() ? QJsonValue()
-                                  : QJsonValue(QString::fromLatin1(portraitPng(record.portrait).toBase64()))},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    root.insert(QLatin1String("format"), kFormatName);
+    root.insert(QLatin1String("version"), kPanelFormatVersion);
+    root.insert(QLatin1String("faction"), QLatin1String(kFactionNames[record.faction]));
+    root.insert(QLatin1String("sections"), sections);
+    root.insert(QLatin1String("texts"), texts);
+    root.insert(QLatin1String("items"), items);
+    root.insert(QLatin1String("portrait"),
+                record.portrait.isNull()
+                    ? QJsonValue()
+                    : QJsonValue(QString::fromLatin1(portraitPng(record.portrait).toBase64())));
+
+    // The known members always fit indented; kept ones, re-indented or with
+    // their numbers written out, may not.
+    const QJsonDocument document(root);
+    QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    if (bytes.size() > kMaxPanelFileSize)
+        bytes = document.toJson(QJsonDocument::Compact);
+    if (bytes.size() > kMaxPanelFileSize) {
+        throw Error(QStringLiteral("Cannot save the panel: with what a later version of Vantrel wrote into "
+                                   "the panel file it was opened from, its file would be larger than a panel "
+                                   "file can be (%1 MB)")
+                        .arg(kMaxPanelFileSize >> 20));
+    }
+    return bytes;
 }
 
 PanelRecord panelRecordFromBytes(const QByteArray &bytes)
@@ -208,6 +254,7 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
     } else if (!portrait.isNull()) {
         refuse(QStringLiteral("Its \"portrait\" is neither a PNG picture in base64 nor null."));
     }
+    record.unknownMembers = unknownMembersOf(root);
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 
 #include <array>
@@ -25,6 +26,11 @@ struct PanelRecord
     // The portrait's kPortraitSize square pixels as the box shows them, in
     // QImage::Format_ARGB32; a null image for an empty box.
     QImage portrait;
+    // What the file held that this version does not know (a later version's
+    // data), written again on saving: the unknown members of the file's
+    // object, and under "texts" and "sections" an object of the unknown
+    // members of that object, when it has any.
+    QJsonObject unknownMembers;
 
     friend bool operator==(const PanelRecord &, const PanelRecord &) = default;
 };
@@ -34,14 +40,15 @@ inline constexpr int kPanelFormatVersion = 1;
 // The largest panel file read: fifteen fields of the longest text an edit
 // field holds, every character escaped, and the portrait fit well inside.
 inline constexpr qsizetype kMaxPanelFileSize = 4 * 1024 * 1024;
-// The longest text a field holds.
-inline constexpr qsizetype kMaxPanelFieldText = 32767;
 
-// The file's bytes: UTF-8 JSON, indented.
+// The file's bytes: UTF-8 JSON, indented, or compact where indenting would
+// make them larger than kMaxPanelFileSize. Throws Error when even compact
+// bytes would be larger, which only the unknown members can make them.
 QByteArray panelFileBytes(const PanelRecord &record);
 // Reads the bytes of a panel file. Throws Error with a message that names
 // what is wrong when the bytes are not a whole, valid panel file of a known
-// version; members of that version that the program does not know are ignored.
+// version; members of that version that the program does not know go to
+// unknownMembers.
 PanelRecord panelRecordFromBytes(const QByteArray &bytes);
 
 // Reads a regular file, refused past kMaxPanelFileSize; throws Error as

@@ -1,5 +1,6 @@
 #include "ui/edit_field.h"
 
+#include "files/field_text.h"
 #include "ui/look.h"
 
 #include <QPainter>
@@ -35,34 +36,60 @@ bool isBreakOrNul(QChar c)
     return c.isNull() || isLineBreak(c);
 }
 
-// Rewrites every new text of the field before the field takes it. A project
-// file keeps one text a line and ends a text at a NUL, so the field holds
-// neither; CR LF counts as one break.
-class SingleLineRule : public QValidator
+// A project file keeps one text a line and ends a text at a NUL, so the
+// field holds neither; CR LF counts as one break.
+void makeOneLine(QString &text, int &cursor)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isBreakOrNul(text[end - 1]))
+        --end;
+    QString line;
+    line.reserve(end);
+    int lineCursor = -1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (i == cursor)
+            lineCursor = int(line.size());
+        const QChar c = text[i];
+        if (c.isNull() || (c == u'\r' && i + 1 < end && text[i + 1] == u'\n'))
+            continue;
+        line += isLineBreak(c) ? QChar(u' ') : c;
+    }
+    cursor = lineCursor < 0 ? int(line.size()) : lineCursor;
+    text = line;
+}
+
+// Past the limit, what was just put in goes, as QLineEdit's own maximum
+// length cuts an insertion: the characters before the cursor, or the last
+// ones when fewer come before it. A surrogate pair goes whole.
+void cutToLimit(QString &text, int &cursor)
+{
+    qsizetype excess = characterCount(text) - kMaxFieldCharacters;
+    if (excess <= 0)
+        return;
+    qsizetype end = characterCount(QStringView(text).first(cursor)) < excess ? text.size() : cursor;
+    if (end < text.size() && end > 0 && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+        ++end;
+    qsizetype start = end;
+    for (; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+    }
+    text.remove(start, end - start);
+    cursor = int(start);
+}
+
+// Rewrites every new text of the field before the field takes it.
+class FieldTextRule : public QValidator
 {
 public:
     using QValidator::QValidator;
 
     State validate(QString &text, int &cursor) const override
     {
-        if (std::none_of(text.cbegin(), text.cend(), isBreakOrNul))
-            return Acceptable;
-        qsizetype end = text.size();
-        while (end > 0 && isBreakOrNul(text[end - 1]))
-            --end;
-        QString line;
-        line.reserve(end);
-        int lineCursor = -1;
-        for (qsizetype i = 0; i < end; ++i) {
-            if (i == cursor)
-                lineCursor = int(line.size());
-            const QChar c = text[i];
-            if (c.isNull() || (c == u'\r' && i + 1 < end && text[i + 1] == u'\n'))
-                continue;
-            line += isLineBreak(c) ? QChar(u' ') : c;
-        }
-        cursor = lineCursor < 0 ? int(line.size()) : lineCursor;
-        text = line;
+        if (std::any_of(text.cbegin(), text.cend(), isBreakOrNul))
+            makeOneLine(text, cursor);
+        cutToLimit(text, cursor);
         return Acceptable;
     }
 };
@@ -75,8 +102,9 @@ EditField::EditField(const QFont &font, const QColor &textColour, QWidget *paren
     setFrame(false);
     setContentsMargins(1, 1, 1, 1);
     setAttribute(Qt::WA_NoMousePropagation);
+    // The limit counts characters, which QLineEdit's own does not.
     setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new SingleLineRule(this));
+    setValidator(new FieldTextRule(this));
 
     QPalette colours = palette();
     colours.setColor(QPalette::Base, look::clBlack);

@@ -6,10 +6,11 @@ namespace vantrel {
 
 // A flat one-line text field: black, a one-pixel border in the window-frame
 // colour and no 3-D edge. The selection is not shown while the field has no
-// focus; entering it with Tab selects the whole text. The text has no length
-// limit and stays on one line, whatever puts it there (typing, pasting, a
-// drop, an input method or setText): a line break becomes a space, breaks at
-// the end are dropped, and so is a NUL.
+// focus; entering it with Tab selects the whole text. The text stays on one
+// line and within kMaxFieldCharacters, whatever puts it there (typing,
+// pasting, a drop, an input method or setText): a line break becomes a
+// space, breaks at the end are dropped, and so is a NUL; what would pass the
+// limit is cut off what was put in.
 class EditField : public QLineEdit
 {
     Q_OBJECT

@@ -30,8 +30,11 @@ PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches)
 PanelRecord PanelState::record() const
 {
     PanelRecord record;
-    for (int i = 0; i < PanelRecord::kFields; ++i)
-        record.fields[i] = m_widgets.fields[i]->text();
+    for (int i = 0; i < PanelRecord::kFields; ++i) {
+        const QString text = m_widgets.fields[i]->text();
+        record.fields[i] = text == m_shownTexts[i] ? m_appliedTexts[i] : text;
+    }
+    record.unknownMembers = m_unknownMembers;
     record.faction = m_switches.shownFaction();
     record.minimap = m_widgets.minimapSwitch->isChecked();
     record.abilities = m_widgets.abilitiesSwitch->isChecked();
@@ -80,8 +83,12 @@ void PanelState::apply(const PanelRecord &record)
     if (record.faction < 0 || record.faction >= m_widgets.factionBox->count())
         throw Error(QStringLiteral("The panel names no faction of the faction box"));
 
-    for (int i = 0; i < PanelRecord::kFields; ++i)
+    for (int i = 0; i < PanelRecord::kFields; ++i) {
         m_widgets.fields[i]->setText(record.fields[i]);
+        m_appliedTexts[i] = record.fields[i];
+        m_shownTexts[i] = m_widgets.fields[i]->text();
+    }
+    m_unknownMembers = record.unknownMembers;
     m_widgets.factionBox->setCurrentIndex(record.faction);
     m_widgets.factionBox->setEditText(m_widgets.factionBox->itemText(record.faction));
     m_switches.followFactionBox();

@@ -37,7 +37,10 @@ public:
 
     // The panel as it is. The faction is the one whose sections show; the
     // portrait is what its box shows, transparent where the box shows no
-    // picture. Throws Error when a slot holds a picture of no item.
+    // picture. A field that still shows what the last record applied gave
+    // it has that record's text (with a line break that the field shows as
+    // a space, a NUL that it drops), and the record's unknown members stay.
+    // Throws Error when a slot holds a picture of no item.
     PanelRecord record() const;
     // Sets every part of the panel from the record, each section shown as
     // its switch says. Throws Error, changing nothing, when the record names
@@ -47,6 +50,11 @@ public:
 private:
     Widgets m_widgets;
     PanelSwitches &m_switches;
+    // Of the record last applied: its texts, what the fields showed of them,
+    // and its unknown members.
+    std::array<QString, PanelRecord::kFields> m_appliedTexts;
+    std::array<QString, PanelRecord::kFields> m_shownTexts;
+    QJsonObject m_unknownMembers;
 };
 
 } // namespace vantrel

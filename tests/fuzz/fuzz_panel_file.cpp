@@ -1,5 +1,7 @@
 // Open, save, open: a panel file that opens must save to bytes that open to
-// the very same panel, and saving that panel again gives the same bytes.
+// the very same panel, and saving that panel again gives the same bytes. A
+// save may be refused only for the size of the members that the program
+// does not know.
 
 #include "base/error.h"
 #include "files/panel_file.h"
@@ -19,7 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const vantrel::Error &) {
         return 0;
     }
-    const QByteArray saved = vantrel::panelFileBytes(opened);
+    QByteArray saved;
+    try {
+        saved = vantrel::panelFileBytes(opened);
+    } catch (const vantrel::Error &e) {
+        if (opened.unknownMembers.isEmpty()) {
+            qWarning("a panel that opened does not save: %s", e.what());
+            std::abort();
+        }
+        return 0;
+    }
     vantrel::PanelRecord reopened;
     try {
         reopened = vantrel::panelRecordFromBytes(saved);
