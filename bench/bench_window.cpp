@@ -66,12 +66,14 @@ private:
     double m_cpuAtStart = 0;
 };
 
-// Cancels every dialog; reports any error on standard error.
+// Cancels every dialog, answers no to every question; reports any error on
+// standard error.
 class CancelAll : public vantrel::Prompts
 {
 public:
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &) override { return std::nullopt; }
     void showError(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    bool askYesNo(const QString &) override { return false; }
 };
 
 int usage()

@@ -9,6 +9,7 @@
 #include "ui/item_slots.h"
 #include "ui/qt_prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,6 +71,45 @@ private Q_SLOTS:
         QCOMPARE(shown, text);
         QCOMPARE(caption, QStringLiteral("Vantrel"));
         QVERIFY(critical);
+    }
+
+    // The real question box: the text as asked, plain; "yes" only for its
+    // button, Enter alone answers no.
+    void realQuestionBoxAnswers_data()
+    {
+        QTest::addColumn<QString>("how"); // "yes", "no" or "Enter"
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+        QTest::newRow("Enter") << "Enter" << false;
+    }
+
+    void realQuestionBoxAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        const QString question =
+            QStringLiteral("Файл «<b>hero</b>.VantrelPanel» уже существует. Заменить его?");
+        QString shown, caption;
+        bool asked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = box->icon() == QMessageBox::Question && box->textFormat() == Qt::PlainText &&
+                    box->standardButtons() == (QMessageBox::Yes | QMessageBox::No);
+            caption = box->windowTitle();
+            shown = box->text();
+            if (how == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(how == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+        QCOMPARE(QtPrompts().askYesNo(question), yes);
+        QVERIFY(asked);
+        QCOMPARE(caption, QStringLiteral("Vantrel"));
+        QCOMPARE(shown, question);
     }
 
     // A word wider than the box is broken into lines that fit it; the box

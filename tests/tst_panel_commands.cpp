@@ -134,6 +134,60 @@ private Q_SLOTS:
         QCOMPARE(f.form.SavePanelDialog1.FileName, dir.filePath(written));
     }
 
+    // The added extension may name a file the dialog never showed: it is
+    // replaced only when the user says so. A name that the user typed whole
+    // was seen, and is replaced as every save replaces.
+    void addedExtensionAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("yes") << "hero"
+                             << "hero.VantrelPanel" << QList<bool>{true} << true << true;
+        QTest::newRow("no") << "hero"
+                            << "hero.VantrelPanel" << QList<bool>{false} << true << false;
+        QTest::newRow("typed whole") << "hero.VantrelPanel"
+                                     << "hero.VantrelPanel" << QList<bool>{} << false << true;
+        QTest::newRow("only the typed name is there") << "hero"
+                                                      << "hero" << QList<bool>{} << false << true;
+        QTest::newRow("a link to nothing") << "hero"
+                                           << "link" << QList<bool>{false} << true << false;
+    }
+
+    void addedExtensionAsksBeforeReplacing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("hero.VantrelPanel"));
+        if (existing == "link")
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("nowhere")), target));
+        else
+            QVERIFY(writeTestFile(folder.filePath(existing), "old"));
+
+        FormFixture f;
+        f.prompts.answers = {folder.filePath(typed)};
+        f.prompts.yesNoAnswers = answers;
+        menu(f).savePanel->trigger();
+        QCOMPARE(f.prompts.errors, QStringList());
+        QCOMPARE(f.prompts.questions,
+                 asked ? QStringList{QStringLiteral("Файл «hero.VantrelPanel» уже существует. Заменить его?")}
+                       : QStringList());
+        if (written)
+            QVERIFY(readPanelFile(target) == f.form.panelState().record());
+        else if (existing == "link")
+            QVERIFY(QFileInfo(target).isSymLink() && !QFileInfo::exists(folder.filePath("nowhere")));
+        else
+            QCOMPARE(readTestFile(target), QByteArray("old"));
+        if (existing == typed && !typed.endsWith(".VantrelPanel"))
+            QCOMPARE(readTestFile(folder.filePath(existing)), QByteArray("old"));
+    }
+
     void cancelledDialogsChangeNothing()
     {
         FormFixture f;

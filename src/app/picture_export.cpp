@@ -26,14 +26,15 @@ namespace vantrel {
 
 namespace {
 
-// No dialog opens without a window; an error the window would show in its
-// box is told on standard error.
+// No dialog opens without a window, and no question is answered yes; an
+// error the window would show in its box is told on standard error.
 class StandardErrorPrompts : public Prompts
 {
 public:
     bool failed = false;
 
     std::optional<QString> askFileName(const FileDialogRequest &) override { return std::nullopt; }
+    bool askYesNo(const QString &) override { return false; }
     void showError(const QString &text) override
     {
         tell(text);

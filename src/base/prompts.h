@@ -28,6 +28,8 @@ public:
     virtual std::optional<QString> askFileName(const FileDialogRequest &request) = 0;
     // Shows the error box with exactly this text.
     virtual void showError(const QString &text) = 0;
+    // Asks a question with exactly this text, answered yes or no; true for yes.
+    virtual bool askYesNo(const QString &question) = 0;
 };
 
 } // namespace vantrel

@@ -27,6 +27,12 @@ bool namesNonRegularFile(const QString &path)
            && !S_ISREG(status.st_mode);
 }
 
+bool namesAnything(const QString &path)
+{
+    struct stat status;
+    return !path.contains(QChar(0)) && ::lstat(encodeFileName(path).constData(), &status) == 0;
+}
+
 void openRegularFile(QFile &file)
 {
     const QString path = file.fileName();

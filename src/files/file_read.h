@@ -12,6 +12,10 @@ namespace vantrel {
 // a device, a socket. A check only, nothing is opened.
 bool namesNonRegularFile(const QString &path);
 
+// Whether anything is there under the name (its bytes as encodeFileName
+// gives them), of any kind; a symbolic link counts, wherever it points.
+bool namesAnything(const QString &path);
+
 // Opens the file of the QFile's name (its bytes as encodeFileName gives
 // them) for reading if it is a regular file. Anything else (a folder, a
 // FIFO, a device, a socket, a link to one) is refused without waiting on it

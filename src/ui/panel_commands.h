@@ -17,7 +17,8 @@ public:
 
     // Takes the panel as it is, then asks for a file name and writes the
     // panel file there, ".VantrelPanel" added to a name typed without an
-    // extension. A cancelled dialog writes nothing.
+    // extension; when that names something that is there, only once the
+    // user says to replace it. A cancelled dialog, or a no, writes nothing.
     void savePanel();
     // Asks for a panel file and opens it; a cancelled dialog changes nothing.
     void openPanel();

@@ -110,6 +110,18 @@ QString withLongWordsBroken(const QString &text, const QFont &font, int width)
     return result;
 }
 
+// A file name in the text is never markup.
+void setPlainText(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(Qt::PlainText);
+    // A long message makes the box as wide as the smaller of half the screen
+    // and 500 pixels; its text gets that less the icon and the margins, of
+    // which three quarters is a safe guess.
+    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const int boxWidth = std::min(box.screen()->availableGeometry().width() / 2, 500);
+    box.setText(withLongWordsBroken(text, label ? label->font() : box.font(), boxWidth * 3 / 4));
+}
+
 } // namespace
 
 std::optional<QString> QtPrompts::askFileName(const FileDialogRequest &request)
@@ -136,15 +148,18 @@ void QtPrompts::showError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
-    // A file name in the message is never markup.
-    box.setTextFormat(Qt::PlainText);
-    // A long message makes the box as wide as the smaller of half the screen
-    // and 500 pixels; its text gets that less the icon and the margins, of
-    // which three quarters is a safe guess.
-    const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    const int boxWidth = std::min(box.screen()->availableGeometry().width() / 2, 500);
-    box.setText(withLongWordsBroken(text, label ? label->font() : box.font(), boxWidth * 3 / 4));
+    setPlainText(box, text);
     box.exec();
+}
+
+bool QtPrompts::askYesNo(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), QString(),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    // Enter alone does not say yes.
+    box.setDefaultButton(QMessageBox::No);
+    setPlainText(box, question);
+    return box.exec() == QMessageBox::Yes;
 }
 
 } // namespace vantrel

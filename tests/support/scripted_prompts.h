@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-// Answers file dialogs from a script and records every error box.
+// Answers file dialogs and questions from a script and records every error box.
 class ScriptedPrompts : public vantrel::Prompts
 {
 public:
@@ -16,6 +16,10 @@ public:
     QList<vantrel::FileDialogRequest> dialogs;
     // The text of every error box shown.
     QStringList errors;
+    // Answers for the next questions, in order; an unscripted one is answered no.
+    QList<bool> yesNoAnswers;
+    // Every question asked.
+    QStringList questions;
 
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &request) override
     {
@@ -24,4 +28,10 @@ public:
     }
 
     void showError(const QString &text) override { errors.append(text); }
+
+    bool askYesNo(const QString &question) override
+    {
+        questions.append(question);
+        return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
 };
