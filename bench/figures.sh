@@ -4,7 +4,8 @@
 # Qt window of the same shape, the portrait load and the picture dialog's
 # preview of 24-megapixel photos against djpeg decoding the same file (and
 # djpeg's own decoding at an eighth beside the preview), and the export's
-# time. The photos (baseline, progressive, and a camera's: baseline with
+# time; start-up also against a fair reference (bench/fair_window) and in
+# instructions. The photos (baseline, progressive, and a camera's: baseline with
 # restart markers and an Exif thumbnail) are made afresh in a temporary
 # folder and removed afterwards.
 #
@@ -76,12 +77,30 @@ echo "Load average (1, 5, 15 minutes) at the start: $(cut -d' ' -f1-3 /proc/load
 echo
 row "figure" "wall / CPU" "reference" "ratio" "goal" ""
 
-pairs "$bench/vantrel_bench startup" "$bench/bare_window"
+# Start-up against the bare window and against the fair reference, which
+# also decodes the pictures and makes the fonts, labels and fields that the
+# first window shows; in instructions too (callgrind, the whole process from
+# its first instruction, the loader's included: a count that the load
+# hardly moves).
+instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 | awk '/Collected :/ { print $NF }'; }
+startup_instructions=$(instructions "$bench/vantrel_bench" startup)
+# The reference's name, then the goals for the time and instructions ratios
+# and for the peak memory.
+startup_against() {
+    local reference=$1 goal=$2 peak_goal=$3 count
+    pairs "$bench/vantrel_bench startup" "$bench/${reference}_window"
+    figure "start-up (whole process)" 1 2 "$reference window" 7 8 "$goal"
+    row "  peak MiB" "$(column 3 | awk '{ printf "%.1f", $1 / 1024 }')" \
+        "$reference window $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" \
+        "$(awk -v a="$(column 3)" -v b="$(column 9)" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "$peak_goal" ""
+    count=$(instructions "$bench/${reference}_window")
+    row "  M instructions" "$(awk -v a="$startup_instructions" 'BEGIN { printf "%.2f", a / 1e6 }')" \
+        "$reference window $(awk -v b="$count" 'BEGIN { printf "%.2f", b / 1e6 }')" \
+        "$(awk -v a="$startup_instructions" -v b="$count" 'BEGIN { printf "%.3f", a / b }')" "$goal" ""
+}
+startup_against bare "" ""
 idle_peak=$(column 3)
-figure "start-up (whole process)" 1 2 "bare window" 7 8 "<= 1.15"
-row "start-up, peak MiB" "$(awk -v a="$idle_peak" 'BEGIN { printf "%.1f", a / 1024 }')" \
-    "bare window $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" \
-    "$(awk -v a="$idle_peak" -v b="$(column 9)" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "<= +8 MiB" ""
+startup_against fair "<= 1.05" "<= +4 MiB"
 
 # The portrait load and the baseline preview are at libjpeg's own floor
 # (djpeg -crop, djpeg -scale 1/8): printed beside those, without a goal.
