@@ -1,5 +1,6 @@
 #include "assets/picture_manifest.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "ui/panel_elements.h"
 
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(slots.activeSlot(), 2);
         QVERIFY(f->el("Panel1")->isVisible());
         press(f->image("Image23"));
-        QCOMPARE(f->image("Image8")->picture().image(), f->image("Image23")->picture().image());
+        COMPARE_IMAGES(f->image("Image8")->picture().image(), f->image("Image23")->picture().image());
         QCOMPARE(accessible(f->image("Image8"))->text(QAccessible::Name),
                  QStringLiteral("Слот 2: Боевой топор с шипом на обухе"));
         press(f->image("Image28"));
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QToolTip::showText(portrait->mapToGlobal(QPoint(10, 10)), portrait->toolTip(), portrait);
         QTRY_VERIFY(QToolTip::isVisible());
         f->form.pictureCommands().makePicture();
-        QCOMPARE(f->captureBitmap(), without);
+        COMPARE_IMAGES(f->captureBitmap(), without);
     }
 };
 

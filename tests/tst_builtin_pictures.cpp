@@ -4,6 +4,7 @@
 #include "files/jpeg_codec.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -145,7 +146,7 @@ private Q_SLOTS:
         const QByteArray four = encodeJpeg(picture, settings);
         QVERIFY(four != standard);
         QCOMPARE(parseJpeg(four).markers().count(0xDA), 4);
-        QCOMPARE(decodeJpeg(four).image, decodeJpeg(standard).image);
+        COMPARE_IMAGES(decodeJpeg(four).image, decodeJpeg(standard).image);
     }
 
     void bitmaps_data()
@@ -197,15 +198,15 @@ private Q_SLOTS:
         FormFixture f;
         const QImage glyph = loadBuiltInPicture(QStringLiteral("remove.bmp")).image();
         for (const char *button : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"}) {
-            QCOMPARE(f.image(button)->picture().image(), glyph);
+            COMPARE_IMAGES(f.image(button)->picture().image(), glyph);
             QCOMPARE(f.image(button)->drawnRect(), QRect(0, 0, 10, 10));
         }
         QCOMPARE(f.image("Image39")->picture().size(), QSize(32, 32));
         QCOMPARE(f.image("Image39")->drawnRect(), QRect(0, 0, 32, 32));
         for (const QString &icon : itemIconNames()) {
             ImageBox *box = f.form.element<ImageBox>(icon);
-            QCOMPARE(box->picture().image(),
-                     loadBuiltInPicture(QStringLiteral("items/%1.bmp").arg(icon)).image());
+            COMPARE_IMAGES(box->picture().image(),
+                           loadBuiltInPicture(QStringLiteral("items/%1.bmp").arg(icon)).image());
             QCOMPARE(box->drawnRect(), QRect(0, 0, 24, 24)); // the wide and tall cells too
         }
     }
@@ -232,10 +233,10 @@ private Q_SLOTS:
         QCOMPARE(icon.availableSizes(), fromFile.availableSizes());
         for (int side : {16, 24, 32, 48, 64, 128}) {
             QCOMPARE(icon.actualSize(QSize(side, side)), fromFile.actualSize(QSize(side, side)));
-            QCOMPARE(icon.pixmap(side).toImage(), fromFile.pixmap(side).toImage());
+            COMPARE_IMAGES(icon.pixmap(side).toImage(), fromFile.pixmap(side).toImage());
         }
         FormFixture f;
-        QCOMPARE(f.form.windowIcon().pixmap(32).toImage(), fromFile.pixmap(32).toImage());
+        COMPARE_IMAGES(f.form.windowIcon().pixmap(32).toImage(), fromFile.pixmap(32).toImage());
     }
 
     void everyBuiltInPictureDecodes_data()
@@ -253,7 +254,7 @@ private Q_SLOTS:
         QVERIFY(faults.messages.isEmpty());
         QVERIFY(!picture.isNull());
         QVERIFY(picture.isWhole());
-        QCOMPARE(picture.image(), loadBuiltInPicture(name).image());
+        COMPARE_IMAGES(picture.image(), loadBuiltInPicture(name).image());
     }
 
     // Decoded once and shared: every later use, by any box, gets the same pixels.

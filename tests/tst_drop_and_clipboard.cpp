@@ -1,10 +1,11 @@
+#include "files/file_name.h"
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/panel_menu_choice.h"
 #include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "files/file_name.h"
 #include "ui/panel_menu.h"
 #include "ui/transfer_data.h"
 
@@ -194,7 +195,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(f->prompts.errors,
                      QStringList{error.contains(QLatin1String("%1")) ? error.arg(path(name)) : error});
-            QCOMPARE(portrait(), before);
+            COMPARE_IMAGES(portrait(), before);
         }
         QVERIFY(f->prompts.dialogs.isEmpty());
     }
@@ -228,7 +229,7 @@ private Q_SLOTS:
         QFETCH(QList<QUrl>, urls);
         const QImage before = portrait();
         QVERIFY(!dropFiles(windowPoint(place), urls));
-        QCOMPARE(portrait(), before);
+        COMPARE_IMAGES(portrait(), before);
         QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
         QCOMPARE(f->el<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Ночные эльфы"));
         QVERIFY(f->prompts.errors.isEmpty());
@@ -263,7 +264,7 @@ private Q_SLOTS:
         const QImage before = portrait();
         QVERIFY(!dropFiles(windowPoint(place), fileUrls({name})));
         QVERIFY(f->settlePortrait());
-        QCOMPARE(portrait(), before);
+        COMPARE_IMAGES(portrait(), before);
         QCOMPARE(fieldTexts()[0], QStringLiteral("45-50"));
         QVERIFY(f->prompts.errors.isEmpty());
     }
@@ -363,12 +364,12 @@ private Q_SLOTS:
         QVERIFY(f->settlePortrait());
         if (error.isEmpty()) {
             QCOMPARE(f->prompts.errors, QStringList());
-            QCOMPARE(portrait().convertToFormat(QImage::Format_ARGB32),
-                     QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32));
+            COMPARE_IMAGES(portrait().convertToFormat(QImage::Format_ARGB32),
+                           QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32));
             QCOMPARE(f->image("Image108")->drawnRect(), QRect(17, 22, 30, 20));
         } else {
             QCOMPARE(f->prompts.errors, QStringList{error + u'.'});
-            QCOMPARE(portrait(), before);
+            COMPARE_IMAGES(portrait(), before);
         }
     }
 
@@ -487,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(!f->el("Image11")->isHidden());
         rightClickOn("Image31"); // an icon of the open picker
         rightClickOn("Image28"); // the picker's close button
-        QCOMPARE(f->image("Image5")->picture().image(), f->image("Image23")->picture().image());
+        COMPARE_IMAGES(f->image("Image5")->picture().image(), f->image("Image23")->picture().image());
         QVERIFY(!f->el("Panel1")->isHidden());
 
         QTest::mouseClick(f->el("Image28"), Qt::LeftButton);
@@ -520,14 +521,14 @@ private Q_SLOTS:
         const QImage capture = f->captureBitmap();
         QCOMPARE(capture.size(), size);
         const QClipboard *clipboard = QGuiApplication::clipboard();
-        QCOMPARE(clipboard->image(), capture);
+        COMPARE_IMAGES(clipboard->image(), capture);
         const QMimeData *data = clipboard->mimeData();
         // PNG, lossless, is offered before the JPEG stream.
         const qsizetype png = data->formats().indexOf(QStringLiteral("image/png"));
         QVERIFY(png >= 0 && png < data->formats().indexOf(QStringLiteral("image/jpeg")));
-        QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
-                     .convertToFormat(capture.format()),
-                 capture);
+        COMPARE_IMAGES(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG")
+                           .convertToFormat(capture.format()),
+                       capture);
         const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
         QCOMPARE(jpeg, f->exportJpeg().stream());
         QCOMPARE(data->data(QStringLiteral("image/jpg")), jpeg);
@@ -642,7 +643,7 @@ private Q_SLOTS:
         // Drawn by the portrait's rule: centred, not scaled; a lossless
         // picture pixel for pixel.
         if (portraitSize == QSize(50, 70) && type != QLatin1String("image/jpeg"))
-            QCOMPARE(portrait().convertToFormat(QImage::Format_RGB32), plainImage({50, 70}, Qt::blue));
+            COMPARE_IMAGES(portrait().convertToFormat(QImage::Format_RGB32), plainImage({50, 70}, Qt::blue));
         QCOMPARE(f->image("Image108")->drawnRect().topLeft(),
                  QPoint((64 - portraitSize.width()) / 2, (64 - portraitSize.height()) / 2));
     }
@@ -725,7 +726,7 @@ private Q_SLOTS:
         const QImage held = box->picture().image().copy(
             QRect(drawn.topLeft() - box->drawnRect().topLeft() - box->picture().decodedRect().topLeft(),
                   drawn.size()));
-        QCOMPARE(shown, held.convertToFormat(QImage::Format_RGB32));
+        COMPARE_IMAGES(shown, held.convertToFormat(QImage::Format_RGB32));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "assets/builtin_pictures.h"
 #include "files/jpeg_codec.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
             for (int x = 0; x < rendered.width(); ++x)
                 expected.setPixel(client.left() - clientOrigin.x() + x, client.top() - clientOrigin.y() + y,
                                   rendered.pixel(x, y));
-        QCOMPARE(f->captureBitmap(), expected.convertToFormat(f->captureBitmap().format()));
+        COMPARE_IMAGES(f->captureBitmap(), expected.convertToFormat(f->captureBitmap().format()));
         const double difference = meanDifference(decodeJpeg(readTestFile(path("panel.jpg"))).image, expected);
         QVERIFY2(difference < 4.0, qPrintable(QString::number(difference)));
     }
@@ -289,7 +290,8 @@ private Q_SLOTS:
         // Slot Image5 at client (518, 236) is capture (519, 60) with both sections shown.
         const QImage slot = capture.copy(519, 60, 32, 32);
         const QImage expectedSlot = f->image("Image23")->picture().image().scaled(32, 32);
-        QCOMPARE(slot.convertToFormat(QImage::Format_RGB32), expectedSlot.convertToFormat(QImage::Format_RGB32));
+        COMPARE_IMAGES(slot.convertToFormat(QImage::Format_RGB32),
+                       expectedSlot.convertToFormat(QImage::Format_RGB32));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "files/project_file.h"
 #include "support/form_fixture.h"
 #include "support/hostile_files.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.el("Image108"), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(f.settlePortrait());
         QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
-        QCOMPARE(f.image("Image108")->picture().image(), before);
+        COMPARE_IMAGES(f.image("Image108")->picture().image(), before);
         QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());
     }
 
@@ -307,7 +308,7 @@ private Q_SLOTS:
         QList<QImage> loads;
         for (int load = 0; load < 2; ++load)
             loads.append(readPicture(PictureKind::Bitmap, file).picture.image().convertToFormat(QImage::Format_RGB32));
-        QCOMPARE(loads[0], loads[1]);
+        COMPARE_IMAGES(loads[0], loads[1]);
         const QImage &image = loads[0];
         QCOMPARE(image.size(), QSize(32, 32));
         QCOMPARE(image.pixel(5, 31), qRgb(1, 1, 1)); // bottom row: colour 1 of the grey ramp
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(!expected.isNull());
         const LoadedPicture loaded = readPicture(PictureKind::Bitmap, file);
         QVERIFY(!loaded.dataFault);
-        QCOMPARE(loaded.picture.image().convertToFormat(QImage::Format_RGB32), expected);
+        COMPARE_IMAGES(loaded.picture.image().convertToFormat(QImage::Format_RGB32), expected);
     }
 
     void projectLoadRefusesHostileFile_data()

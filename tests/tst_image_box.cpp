@@ -1,3 +1,4 @@
+#include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "ui/drawing_rule.h"
 #include "ui/image_box.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         const QRect shown = part.visiblePart()(picture);
         whole.setPicture(full);
         part.setPicture(Picture(PictureKind::Jpeg, picture, full.image().copy(shown), shown.topLeft()));
-        QCOMPARE(paintedBy(part), paintedBy(whole));
+        COMPARE_IMAGES(paintedBy(part), paintedBy(whole));
     }
 
     void paintsOnlyTheDrawnRectangleClippedToTheBox_data()

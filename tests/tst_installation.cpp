@@ -1,4 +1,5 @@
 #include "support/ctest_environment.h"
+#include "support/image_comparison.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -264,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(ico.jumpToImage(imageInIcon));
         const QImage image = ico.read();
         QCOMPARE(image.size(), QSize(size, size));
-        QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+        COMPARE_IMAGES(png.convertToFormat(QImage::Format_ARGB32),
+                       image.convertToFormat(QImage::Format_ARGB32));
         if (size <= 32) {
             QVERIFY(ico.jumpToImage(imageInIcon - 4)); // the 8-bit image of that size
             QVERIFY(png.convertToFormat(QImage::Format_ARGB32) != ico.read().convertToFormat(QImage::Format_ARGB32));

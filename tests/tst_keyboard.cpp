@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_menu.h"
@@ -209,12 +210,12 @@ private Q_SLOTS:
         press(Qt::Key_Right);
         press(Qt::Key_Return);
         ImageBox *slot = f->image("Image7"); // slot 5
-        QCOMPARE(slot->picture().image(), f->image("Image23")->picture().image());
+        COMPARE_IMAGES(slot->picture().image(), f->image("Image23")->picture().image());
         QCOMPARE(f->form.itemSlots().slotCaption(5), QStringLiteral("Слот 5: Боевой топор с шипом на обухе"));
         QVERIFY(picker()->isVisible());
         press(Qt::Key_Down);
         press(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(slot->picture().image(), f->image("Image30")->picture().image());
+        COMPARE_IMAGES(slot->picture().image(), f->image("Image30")->picture().image());
         press(Qt::Key_Escape);
         QVERIFY(picker()->isHidden());
         QVERIFY(!highlight()->isVisible());
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(ring()->isVisible());
         QVERIFY(f->form.grab().toImage() != screenWithout);
         f->form.pictureCommands().makePicture();
-        QCOMPARE(f->captureBitmap(), withoutRing);
+        COMPARE_IMAGES(f->captureBitmap(), withoutRing);
 
         f->el("CheckBox1")->setFocus(Qt::TabFocusReason);
         chooseFromSubmenu(panelMenu()->chooseItem, 1);
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(!highlight()->isVisible());
         f->form.pictureCommands().makePicture();
         QVERIFY(!isAllBlack(withHighlight));
-        QCOMPARE(withHighlight, f->captureBitmap());
+        COMPARE_IMAGES(withHighlight, f->captureBitmap());
     }
 };
 

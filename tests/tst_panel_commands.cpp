@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
@@ -224,8 +225,8 @@ private Q_SLOTS:
             QVERIFY(f.image(shown)->isVisible());
         for (const char *hidden : {"Image1", "Image2", "Image3", "Image110", "Image112"})
             QVERIFY2(!f.image(hidden)->isVisible(), hidden);
-        QCOMPARE(f.image("Image5")->picture().image(), f.image("Image4")->picture().image());
-        QCOMPARE(f.image("Image10")->picture().image(), f.image("Image41")->picture().image());
+        COMPARE_IMAGES(f.image("Image5")->picture().image(), f.image("Image4")->picture().image());
+        COMPARE_IMAGES(f.image("Image10")->picture().image(), f.image("Image41")->picture().image());
         QCOMPARE(f.image("Image108")->picture().size(), QSize(64, 64));
         QCOMPARE(f.el<MemoBox>("Memo1")->Lines.text(), buffer);
         QCOMPARE(dialogNames(f.form), names);

@@ -1,6 +1,7 @@
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
@@ -207,7 +208,8 @@ private Q_SLOTS:
             const bool filled = !f->image(other)->picture().isNull();
             QCOMPARE(filled, slot == QLatin1String(other));
         }
-        QCOMPARE(f->form.element<ImageBox>(slot)->picture().image(), f->image("Image31")->picture().image());
+        COMPARE_IMAGES(f->form.element<ImageBox>(slot)->picture().image(),
+                       f->image("Image31")->picture().image());
     }
 
     void iconClicksReplaceTheTargetAndKeepThePickerOpen()
@@ -219,7 +221,7 @@ private Q_SLOTS:
             click(icon);
         QVERIFY(!f->el("Panel1")->isHidden());
         QVERIFY(f->image("Image5")->picture().isNull());
-        QCOMPARE(f->image("Image10")->picture().image(), f->image("Image109")->picture().image());
+        COMPARE_IMAGES(f->image("Image10")->picture().image(), f->image("Image109")->picture().image());
         // The slot shows the 38 x 38 icon at 32 x 32; the icon shows it at 24 x 24.
         QCOMPARE(f->image("Image10")->drawnRect(), QRect(0, 0, 32, 32));
         QCOMPARE(f->image("Image109")->drawnRect(), QRect(0, 0, 24, 24));
@@ -304,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(portrait.size(), QSize(1000, 700));
         QVERIFY(!portrait.isWhole());
         const QImage shown = f->image("Image108")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown, whole.copy(468, 318, 64, 64));
+        COMPARE_IMAGES(shown, whole.copy(468, 318, 64, 64));
     }
 
     void largePortraitFaultIsReportedOnce_data()
@@ -376,7 +378,7 @@ private Q_SLOTS:
         if (replaced)
             QVERIFY(f->image("Image108")->picture().isNull());
         else
-            QCOMPARE(f->image("Image108")->picture().image(), before);
+            COMPARE_IMAGES(f->image("Image108")->picture().image(), before);
     }
 };
 

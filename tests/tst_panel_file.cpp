@@ -1,6 +1,7 @@
 #include "files/field_text.h"
 #include "files/panel_file.h"
 #include "support/file_modes.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/thrown_error.h"
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
                  (QJsonArray{"item4", QJsonValue(), "item107", "item55", QJsonValue(), "item23"}));
         const QImage portrait =
             QImage::fromData(QByteArray::fromBase64(root.value("portrait").toString().toLatin1()), "PNG");
-        QCOMPARE(portrait.convertToFormat(QImage::Format_ARGB32), patternPortrait());
+        COMPARE_IMAGES(portrait.convertToFormat(QImage::Format_ARGB32), patternPortrait());
         QVERIFY(QJsonDocument::fromJson(panelFileBytes(PanelRecord())).object().value("portrait").isNull());
     }
 

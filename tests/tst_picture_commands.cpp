@@ -1,4 +1,5 @@
 #include "files/jpeg_codec.h"
+#include "support/image_comparison.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(bitmap.size(), part.size());
         QCOMPARE(bitmap.pixel(0, part.height() / 2), firstColumn);
         QCOMPARE(bitmap.pixel(part.width() - 1, part.height() / 2), kPanelColour);
-        QCOMPARE(p->commands.exportJpeg().bitmap(), bitmap);
+        COMPARE_IMAGES(p->commands.exportJpeg().bitmap(), bitmap);
         const JpegDecoding decoded = decodeJpeg(p->commands.exportJpeg().stream());
         QCOMPARE(decoded.size, part.size());
         QCOMPARE(decoded.faultCode, 0);
@@ -108,8 +109,8 @@ private Q_SLOTS:
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         QCOMPARE(data->data(QStringLiteral("image/jpeg")), p->commands.exportJpeg().stream());
-        QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
-                 p->commands.captureBitmap());
+        COMPARE_IMAGES(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32),
+                       p->commands.captureBitmap());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
 #include "support/png_files.h"
@@ -388,8 +389,8 @@ private Q_SLOTS:
             QVERIFY(!loaded.dataFault);
             QCOMPARE(loaded.picture.kind(), PictureKind::Png);
             QCOMPARE(loaded.picture.size(), expected.size());
-            QCOMPARE(loaded.picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                     expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            COMPARE_IMAGES(loaded.picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                           expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         } catch (const Error &error) {
             QVERIFY2(expected.isNull(), error.what());
             QCOMPARE(error.message(), QStringLiteral("PNG image is not valid"));

@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_file.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(partial.picture.size(), whole.picture.size());
         QCOMPARE(partial.picture.decodedRect(), part);
         QVERIFY(partial.picture.kind() == PictureKind::Jpeg);
-        QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+        COMPARE_IMAGES(partial.picture.image(), whole.picture.image().copy(part));
     }
 
     // A progressive stream whose coefficients are incomplete is decoded with
@@ -203,7 +204,7 @@ private Q_SLOTS:
             if (whole.dataFault)
                 QCOMPARE(partial.dataFault->message(), whole.dataFault->message());
             QCOMPARE(partial.picture.decodedRect(), part);
-            QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+            COMPARE_IMAGES(partial.picture.image(), whole.picture.image().copy(part));
         }
     }
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
         const LoadedPicture partial = load(path, fixedPart(part));
         QVERIFY2(!partial.dataFault, partial.dataFault ? partial.dataFault->what() : "");
         QCOMPARE(partial.picture.decodedRect(), part);
-        QCOMPARE(partial.picture.image(), whole.picture.image().copy(part));
+        COMPARE_IMAGES(partial.picture.image(), whole.picture.image().copy(part));
     }
 
     // A fault is still found wherever it lies, and the part shows what a
@@ -313,7 +314,7 @@ private Q_SLOTS:
             QCOMPARE(loaded->picture.size(), QSize(320, 480));
         }
         const QImage shown = partial.picture.image();
-        QCOMPARE(shown, whole.picture.image().copy(part));
+        COMPARE_IMAGES(shown, whole.picture.image().copy(part));
         QCOMPARE(shown.pixel(0, 0) >> 24, partShown ? 0xFFu : 0u);
         QCOMPARE(shown.pixel(63, 63) >> 24, partShown ? 0xFFu : 0u);
     }

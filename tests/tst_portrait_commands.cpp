@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_reduction.h"
+#include "support/image_comparison.h"
 #include "support/libjpeg_stream.h"
 #include "support/png_files.h"
 #include "support/scripted_prompts.h"
@@ -226,7 +227,7 @@ private Q_SLOTS:
         p->commands.loadPortrait(path("fault.jpg"));
         QVERIFY(settle());
         QCOMPARE(p->prompts.errors.size(), 1);
-        QCOMPARE(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
+        COMPARE_IMAGES(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
         QCOMPARE(p->box.picture().kind(), PictureKind::Jpeg);
         QCOMPARE(p->box.picture().size(), QSize(64, 64));
         QVERIFY(p->box.picture().image().pixelColor(0, 0).green() > 240);
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
         QVERIFY(!changedEarly);
         QCOMPARE(p->prompts.errors.size(), 1);
-        QCOMPARE(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
+        COMPARE_IMAGES(p->prompts.shownAtErrors.at(0).image(), p->box.picture().image());
     }
 
     // A real process: the program ends while a slow file is being decoded

@@ -1,5 +1,6 @@
 #include "files/code_page.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
@@ -367,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(!f->el("Image12")->isHidden());
         QCOMPARE(f->el<QComboBox>("ComboBox1")->currentIndex(), 1);
         QVERIFY(!f->el<QCheckBox>("CheckBox1")->isChecked());
-        QCOMPARE(f->image("Image108")->picture().image(), portrait.image());
+        COMPARE_IMAGES(f->image("Image108")->picture().image(), portrait.image());
 
         // The open picker still fills the slot last chosen.
         QTest::mouseClick(f->el("Image17"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
@@ -259,7 +260,7 @@ private Q_SLOTS:
         const Drag refused = dragFile(fileUrl(path("other.png")), {onScreen("Image1").center()});
         QCOMPARE(refused.failure, QString());
         QCOMPARE(refused.result, QStringLiteral("ignore"));
-        QCOMPARE(portraitOnScreen(), shown);
+        COMPARE_IMAGES(portraitOnScreen(), shown);
     }
 
     void projectIsDroppedAnywhere_data()
@@ -329,8 +330,8 @@ private Q_SLOTS:
         QCOMPARE(drag.result, QStringLiteral("ignore"));
         QVERIFY2(!drag.answers.contains(QStringLiteral("copy")), qPrintable(drag.answers.join(u',')));
         QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
-        QCOMPARE(portraitOnScreen(), portrait);
-        QCOMPARE(fieldsOnScreen(), fields);
+        COMPARE_IMAGES(portraitOnScreen(), portrait);
+        COMPARE_IMAGES(fieldsOnScreen(), fields);
     }
 };
 
