@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!openPanelMenu()->pastePortrait->isEnabled());
         closePopups();
         QVERIFY(f->settlePortrait());
-        QCOMPARE(portrait(), before);
+        COMPARE_IMAGES(portrait(), before);
         QVERIFY(f->prompts.errors.isEmpty());
     }
 
@@ -536,9 +536,9 @@ private Q_SLOTS:
         // clipboard would encode anew for every image type, JPEG too.
         QVERIFY(!data->hasImage());
         QVERIFY(data->formats().contains(QStringLiteral("image/bmp")));
-        QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/bmp")), "BMP")
-                     .convertToFormat(capture.format()),
-                 capture);
+        COMPARE_IMAGES(QImage::fromData(data->data(QStringLiteral("image/bmp")), "BMP")
+                           .convertToFormat(capture.format()),
+                       capture);
 
         // The export of the same state writes the same bytes.
         f->prompts.answers = {path("panel.jpg")};
@@ -667,8 +667,8 @@ private Q_SLOTS:
         QCOMPARE(choose(windowPoint("Image108"), kPastePortrait), QString());
         QVERIFY(f->settlePortrait());
         QVERIFY(f->prompts.errors.isEmpty());
-        QCOMPARE(portrait().convertToFormat(QImage::Format_RGB32),
-                 f->captureBitmap().convertToFormat(QImage::Format_RGB32));
+        COMPARE_IMAGES(portrait().convertToFormat(QImage::Format_RGB32),
+                       f->captureBitmap().convertToFormat(QImage::Format_RGB32));
     }
 
     // Fit and fill from the menu over the portrait: greyed for a picture of

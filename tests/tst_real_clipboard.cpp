@@ -1,6 +1,7 @@
 #include "files/jpeg_codec.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
         // The other formats that Qt writes, for the programs that take one of them.
         QVERIFY2(targets.contains("image/bmp"), targets.join(' ').constData());
         const QImage bitmap = QImage::fromData(clipboard(QStringLiteral("image/bmp")), "BMP");
-        QCOMPARE(bitmap.convertToFormat(pixels.format()), pixels);
+        COMPARE_IMAGES(bitmap.convertToFormat(pixels.format()), pixels);
 
         // An export of the same state, through the button and the real dialog.
         QWidget *button = reference.el("Button1");
