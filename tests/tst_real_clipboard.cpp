@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,66 @@ private Q_SLOTS:
         QCOMPARE(jpeg, readTestFile(file));
         // The image is exactly the pixels the export encoded.
         QCOMPARE(vantrel::encodeJpeg(pixels, {}), jpeg);
+    }
+
+    // The panel menu asks another program's clipboard what it offers without
+    // the toolkit's wait of 5 s for each answer: with an owner that never
+    // answers, the menu opens at once, "Вставить портрет" greyed; with one
+    // that offers a PNG, the item pastes it.
+    void pasteAsksTheClipboardWithoutWaitingForItsOwner()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FETCH_CTEST_VARIABLE(silentOwner, "SILENT_CLIPBOARD_OWNER_BINARY");
+        XSession x;
+        QVERIFY2(x.isRunning(), "Xvfb did not start");
+        QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta")), QString());
+        FormFixture reference;
+        reference.form.showCentred();
+        QWidget *portrait = reference.el("Image108");
+        const QPoint portraitCentre = portrait->mapTo(&reference.form, portrait->rect().center());
+        const auto openMenuOverThePortrait = [&] {
+            x.run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), x.windowId(),
+                   QString::number(portraitCentre.x()), QString::number(portraitCentre.y()),
+                   QStringLiteral("click"), QStringLiteral("3")});
+        };
+        // Down, four times, reaches "Вставить портрет" when it is enabled;
+        // greyed, it and the two greyed reductions are passed over on the
+        // way to "Выбрать предмет", whose submenu Right opens.
+        const QStringList toPaste{QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                  QStringLiteral("Down"), QStringLiteral("Down")};
+
+        QProcess owner;
+        owner.setProcessEnvironment(x.environment());
+        owner.start(silentOwner);
+        QVERIFY(owner.waitForReadyRead(10000));
+        QCOMPARE(owner.readLine(), QByteArray("owner\n"));
+        openMenuOverThePortrait();
+        // Well before the toolkit's first wait would end.
+        QVERIFY2(x.waitForWindowCount(2, 4000), "the panel menu did not open at once");
+        x.run(QStringLiteral("xdotool"), toPaste + QStringList{QStringLiteral("Right")});
+        QVERIFY2(x.waitForWindowCount(3), "\"Вставить портрет\" was not greyed");
+        x.run(QStringLiteral("xdotool"),
+              {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+        QVERIFY(x.waitForWindowCount(1));
+        owner.kill();
+        owner.waitForFinished();
+
+        QTemporaryDir dir;
+        QImage face(64, 64, QImage::Format_RGB32);
+        face.fill(qRgb(10, 200, 30));
+        const QString file = dir.filePath(QStringLiteral("face.png"));
+        QVERIFY(face.save(file, "PNG"));
+        x.run(QStringLiteral("xclip"),
+              {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+               QStringLiteral("image/png"), QStringLiteral("-i"), file});
+        openMenuOverThePortrait();
+        QVERIFY2(x.waitForWindowCount(2), "the panel menu did not open");
+        x.run(QStringLiteral("xdotool"), toPaste + QStringList{QStringLiteral("Return")});
+        QVERIFY(x.waitForWindowCount(1));
+        const QPoint onScreen = x.windowGeometry().topLeft() + portraitCentre;
+        QTRY_COMPARE_WITH_TIMEOUT(x.grabScreen(QRect(onScreen, QSize(1, 1))).pixel(0, 0), qRgb(10, 200, 30),
+                                  10000);
     }
 };
 

@@ -1,15 +1,14 @@
 #include "ui/form1.h"
 
 #include "base/error_box.h"
+#include "ui/clipboard_offer.h"
 #include "ui/item_slots.h"
 #include "ui/keyboard_frame.h"
 #include "ui/panel_menu.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
-#include "ui/transfer_data.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -52,8 +51,7 @@ void TForm1::openMenuAtFocus()
                           ? focused->mapToGlobal(focused->rect().center())
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
     panelMenu().showItemSlots(*m_itemSlots);
-    m_panelMenu->openAt(at, true, holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
-                        m_portrait->canReduce());
+    m_panelMenu->openAt(at, true, clipboardHoldsPortraitPicture(), m_portrait->canReduce());
 }
 
 } // namespace vantrel

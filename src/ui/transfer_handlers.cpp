@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/error_box.h"
+#include "ui/clipboard_offer.h"
 #include "ui/file_drop_target.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
@@ -12,10 +13,7 @@
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
 #include "ui/project_commands.h"
-#include "ui/transfer_data.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace vantrel {
 
@@ -94,8 +92,7 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
         return;
     panelMenu().showItemSlots(*m_itemSlots);
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
-                        holdsPortraitPicture(QGuiApplication::clipboard()->mimeData()),
-                        m_portrait->canReduce());
+                        part == Image108 && clipboardHoldsPortraitPicture(), m_portrait->canReduce());
 }
 
 } // namespace vantrel
