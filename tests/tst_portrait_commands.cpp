@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_reduction.h"
+#include "support/hostile_files.h"
 #include "support/image_comparison.h"
 #include "support/libjpeg_stream.h"
 #include "support/png_files.h"
@@ -52,6 +53,28 @@ QImage patternImage(QSize size)
     return image;
 }
 
+// Stripes one pixel wide across and down, in red and green, and blue that
+// changes every pixel: a reduction that samples a pixel of each cell, rather
+// than taking their mean, shows.
+QImage stripesImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 2 ? 255 : 0, y % 2 ? 230 : 10, (x + 2 * y) % 3 * 120));
+    return image;
+}
+
+QByteArray savedAs(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format))
+        qFatal("cannot write the fixture");
+    return bytes;
+}
+
 // Each pixel the mean of the factor x factor pixels of the part under it.
 QImage boxMean(const QImage &picture, QRect part, int factor)
 {
@@ -97,7 +120,17 @@ QByteArray slowFaultyFile()
 }
 
 // Where the picture comes from.
-enum class Source { JpegFile, ProgressiveJpegFile, PastedJpegFile, PastedPng, PastedBitmap, PastedJpeg };
+enum class Source {
+    JpegFile,
+    ProgressiveJpegFile,
+    PastedJpegFile,
+    PastedPng,
+    PastedBitmap,
+    PastedJpeg,
+    BitmapFile,
+    IconFile, // of a PNG picture
+    PngFile,  // dropped
+};
 
 } // namespace
 
@@ -300,7 +333,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("tolerance"); // levels per channel
 
         const auto row = [](const char *name, Source source, QSize size, Reduction how, QSize reduced) {
-            const bool jpeg = source != Source::PastedPng && source != Source::PastedBitmap;
+            const bool jpeg = source == Source::JpegFile || source == Source::ProgressiveJpegFile ||
+                              source == Source::PastedJpegFile || source == Source::PastedJpeg;
             QTest::newRow(name) << source << size << how << reduced << (jpeg ? 3 : 1);
         };
         const Reduction fit = Reduction::Fit, fill = Reduction::Fill;
@@ -320,6 +354,14 @@ private Q_SLOTS:
         row("progressive JPEG, fill", Source::ProgressiveJpegFile, {2048, 1024}, fill, {64, 64});
         row("pasted JPEG file, fill", Source::PastedJpegFile, {1024, 512}, fill, {64, 64});
         row("pasted JPEG, fit", Source::PastedJpeg, {1024, 512}, fit, {64, 32});
+        // One-pixel stripes, reduced by whole factors.
+        row("stripes, pasted PNG, fit", Source::PastedPng, {640, 320}, fit, {64, 32});
+        row("stripes, pasted bitmap, fill", Source::PastedBitmap, {640, 320}, fill, {64, 64});
+        row("stripes, bitmap, fit", Source::BitmapFile, {640, 320}, fit, {64, 32});
+        row("stripes, bitmap, fill", Source::BitmapFile, {384, 192}, fill, {64, 64});
+        row("stripes, icon, fit", Source::IconFile, {192, 384}, fit, {32, 64});
+        row("stripes, PNG, fit", Source::PngFile, {640, 320}, fit, {64, 32});
+        row("stripes, PNG, fill", Source::PngFile, {640, 320}, fill, {64, 64});
     }
 
     void reductionIsTheAreaMeanOfTheWholePicture()
@@ -330,8 +372,19 @@ private Q_SLOTS:
         QFETCH(QSize, reduced);
         QFETCH(int, tolerance);
 
-        QImage whole = patternImage(size);
-        if (source == Source::PastedPng || source == Source::PastedBitmap) {
+        const bool stripes = QByteArray(QTest::currentDataTag()).startsWith("stripes");
+        QImage whole = stripes ? stripesImage(size) : patternImage(size);
+        if (source == Source::BitmapFile || source == Source::IconFile || source == Source::PngFile) {
+            const char *const name = source == Source::BitmapFile ? "photo.bmp"
+                                     : source == Source::IconFile ? "photo.ico"
+                                                                  : "photo.png";
+            const QByteArray png = savedAs(whole, "PNG");
+            const QByteArray bytes = source == Source::BitmapFile ? savedAs(whole, "BMP")
+                                     : source == Source::IconFile ? iconFileOf(png)
+                                                                  : png;
+            QVERIFY(writeTestFile(path(name), bytes));
+            p->commands.loadPortrait(path(name), PictureNames::DropOrPaste);
+        } else if (source == Source::PastedPng || source == Source::PastedBitmap) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
@@ -362,7 +415,8 @@ private Q_SLOTS:
         QVERIFY(settle());
         QVERIFY(p->commands.canReduce());
         // The file is gone: what was read is kept.
-        QFile::remove(path("photo.jpg"));
+        for (const char *name : {"photo.jpg", "photo.bmp", "photo.ico", "photo.png"})
+            QFile::remove(path(name));
 
         p->commands.reducePortrait(how);
         QVERIFY(settle());

@@ -4,7 +4,9 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vantrel {
 
@@ -20,6 +22,85 @@ int scaledSide(qint64 a, qint64 b, qint64 c)
 // that the area-weighted mean still sees several decoded pixels across each
 // pixel of the result.
 constexpr int kDecodeMargin = 4;
+
+// Where each column (or row) of a picture's part falls in the reduced
+// picture: into one cell, or across the border of two, with the share of it
+// that falls in each. Measured in units of which a pixel of the part holds
+// reduced and a cell of the result holds part.
+struct Spread
+{
+    int cell;
+    qint64 first;  // in cell
+    qint64 second; // in cell + 1
+};
+
+std::vector<Spread> spreadOf(int part, int reduced)
+{
+    std::vector<Spread> spread(size_t(part), Spread{});
+    for (int i = 0; i < part; ++i) {
+        const qint64 start = qint64(i) * reduced, end = start + reduced;
+        const int cell = int(start / part);
+        const qint64 first = std::min(end, qint64(cell + 1) * part) - start;
+        spread[size_t(i)] = {cell, first, reduced - first};
+    }
+    return spread;
+}
+
+// The part of the picture reduced to the size, each pixel of the result the
+// area-weighted mean of the pixels it covers, in premultiplied 32-bit colour
+// when the picture has transparency: the picture is taken a row at a time,
+// so that no whole copy of it in 32 bits is ever made.
+QImage areaMean(const QImage &picture, QRect part, QSize size)
+{
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const std::vector<Spread> across = spreadOf(part.width(), size.width());
+    const std::vector<Spread> down = spreadOf(part.height(), size.height());
+    // Per cell of two rows of the result, the current and the next: blue,
+    // green, red and alpha, weighted.
+    const size_t width = size_t(size.width());
+    std::vector<quint64> sums(2 * 4 * (width + 1));
+    std::vector<quint64> rowSums(4 * (width + 1));
+    QImage reduced(size, format);
+    const qint64 divisor = qint64(part.width()) * part.height();
+    const auto emitRow = [&](int y) {
+        auto *out = reinterpret_cast<QRgb *>(reduced.scanLine(y));
+        for (size_t x = 0; x < width; ++x) {
+            const quint64 *cell = &sums[4 * x];
+            const auto mean = [&](int channel) { return int((cell[channel] + divisor / 2) / divisor); };
+            out[x] = qRgba(mean(2), mean(1), mean(0), alpha ? mean(3) : 255);
+        }
+        // The next row becomes the current one.
+        std::copy(sums.begin() + 4 * (width + 1), sums.end(), sums.begin());
+        std::fill(sums.begin() + 4 * (width + 1), sums.end(), 0);
+    };
+    for (int y = 0; y < part.height(); ++y) {
+        const QImage row = picture.copy(part.x(), part.y() + y, part.width(), 1).convertToFormat(format);
+        const auto *pixels = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+        std::fill(rowSums.begin(), rowSums.end(), 0);
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = pixels[x];
+            const quint64 channels[4] = {quint64(qBlue(pixel)), quint64(qGreen(pixel)), quint64(qRed(pixel)),
+                                         quint64(qAlpha(pixel))};
+            const Spread &s = across[size_t(x)];
+            for (int c = 0; c < 4; ++c) {
+                rowSums[4 * size_t(s.cell) + c] += channels[c] * quint64(s.first);
+                rowSums[4 * size_t(s.cell + 1) + c] += channels[c] * quint64(s.second);
+            }
+        }
+        const Spread &s = down[size_t(y)];
+        for (size_t i = 0; i < 4 * width; ++i) {
+            sums[i] += rowSums[i] * quint64(s.first);
+            sums[4 * (width + 1) + i] += rowSums[i] * quint64(s.second);
+        }
+        // The row's share reaches past its cell's end: that cell is complete.
+        const bool last = y + 1 == part.height();
+        if (last || down[size_t(y + 1)].cell != s.cell)
+            emitRow(s.cell);
+    }
+    reduced.setDevicePixelRatio(1);
+    return reduced;
+}
 
 } // namespace
 
@@ -53,16 +134,20 @@ QImage reducePicture(const QImage &picture, QSize box, Reduction how)
 {
     if (picture.isNull() || box.isEmpty())
         return QImage();
-    QImage part = picture.copy(reducedPart(picture.size(), box, how))
-                      .convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                 : QImage::Format_RGB32);
-    part.setDevicePixelRatio(1);
+    const QRect part = reducedPart(picture.size(), box, how);
     const QSize size = reducedSize(picture.size(), box, how);
-    if (part.size() == size)
-        return part;
-    QImage reduced = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    reduced.setDevicePixelRatio(1);
-    return reduced;
+    // A fill of a narrow picture can enlarge its part, which is then no
+    // larger than the box.
+    if (part.size() != size && part.width() >= size.width() && part.height() >= size.height())
+        return areaMean(picture, part, size);
+    QImage copied = picture.copy(part).convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    copied.setDevicePixelRatio(1);
+    if (copied.size() == size)
+        return copied;
+    QImage enlarged = copied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    enlarged.setDevicePixelRatio(1);
+    return enlarged;
 }
 
 QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how, const std::atomic<bool> *stop)
