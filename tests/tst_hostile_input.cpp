@@ -7,6 +7,7 @@
 #include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_stream.h"
+#include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/preview_pane.h"
@@ -159,6 +160,20 @@ private Q_SLOTS:
               BitmapFile{.height = 3200, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
         bytes("top-down, height larger than the data.bmp",
               BitmapFile{.height = -64, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
+        // Bitmaps whose pixels fit Qt's allocation limit in their own depth
+        // but not in the 32 bits they are shown and reduced in.
+        bytes("RLE4 16000x8000, end code alone.bmp",
+              BitmapFile{.width = 16000, .height = 8000, .bitCount = 4, .compression = 2, .paletteSize = 16,
+                         .pixels = QByteArray::fromHex("0001")}
+                  .bytes(),
+              kBitmapInvalid);
+        bytes("RLE8 16777224x6, end code alone.bmp",
+              BitmapFile{.width = 16777224, .height = 6, .bitCount = 8, .compression = 1, .paletteSize = 2,
+                         .pixels = QByteArray::fromHex("0001")}
+                  .bytes(),
+              kBitmapInvalid);
+        bytes("PNG picture of 32000x32000 at one bit.ico", iconFileOf(blankPng(32000, 32000, 1, 0)),
+              "Icon image is not valid.");
         {
             QImage icon(16, 16, QImage::Format_ARGB32);
             icon.fill(qRgba(10, 200, 30, 255));

@@ -233,6 +233,12 @@ private Q_SLOTS:
                            "project file: its name ends in neither "
                            ".VantrelPanel nor .Vantrel."}
             << QStringList();
+        // libpng's own words stay off standard error.
+        QTest::newRow("damaged portrait")
+            << QStringList{"damaged.VantrelPanel"}
+            << QStringList{"Vantrel: Cannot open the panel file %1/damaged.VantrelPanel. Its portrait cannot "
+                           "be decoded (Unable to read image data)."}
+            << QStringList();
         QTest::newRow("two files, one picture name")
             << QStringList{"good.VantrelPanel", "good.Vantrel"}
             << QStringList{"Vantrel: %1/good.Vantrel would overwrite the picture %1/out/good.jpg made from "
@@ -256,6 +262,14 @@ private Q_SLOTS:
         QVERIFY(
             writeTestFile(work.filePath(QStringLiteral("good.VantrelPanel")), panelFileBytes(PanelRecord())));
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("good.Vantrel")), ""));
+        PanelRecord portrait;
+        portrait.portrait = QImage(64, 64, QImage::Format_ARGB32);
+        portrait.portrait.fill(Qt::darkCyan);
+        const QByteArray png = pngOf(portrait.portrait);
+        QVERIFY(writeTestFile(work.filePath(QStringLiteral("damaged.VantrelPanel")),
+                              panelFileBytes(portrait).replace(png.toBase64(),
+                                                               withPngDataByteChanged(png, "IDAT", 2, false)
+                                                                   .toBase64())));
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("notes.txt")), ""));
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("newer.VantrelPanel")),
                               panelFileBytes(PanelRecord()).replace("\"version\": 1", "\"version\": 7")));

@@ -372,6 +372,22 @@ private Q_SLOTS:
         QTest::newRow("claims 9000 x 9000, over the allocation limit") << withPngSize(png, 9000, 9000) << refused;
         QTest::newRow("claims 0 x 0")               << withPngSize(png, 0, 0)                        << refused;
         QTest::newRow("empty")                      << QByteArray("")                                << refused;
+        // clang-format on
+        // Texts are passed over unread, whatever they hold: 64 MB compressed,
+        // or data that does not inflate.
+        QByteArray texts = withPngChunk(png, "tEXt", QByteArray("Comment\0a face", 14));
+        for (int i = 0; i < 8; ++i)
+            texts = withPngChunk(texts, "zTXt", compressedPngText("Comment", 8 << 20));
+        texts = withPngChunk(texts, "zTXt", QByteArray("Broken\0\0not zlib", 17));
+        texts = withPngChunk(texts, "iTXt", QByteArray("Title\0\0\0\0\0a title", 18));
+        QTest::newRow("texts passed over") << texts << colours;
+        QImage black(37, 23, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QTest::newRow("blank rows") << blankPng(37, 23, 8, 2) << black;
+        QTest::newRow("image data past the last row") << blankPng(37, 23, 8, 2, 1000) << refused;
+        // 128 MB at one bit a pixel, 4 GB at the 32 bits it is shown in.
+        QTest::newRow("one bit a pixel, 32000 x 32000") << blankPng(32000, 32000, 1, 0) << refused;
+        // clang-format off
         QTest::newRow("text")                       << QByteArray("no picture at all")               << refused;
         QTest::newRow("jpeg named png")             << jpeg                                          << refused;
         // clang-format on
@@ -391,6 +407,7 @@ private Q_SLOTS:
             QCOMPARE(loaded.picture.size(), expected.size());
             COMPARE_IMAGES(loaded.picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                            expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            QCOMPARE(loaded.picture.image().textKeys(), QStringList());
         } catch (const Error &error) {
             QVERIFY2(expected.isNull(), error.what());
             QCOMPARE(error.message(), QStringLiteral("PNG image is not valid"));

@@ -260,6 +260,67 @@ private Q_SLOTS:
         QCOMPARE(device.servedAfterStop(), qint64(0));
     }
 
+    // A portrait's load of a PNG, bitmap or icon stops on the flag as a
+    // JPEG's does, set before the decode or in the middle of the file: it
+    // reads nothing more and gives no picture.
+    void pictureLoadStops_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("stopAfter"); // bytes served before the flag is set; -1: never
+        QTest::addColumn<QString>("error");
+
+        QImage noise(640, 480, QImage::Format_ARGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256, 200 + x % 50));
+        const QByteArray png = savedAs(noise, "PNG");
+        const QByteArray bitmap = savedAs(noise.convertToFormat(QImage::Format_RGB32), "BMP");
+        const QByteArray runs = rleBitmap(1000, 500);
+        const QByteArray icon = savedAs(noise.copy(0, 0, 256, 256), "ICO");
+        const QByteArray pngIcon = iconFileOf(png);
+        const auto row = [](const char *name, const QByteArray &stream, PictureKind kind, qint64 stopAfter,
+                            const char *error) {
+            QTest::newRow(name) << stream << int(kind) << stopAfter << QString::fromLatin1(error);
+        };
+        const char *const pngStopped = "PNG decoding stopped", *bitmapStopped = "Bitmap decoding stopped",
+                          *iconStopped = "Icon decoding stopped";
+        row("PNG, flag clear", png, PictureKind::Png, -1, "");
+        row("PNG, flag set before", png, PictureKind::Png, 0, pngStopped);
+        row("PNG, flag set in its rows", png, PictureKind::Png, png.size() / 2, pngStopped);
+        row("bitmap, flag clear", bitmap, PictureKind::Bitmap, -1, "");
+        row("bitmap, flag set before", bitmap, PictureKind::Bitmap, 0, bitmapStopped);
+        row("bitmap, flag set in its rows", bitmap, PictureKind::Bitmap, bitmap.size() / 2, bitmapStopped);
+        row("RLE bitmap, flag set in its runs", runs, PictureKind::Bitmap, runs.size() / 2, bitmapStopped);
+        row("icon, flag clear", icon, PictureKind::Icon, -1, "");
+        row("icon, flag set in its rows", icon, PictureKind::Icon, icon.size() / 2, iconStopped);
+        row("icon of a PNG picture, flag clear", pngIcon, PictureKind::Icon, -1, "");
+        row("icon of a PNG picture, flag set in its rows", pngIcon, PictureKind::Icon, pngIcon.size() / 2,
+            iconStopped);
+    }
+
+    void pictureLoadStops()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, kind);
+        QFETCH(qint64, stopAfter);
+        QFETCH(QString, error);
+
+        std::atomic<bool> stop = stopAfter == 0;
+        StoppingDevice device(stream, stopAfter < 0 ? stream.size() + 1 : stopAfter, stop);
+        QString thrown;
+        LoadedPicture loaded;
+        try {
+            loaded = readPicture(PictureKind(kind), device, {}, &stop);
+        } catch (const Error &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, error);
+        QCOMPARE(loaded.picture.isNull(), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(device.servedAfterStop(), qint64(0));
+    }
+
     // A preview decodes no more pixels than the room or the file's own size
     // accounts for: what a header or RLE runs would multiply is refused
     // before decoding, what the file stores is still shown. The portrait

@@ -12,7 +12,7 @@ tests=false
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev libexif-dev libxcb1-dev libfontconfig-dev
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev libpng-dev zlib1g-dev libexif-dev libxcb1-dev libfontconfig-dev
     fonts-liberation2 qt6-translations-l10n qt6-wayland
 )
 if $tests; then

@@ -4,9 +4,9 @@
 #include "files/field_text.h"
 #include "files/file_read.h"
 #include "files/file_write.h"
+#include "files/png_decoder.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,22 +64,21 @@ QImage portraitFromPng(const QByteArray &png)
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setDecideFormatFromContent(false);
+    const QSize size = pngSize(buffer);
     const QSize expected(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
-    if (!png.startsWith("\x89PNG\r\n\x1a\n") || !reader.canRead())
+    if (!size.isValid())
         refuse(QStringLiteral("Its portrait is not a PNG picture."));
-    if (reader.size() != expected) {
+    if (size != expected) {
         refuse(QStringLiteral("Its portrait is %1 pixels; a panel's portrait is %2.")
-                   .arg(portraitSizeText(reader.size()), portraitSizeText(expected)));
+                   .arg(portraitSizeText(size), portraitSizeText(expected)));
     }
-    QImage image;
-    if (!reader.read(&image) || image.size() != expected)
-        refuse(QStringLiteral("Its portrait cannot be decoded (%1).").arg(reader.errorString()));
-    // The pixels alone: no text, resolution or colour space the PNG carried.
-    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-    return QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format())
-        .copy();
+    // The pixels alone: no text, resolution or colour space the PNG carried
+    // is read.
+    try {
+        return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
+    } catch (const Error &) {
+        refuse(QStringLiteral("Its portrait cannot be decoded (Unable to read image data)."));
+    }
 }
 
 QJsonValue member(const QJsonObject &object, const char *key, const QString &where)

@@ -1,5 +1,7 @@
 #include "files/picture.h"
 
+#include <QImageReader>
+
 namespace vantrel {
 
 Picture::Picture(PictureKind kind, QImage pixels)
@@ -10,6 +12,11 @@ Picture::Picture(PictureKind kind, QImage pixels)
 Picture::Picture(PictureKind kind, QSize size, QImage part, QPoint partOrigin)
     : m_kind(kind), m_size(size), m_decoded(partOrigin, part.size()), m_pixels(std::move(part))
 {
+}
+
+qint64 largestPicturePixels()
+{
+    return qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
 }
 
 } // namespace vantrel

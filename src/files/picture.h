@@ -40,6 +40,11 @@ private:
     QImage m_pixels;
 };
 
+// The most pixels a picture may have to be decoded, whatever its kind and
+// depth: as many as Qt's allocation limit (128 MB) holds at 32 bits a pixel,
+// the depth in which pictures are shown and reduced.
+qint64 largestPicturePixels();
+
 // The part of a picture of the given size that will be seen, in the
 // picture's coordinates; only that part needs pixels.
 using VisiblePart = std::function<QRect(QSize)>;

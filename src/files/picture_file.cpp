@@ -2,6 +2,8 @@
 
 #include "files/file_read.h"
 #include "files/jpeg_codec.h"
+#include "files/picture_reduction.h"
+#include "files/png_decoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,43 +147,30 @@ Error notValidError(PictureKind kind)
                                                                  : "Icon image is not valid"));
 }
 
-// Qt's icon reader makes its own picture and writes every row of it, or fails.
-QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device, const std::atomic<bool> *stop = nullptr)
+Error stoppedError(PictureKind kind)
 {
-    const QImage image = kind == PictureKind::Bitmap ? readBitmap(device, stop)
-                                                     : readWithQt(device, "ico", QImage(), Target::Any, stop);
-    if (image.isNull())
-        throw notValidError(kind);
-    return image;
+    return Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap decoding stopped"
+                                                                 : "Icon decoding stopped"));
 }
 
-// Qt's PNG reader (libpng) fails on a damaged stream: a chunk whose checksum
-// is wrong, image data that does not inflate or ends before the last row.
-// It is given a zero-filled picture of the header's size and format all the
-// same, as bitmaps are, and must fill that one, so that no row it could skip
-// would show what memory held. Transparency is kept.
-QImage readPng(QIODevice &device)
+// Where an icon's first picture starts, when that picture is a PNG stream:
+// Qt's icon reader would hand it to Qt's PNG reader, which reads every text
+// it holds, so the program reads it itself. Leaves the device where it
+// stands.
+std::optional<qint64> iconPngOffset(QIODevice &device)
 {
-    const QImage image = readWithQt(device, "png", QImage(), Target::ZeroFilledFromHeader);
-    if (image.isNull())
-        throw Error(QStringLiteral("PNG image is not valid"));
-    return image;
-}
-
-// Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
-// whatever its header says of the fourth byte. Icons keep their transparency.
-// Reduced to fit the room when one is given, as Qt's reader reduces these
-// kinds.
-QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize(),
-                        const std::atomic<bool> *stop = nullptr)
-{
-    QImage image = readWholeBitmapOrIcon(kind, device, stop);
-    if (room.isValid() && (image.width() > room.width() || image.height() > room.height()))
-        image = image.scaled(image.size().scaled(room, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    if (kind == PictureKind::Bitmap && image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    return image;
+    constexpr int kDirectoryEnd = 6 + 16; // the header and the first entry
+    const QByteArray directory = device.peek(kDirectoryEnd);
+    if (directory.size() < kDirectoryEnd)
+        return std::nullopt;
+    const qint64 start = device.pos();
+    const qint64 offset = start + qFromLittleEndian<quint32>(directory.constData() + kDirectoryEnd - 4);
+    QByteArray signature;
+    if (device.seek(offset))
+        signature = device.read(8);
+    if (!device.seek(start) || signature != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return std::nullopt;
+    return offset;
 }
 
 // Qt's icon reader takes a picture's size from the icon's directory, which
@@ -190,22 +179,14 @@ QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize(
 // 0. Leaves the device where it stands.
 qint64 iconPngPixels(QIODevice &device)
 {
-    constexpr int kDirectoryEnd = 6 + 16;    // the header and the first entry
-    constexpr int kPngHeaderEnd = 8 + 8 + 8; // the signature, the chunk's length and type, the size
-    const QByteArray directory = device.peek(kDirectoryEnd);
-    if (directory.size() < kDirectoryEnd)
-        return 0;
     const qint64 start = device.pos();
-    const quint32 offset = qFromLittleEndian<quint32>(directory.constData() + kDirectoryEnd - 4);
-    QByteArray png;
-    if (device.seek(start + offset))
-        png = device.read(kPngHeaderEnd);
-    if (!device.seek(start) || png.size() < kPngHeaderEnd || !png.startsWith("\x89PNG\r\n\x1a\n"))
+    const std::optional<qint64> offset = iconPngOffset(device);
+    if (!offset || !device.seek(*offset))
         return 0;
-    const auto side = [&png](int at) {
-        return qint64(qMin(qFromBigEndian<quint32>(png.constData() + at), 1u << 31));
-    };
-    return side(16) * side(20);
+    const QSize size = pngSize(device);
+    if (!device.seek(start))
+        return 0;
+    return qint64(size.width()) * size.height();
 }
 
 // The pixels that the header of the bitmap or icon (its first picture)
@@ -227,10 +208,77 @@ qint64 announcedPixels(PictureKind kind, QIODevice &device, const std::atomic<bo
     return kind == PictureKind::Icon ? qMax(pixels, iconPngPixels(device)) : pixels;
 }
 
-Error stoppedError(PictureKind kind)
+// An icon whose first picture is a PNG stream, read with the program's own
+// PNG decoder once Qt's reader has taken the icon's header; null for any
+// other icon.
+QImage readIconPng(QIODevice &device, const std::atomic<bool> *stop)
 {
-    return Error(QString::fromLatin1(kind == PictureKind::Bitmap ? "Bitmap decoding stopped"
-                                                                 : "Icon decoding stopped"));
+    const qint64 start = device.pos();
+    const std::optional<qint64> offset = iconPngOffset(device);
+    if (!offset)
+        return QImage();
+    bool isIcon = false;
+    {
+        WatchedDevice watched(device, stop);
+        QImageReader reader(&watched, "ico");
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        isIcon = reader.canRead();
+    }
+    if (!isIcon || !device.seek(*offset))
+        throw notValidError(PictureKind::Icon);
+    try {
+        QImage image = decodePng(device, PngRequest{stop, {}}).image;
+        device.seek(start);
+        return image;
+    } catch (const Error &) {
+        throw stop && stop->load() ? stoppedError(PictureKind::Icon) : notValidError(PictureKind::Icon);
+    }
+}
+
+// Qt's icon reader makes its own picture and writes every row of it, or
+// fails. Either kind is refused before decoding when its header announces
+// more pixels than a picture may have, so that no depth the format stores
+// in a little, nor an RLE run, makes more than that.
+QImage readWholeBitmapOrIcon(PictureKind kind, QIODevice &device, const std::atomic<bool> *stop = nullptr)
+{
+    if (announcedPixels(kind, device, stop) > largestPicturePixels())
+        throw notValidError(kind);
+    QImage image;
+    if (kind == PictureKind::Icon)
+        image = readIconPng(device, stop);
+    if (image.isNull())
+        image = kind == PictureKind::Bitmap ? readBitmap(device, stop)
+                                            : readWithQt(device, "ico", QImage(), Target::Any, stop);
+    if (stop && stop->load())
+        throw stoppedError(kind);
+    if (image.isNull())
+        throw notValidError(kind);
+    return image;
+}
+
+// The program's own PNG decoder refuses a damaged stream: a chunk whose
+// checksum is wrong, image data that does not inflate, ends before the last
+// row or holds more than the picture. Transparency is kept.
+QImage readPng(QIODevice &device, const std::atomic<bool> *stop)
+{
+    return decodePng(device, PngRequest{stop, {}}).image;
+}
+
+// Bitmaps are drawn opaque: a 32-bit bitmap shows its colour channels,
+// whatever its header says of the fourth byte. Icons keep their transparency.
+// Reduced to fit the room when one is given, as Qt's reader reduces these
+// kinds.
+QImage readBitmapOrIcon(PictureKind kind, QIODevice &device, QSize room = QSize(),
+                        const std::atomic<bool> *stop = nullptr)
+{
+    QImage image = readWholeBitmapOrIcon(kind, device, stop);
+    if (room.isValid() && (image.width() > room.width() || image.height() > room.height()))
+        image = image.scaled(image.size().scaled(room, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    if (kind == PictureKind::Bitmap && image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 // A bitmap or icon reduced to fit the room, as readBitmapOrIcon gives it, or
@@ -295,16 +343,16 @@ LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart
     if (kind == PictureKind::Jpeg)
         return readJpeg(device, visible, stop);
     if (kind == PictureKind::Png)
-        return {Picture(kind, readPng(device)), std::nullopt};
-    return {Picture(kind, readBitmapOrIcon(kind, device)), std::nullopt};
+        return {Picture(kind, readPng(device, stop)), std::nullopt};
+    return {Picture(kind, readBitmapOrIcon(kind, device, QSize(), stop)), std::nullopt};
 }
 
-LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes)
+LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes, const std::atomic<bool> *stop)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readPicture(kind, buffer);
+    return readPicture(kind, buffer, {}, stop);
 }
 
 LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visible,
@@ -318,6 +366,8 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 
 QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room, const std::atomic<bool> *stop)
 {
+    if (kind == PictureKind::Png)
+        return reducePicture(readPng(device, stop), room, Reduction::Fit);
     if (kind != PictureKind::Jpeg)
         return readBitmapOrIconPreview(kind, device, room, stop);
     const QImage image = decodeJpeg(device, JpegRequest{{}, room, stop}).image;

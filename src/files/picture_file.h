@@ -37,12 +37,13 @@ struct LoadedPicture
 
 // Reads a picture of that kind, whatever the content looks like. Of a JPEG
 // picture only the visible part is decoded (all of it when none is given);
-// bitmaps, icons and PNG pictures are read whole. Throws Error for content
-// that cannot be read at all, and once the stop flag is set during a JPEG
-// decode.
+// bitmaps, icons and PNG pictures are read whole, and refused before
+// decoding when their headers announce more than largestPicturePixels().
+// Throws Error for content that cannot be read at all, and once the stop
+// flag is set during the decode.
 LoadedPicture readPicture(PictureKind kind, QIODevice &device, const VisiblePart &visible = {},
                           const std::atomic<bool> *stop = nullptr);
-LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes);
+LoadedPicture readPicture(PictureKind kind, const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
 
 // Reads the file as the kind its extension gives under that rule. Throws
 // Error for an unknown extension, a file that cannot be opened, and content
@@ -53,7 +54,7 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 
 // The picture of that kind read from the device reduced to fit the room, its
 // aspect kept, or as it is when it fits; a JPEG picture is decoded at a
-// reduced scale. Bitmaps and icons are decoded whole, so one whose header
+// reduced scale, a PNG one whole and reduced row by row. Bitmaps and icons are decoded whole, so one whose header
 // announces more pixels than fill the room 64 times over (plus 8 for each
 // byte of a bitmap's file) is refused before decoding. Throws as readPicture does; a
 // fault in a JPEG's data leaves what was decoded. The decode stops, throwing

@@ -3,7 +3,10 @@
 #include <QBuffer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+
+#include <zlib.h>
 
 namespace {
 
@@ -24,6 +27,46 @@ quint32 crc32(const char *bytes, qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         c = table[(c ^ uchar(bytes[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray chunk(const char type[4], const QByteArray &data)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(quint32(data.size()), bytes.data());
+    bytes += QByteArray(type, 4) + data + QByteArray(4, '\0');
+    qToBigEndian(crc32(bytes.constData() + 4, data.size() + 4), bytes.data() + 8 + data.size());
+    return bytes;
+}
+
+// Deflates that many zero bytes, a block at a time, into the stream.
+void deflateZeros(z_stream &stream, qint64 zeros, QByteArray &out, bool finish)
+{
+    static const QByteArray block(1 << 20, '\0');
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    do {
+        const qint64 part = std::min<qint64>(zeros, block.size());
+        zeros -= part;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.constData()));
+        stream.avail_in = uInt(part);
+        const int flush = finish && zeros == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int result;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            result = deflate(&stream, flush);
+            out.append(buffer.constData(), buffer.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    } while (zeros > 0);
+}
+
+QByteArray deflatedZeros(qint64 zeros)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    QByteArray out;
+    deflateZeros(stream, zeros, out, true);
+    deflateEnd(&stream);
+    return out;
 }
 
 void fixChecksumAt(QByteArray &png, qsizetype chunk)
@@ -73,4 +116,35 @@ QByteArray withPngSize(const QByteArray &png, quint32 width, quint32 height)
     qToBigEndian(height, changed.data() + header + 12);
     fixChecksumAt(changed, header);
     return changed;
+}
+
+QByteArray withPngChunk(const QByteArray &png, const char type[4], const QByteArray &data)
+{
+    QByteArray changed = png;
+    return changed.insert(pngChunkOffset(png, "IDAT"), chunk(type, data));
+}
+
+QByteArray compressedPngText(const QByteArray &key, qint64 zeros)
+{
+    return key + QByteArray(2, '\0') + deflatedZeros(zeros);
+}
+
+QByteArray blankPng(quint32 width, quint32 height, int bitDepth, int colourType, qint64 trailingZeros)
+{
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const qint64 rowBytes = 1 + (qint64(width) * channels * bitDepth + 7) / 8;
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = char(bitDepth);
+    header[9] = char(colourType);
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header);
+    if (colourType == 3)
+        png += chunk("PLTE", QByteArray(3, '\0'));
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    QByteArray data;
+    deflateZeros(stream, rowBytes * height + trailingZeros, data, true);
+    deflateEnd(&stream);
+    return png + chunk("IDAT", data) + chunk("IEND", QByteArray());
 }

@@ -17,3 +17,17 @@ QByteArray withPngDataByteChanged(const QByteArray &png, const char type[4], qsi
 
 // The stream with the picture's size in its header changed, checksum fixed.
 QByteArray withPngSize(const QByteArray &png, quint32 width, quint32 height);
+
+// The stream with a chunk of that type and data put before its first image
+// data chunk.
+QByteArray withPngChunk(const QByteArray &png, const char type[4], const QByteArray &data);
+
+// The data of a zTXt chunk: the key, then that many zero bytes compressed.
+QByteArray compressedPngText(const QByteArray &key, qint64 zeros);
+
+// A PNG stream of width x height pixels, every byte of its rows zero, of that
+// bit depth and colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha,
+// 6 RGBA; a palette of one black colour); its image data compressed in one
+// stream that holds trailingZeros zero bytes more than the rows. Made as it
+// is compressed, so that a huge picture costs no memory.
+QByteArray blankPng(quint32 width, quint32 height, int bitDepth, int colourType, qint64 trailingZeros = 0);
