@@ -4,6 +4,7 @@
 #include "ui/panel_elements.h"
 #include "ui/panel_menu.h"
 
+#include <QComboBox>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +241,67 @@ private Q_SLOTS:
         QTRY_VERIFY(project->isVisible());
         QCOMPARE(f->form.menuBar()->activeAction(), project->menuAction());
         press(Qt::Key_Escape);
+    }
+
+    // From F10 on, the menu bar keeps the keyboard until it is left: the
+    // arrows reach "О программе" and "Выход", Return there acts as a click,
+    // and no key nor shortcut reaches the focused control meanwhile.
+    void menuBarKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys"); // with their modifiers, each sent where the keyboard is
+        QTest::addColumn<QString>("highlighted"); // the bar's item's caption, empty for none
+        QTest::addColumn<bool>("dropDownOpen");
+        QTest::addColumn<int>("faction"); // of the focused faction box
+        QTest::addColumn<bool>("closed");
+        const int f10 = Qt::Key_F10;
+        const int right = Qt::Key_Right;
+        QTest::newRow("Right onto О программе, then Down")
+            << QList<int>{f10, right, Qt::Key_Down} << "О программе" << false << 0 << false;
+        QTest::newRow("onto Выход, then letters and arrows")
+            << QList<int>{f10, right, right, Qt::Key_N, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home} << "Выход" << false
+            << 0 << false;
+        QTest::newRow("Left from Проект onto Выход") << QList<int>{f10, Qt::Key_Left} << "Выход" << false << 0 << false;
+        QTest::newRow("Right past Выход opens Проект")
+            << QList<int>{f10, right, right, right} << "Проект" << true << 0 << false;
+        QTest::newRow("no shortcut meanwhile") << QList<int>{f10, right, int(Qt::SHIFT | Qt::Key_F10), Qt::Key_Menu}
+                                               << "О программе" << false << 0 << false;
+        QTest::newRow("Escape gives the keyboard back")
+            << QList<int>{f10, right, Qt::Key_Escape, Qt::Key_Down} << "" << false << 1 << false;
+        QTest::newRow("F10 gives the keyboard back")
+            << QList<int>{f10, right, f10, Qt::Key_Down} << "" << false << 1 << false;
+        QTest::newRow("Return on О программе acts as its click")
+            << QList<int>{f10, right, Qt::Key_Return, Qt::Key_Down} << "" << false << 1 << false;
+        QTest::newRow("Return on Выход ends") << QList<int>{f10, right, right, Qt::Key_Return} << "" << false << 0
+                                             << true;
+        QTest::newRow("Space on Выход ends") << QList<int>{f10, Qt::Key_Left, Qt::Key_Space} << "" << false << 0
+                                            << true;
+    }
+
+    void menuBarKeepsTheKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, highlighted);
+        QFETCH(bool, dropDownOpen);
+        QFETCH(int, faction);
+        QFETCH(bool, closed);
+        auto *factionBox = f->el("ComboBox1");
+        factionBox->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), factionBox);
+        for (const int key : keys) {
+            QWidget *target =
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        }
+        QAction *active = f->form.menuBar()->activeAction();
+        QCOMPARE(active ? active->text() : QString(), highlighted);
+        QCOMPARE(QApplication::activePopupWidget() != nullptr, dropDownOpen);
+        if (dropDownOpen)
+            QCOMPARE(QApplication::activePopupWidget(), active->menu());
+        QVERIFY(!panelMenu()->isVisible());
+        QCOMPARE(qobject_cast<QComboBox *>(factionBox)->currentIndex(), faction);
+        QCOMPARE(f->form.isVisible(), !closed);
     }
 
     // The ring shows after Tab, not after a click, and goes with the focus.

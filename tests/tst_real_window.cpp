@@ -196,6 +196,34 @@ private Q_SLOTS:
         QVERIFY(x->waitForWindowCount(1));
     }
 
+    // With the faction box focused, the bar keeps the real keys once F10
+    // has opened it: Down on "О программе" leaves the faction alone, and
+    // Return on "Выход" ends the program as a click does.
+    void menuBarKeepsTheRealKeys()
+    {
+        const QRect faction = onScreen("ComboBox1");
+        x->clickAt(faction.topLeft() - window.topLeft() + QPoint(10, faction.height() / 2));
+        QTest::qWait(200); // the click gives the box the focus, its text no menu
+        const int bar = reference->form.menuBar()->height();
+        const QRect panelRight(window.x() + 400, window.y() + bar + 100, 390, 200);
+        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(panelRight)); }), "the panel was never drawn");
+        const QImage before = x->grabScreen(panelRight);
+
+        key(QStringLiteral("F10"));
+        QVERIFY2(x->waitForWindowCount(2), "F10 opened no menu");
+        key(QStringLiteral("Right")); // onto "О программе", which has no drop-down
+        QVERIFY(x->waitForWindowCount(1));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Down"));
+        key(QStringLiteral("Left")); // back onto "Проект": its drop-down shows the keys were read
+        QVERIFY2(x->waitForWindowCount(2), "Left did not go back to the project menu");
+        QVERIFY2(x->grabScreen(panelRight) == before, "a key reached the faction box");
+        key(QStringLiteral("Right"));
+        key(QStringLiteral("Right")); // onto "Выход"
+        key(QStringLiteral("Return"));
+        QCOMPARE(x->waitForCleanExit(), QString());
+    }
+
     void exportThroughTheRealSaveDialog()
     {
         QWidget *button = reference->el("Button1");

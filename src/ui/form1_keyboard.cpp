@@ -4,6 +4,7 @@
 #include "ui/clipboard_offer.h"
 #include "ui/item_slots.h"
 #include "ui/keyboard_frame.h"
+#include "ui/menu_bar_keyboard.h"
 #include "ui/panel_menu.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
@@ -28,9 +29,11 @@ void TForm1::bindKeyboard()
         connect(shortcut, &QShortcut::activated, this,
                 [this] { runGuarded(m_prompts, [this] { openMenuAtFocus(); }); });
     }
+    auto *barKeyboard = new MenuBarKeyboard(*menuBar());
     auto *projectKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(projectKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(findChild<QMenu *>(QStringLiteral("N1"))->menuAction()); });
+    connect(projectKey, &QShortcut::activated, this, [this, barKeyboard] {
+        barKeyboard->takeKeyboard(findChild<QMenu *>(QStringLiteral("N1"))->menuAction());
+    });
 
     new FocusFrame(*m_clientArea, this, {element(QStringLiteral("Panel1"))});
 }
