@@ -37,6 +37,8 @@ const QString kFitPortrait = QStringLiteral("Вписать портрет");
 const QString kFillPortrait = QStringLiteral("Заполнить портрет");
 const QString kSavePanel = QStringLiteral("Сохранить панель…");
 const QString kOpenPanel = QStringLiteral("Открыть панель…");
+const QString kUndo = QStringLiteral("Отменить");
+const QString kRedo = QStringLiteral("Повторить");
 const QString kChooseItem = QStringLiteral("Выбрать предмет");
 const QString kRemoveItem = QStringLiteral("Убрать предмет");
 
@@ -428,9 +430,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         // A separator shows as an empty item.
-        const QStringList panel{kCopy, kSave, "", kChooseItem, kRemoveItem, "", kSavePanel, kOpenPanel};
-        const QStringList portrait{kCopy,       kSave,       kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait,
-                                   "",          kChooseItem, kRemoveItem,   "",             kSavePanel,   kOpenPanel};
+        const QStringList panel{kCopy, kSave, "", kChooseItem, kRemoveItem, "", kSavePanel, kOpenPanel, "", kUndo, kRedo};
+        const QStringList portrait{kCopy,      kSave,       kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait,
+                                   "",         kChooseItem, kRemoveItem,   "",             kSavePanel,   kOpenPanel,
+                                   "",         kUndo,       kRedo};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;

@@ -77,7 +77,8 @@ class PanelCommandsTest : public QObject
     }
 
 private Q_SLOTS:
-    // The two items close the menu, after a separator, wherever it opens.
+    // The two items come after a separator, wherever the menu opens, and
+    // only the history's two after another separator follow them.
     void itemsEndTheMenu_data()
     {
         QTest::addColumn<bool>("overPortrait");
@@ -91,10 +92,13 @@ private Q_SLOTS:
         FormFixture f;
         PanelMenu &m = menu(f);
         const QList<QAction *> actions = m.actions();
-        QVERIFY(actions.size() >= 3);
+        QVERIFY(actions.size() >= 6);
+        QVERIFY(actions[actions.size() - 6]->isSeparator());
+        QCOMPARE(actions[actions.size() - 5], m.savePanel);
+        QCOMPARE(actions[actions.size() - 4], m.openPanel);
         QVERIFY(actions[actions.size() - 3]->isSeparator());
-        QCOMPARE(actions[actions.size() - 2], m.savePanel);
-        QCOMPARE(actions.last(), m.openPanel);
+        QCOMPARE(actions[actions.size() - 2], m.undo);
+        QCOMPARE(actions.last(), m.redo);
         QCOMPARE(m.savePanel->text(), QStringLiteral("Сохранить панель…"));
         QCOMPARE(m.openPanel->text(), QStringLiteral("Открыть панель…"));
         m.openAt(QPoint(10, 10), overPortrait, false, false);

@@ -16,6 +16,8 @@ namespace vantrel {
 
 // Faction 0 "Ночные эльфы", faction 1 "Нежить".
 inline constexpr int kFactions = 2;
+// The names the faction box lists.
+inline constexpr const char *kFactionNames[kFactions] = {"Ночные эльфы", "Нежить"};
 
 // The three sections of the hero panel, left to right.
 enum class PanelSection { Minimap, Centre, Abilities };

@@ -260,14 +260,15 @@ void TForm1::createParts()
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
 
+    connect(m_portrait.get(), &PortraitCommands::replaced, this,
+            [this](PanelChange change) { m_panelState->recordPortrait(change); });
+
     PanelState::Widgets panel;
     for (int n = 1; n <= PanelRecord::kFields; ++n)
         panel.fields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
     panel.factionBox = element<QComboBox>(QStringLiteral("ComboBox1"));
     panel.minimapSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Minimap).checkBox));
     panel.abilitiesSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Abilities).checkBox));
-    for (int i = 0; i < kItemSlotCount; ++i)
-        panel.slots[i] = element<ImageBox>(QLatin1String(kItemSlots[i].slot));
     for (const auto &row : kItemGrid) {
         for (const char *icon : row) {
             if (icon)
@@ -275,7 +276,14 @@ void TForm1::createParts()
         }
     }
     panel.portrait = Image108;
-    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches);
+    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_portrait, m_document);
+    // What was typed into a field becomes a change once the field is left.
+    for (QLineEdit *field : panel.fields) {
+        connect(field, &QLineEdit::editingFinished, this, [this] {
+            if (!m_panelState->isShowing())
+                m_panelState->recordTyping();
+        });
+    }
     m_panelCommands = std::make_unique<PanelCommands>(*m_panelState, SavePanelDialog1, OpenPanelDialog1, m_prompts);
 }
 

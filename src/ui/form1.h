@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "document/panel_document.h"
 #include "ui/client_area.h"
 #include "ui/file_dialog.h"
 #include "ui/window_description.h"
@@ -106,6 +107,13 @@ public:
     PanelCommands &panelCommands() const { return *m_panelCommands; }
     // The panel's context menu, made when first asked for.
     PanelMenu &panelMenu();
+    // The panel's content and its history of changes.
+    PanelDocument &document() { return m_document; }
+
+    // Undoes the last change of the panel, or redoes the last one undone;
+    // what was typed since the last change is a change first.
+    void undo();
+    void redo();
 
 private:
     QWidget *createElement(const ElementSpec &row);
@@ -120,8 +128,12 @@ private:
     void buildMenu();
     void applyTabOrder();
     void createParts();
+    void emptySlot(int number);
+    void loadProjectFile(const QString &fileName);
+    void showHistoryInMenu();
 
     Prompts &m_prompts;
+    PanelDocument m_document;
     ClientArea *m_clientArea;
     QHash<QString, QWidget *> m_elements;
     ImageBox *Image108 = nullptr;

@@ -3,13 +3,18 @@
 #include "assets/picture_manifest.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
+#include "ui/panel_state.h"
 #include "ui/panel_switches.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
 #include "ui/project_commands.h"
 
+#include <QCheckBox>
+
 // The handlers that the window description binds, each handing over to the
-// part of the window that does the work.
+// part of the window that does the work; what that part changed of the panel
+// is then recorded as one change in the panel's document. Changes the
+// document itself makes while the widgets show its content are no user's.
 
 namespace vantrel {
 
@@ -25,12 +30,18 @@ void TForm1::FormMouseMove(QWidget *)
 
 void TForm1::CheckBox1Click(QWidget *sender)
 {
+    if (m_panelState->isShowing())
+        return;
     m_panelSwitches->followSectionSwitch(sender);
+    m_panelState->recordChange(PanelChange::SwitchToggled, static_cast<QCheckBox *>(sender)->text());
 }
 
 void TForm1::ComboBox1Change(QWidget *)
 {
+    if (m_panelState->isShowing())
+        return;
     m_panelSwitches->followFactionBox();
+    m_panelState->recordChange(PanelChange::FactionChosen);
 }
 
 void TForm1::Image5Click(QWidget *sender)
@@ -45,12 +56,28 @@ void TForm1::Image5MouseMove(QWidget *sender)
 
 void TForm1::Image11Click(QWidget *sender)
 {
-    m_itemSlots->clearSlot(m_itemSlots->slotOf(sender));
+    emptySlot(m_itemSlots->slotOf(sender));
+}
+
+void TForm1::emptySlot(int number)
+{
+    m_panelState->recordTyping();
+    m_itemSlots->clearSlot(number);
+    m_panelState->recordChange(PanelChange::SlotEmptied, QString::number(number),
+                               [number](PanelContent &content) { content.slots[number - 1] = {}; });
 }
 
 void TForm1::Image4Click(QWidget *sender)
 {
+    m_panelState->recordTyping();
     m_itemSlots->putItem(static_cast<ImageBox *>(sender)->picture(), itemName(sender->objectName()));
+    const int number = m_itemSlots->activeSlot();
+    if (number < 1 || number > kItemSlotCount)
+        return;
+    const QString id = itemId(qPrintable(sender->objectName()));
+    m_panelState->recordChange(
+        PanelChange::SlotFilled, QString::number(number),
+        [number, id](PanelContent &content) { content.slots[number - 1] = BuiltInItem{id}; });
 }
 
 void TForm1::Image28Click(QWidget *)
@@ -66,8 +93,11 @@ void TForm1::Image108Click(QWidget *)
 // "Новый" empties the fields and the item slots.
 void TForm1::N2Click(QWidget *)
 {
+    m_panelState->recordTyping();
     m_project->clearFields();
     m_itemSlots->clearAllSlots();
+    m_panelState->recordChange(PanelChange::ProjectCleared, {},
+                               [](PanelContent &content) { content.slots.fill(SlotContent()); });
 }
 
 void TForm1::N3Click(QWidget *)
@@ -77,7 +107,16 @@ void TForm1::N3Click(QWidget *)
 
 void TForm1::N4Click(QWidget *)
 {
+    m_panelState->recordTyping();
     m_project->loadProject();
+    m_panelState->recordChange(PanelChange::ProjectLoaded);
+}
+
+void TForm1::loadProjectFile(const QString &fileName)
+{
+    m_panelState->recordTyping();
+    m_project->loadProject(fileName);
+    m_panelState->recordChange(PanelChange::ProjectLoaded);
 }
 
 void TForm1::N6Click(QWidget *)

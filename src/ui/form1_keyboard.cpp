@@ -6,6 +6,7 @@
 #include "ui/keyboard_frame.h"
 #include "ui/menu_bar_keyboard.h"
 #include "ui/panel_menu.h"
+#include "ui/panel_state.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
 
@@ -36,6 +37,30 @@ void TForm1::bindKeyboard()
     });
 
     new FocusFrame(*m_clientArea, this, {element(QStringLiteral("Panel1"))});
+
+    // An edit field takes these keys for its own undo and redo first.
+    const std::pair<QKeySequence, void (TForm1::*)()> history[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::undo},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::redo},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::redo},
+    };
+    for (const auto &[keys, step] : history) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step] { runGuarded(m_prompts, [this, step] { (this->*step)(); }); });
+    }
+}
+
+void TForm1::undo()
+{
+    m_panelState->recordTyping();
+    m_document.history().undo();
+}
+
+void TForm1::redo()
+{
+    m_panelState->recordTyping();
+    m_document.history().redo();
 }
 
 // An edit field (the faction box's text too) keeps its own text menu; anywhere else the whole panel menu
@@ -54,6 +79,7 @@ void TForm1::openMenuAtFocus()
                           ? focused->mapToGlobal(focused->rect().center())
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
     panelMenu().showItemSlots(*m_itemSlots);
+    showHistoryInMenu();
     m_panelMenu->openAt(at, true, clipboardHoldsPortraitPicture(), m_portrait->canReduce());
 }
 

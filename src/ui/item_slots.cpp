@@ -193,11 +193,15 @@ void ItemSlots::chooseSlotFromKeyboard(int number)
 
 void ItemSlots::putItem(const Picture &icon, const QString &name)
 {
-    if (m_activeSlot < 1 || m_activeSlot > kItemSlotCount)
-        return;
-    slot(m_activeSlot).box->setPicture(icon);
-    m_itemNames[m_activeSlot - 1] = name;
-    describeSlot(m_activeSlot);
+    if (m_activeSlot >= 1 && m_activeSlot <= kItemSlotCount)
+        setSlot(m_activeSlot, icon, name);
+}
+
+void ItemSlots::setSlot(int number, const Picture &icon, const QString &name)
+{
+    slot(number).box->setPicture(icon);
+    m_itemNames[number - 1] = name;
+    describeSlot(number);
 }
 
 void ItemSlots::closePicker()

@@ -57,6 +57,8 @@ public:
     // The icon's picture goes into the active slot; with none active nothing
     // changes. The name says what the item is.
     void putItem(const Picture &icon, const QString &name = {});
+    // The slot shows that item's picture; the name says what it is.
+    void setSlot(int number, const Picture &icon, const QString &name);
     void closePicker();
     void clearSlot(int number);
     void clearAllSlots();

@@ -43,13 +43,7 @@ void PanelCommands::openPanel()
 
 void PanelCommands::loadPanel(const QString &fileName)
 {
-    const PanelRecord record = readPanelFile(fileName);
-    try {
-        m_panel.apply(record);
-    } catch (const Error &e) {
-        throw Error(
-            QStringLiteral("Cannot open the panel file %1. %2").arg(fileName, errorBoxText(e.message())));
-    }
+    m_panel.openPanelFile(fileName);
 }
 
 } // namespace vantrel

@@ -2,6 +2,8 @@
 
 #include "ui/item_slots.h"
 
+#include <QUndoStack>
+
 namespace vantrel {
 
 namespace {
@@ -29,7 +31,9 @@ PanelMenu::PanelMenu(QWidget *parent)
       chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
       removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
       savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
-      openPanel(addAction(QStringLiteral("Открыть панель…")))
+      openPanel(addAction(QStringLiteral("Открыть панель…"))),
+      undo((addSeparator(), addAction(QStringLiteral("Отменить")))),
+      redo(addAction(QStringLiteral("Повторить")))
 {
     setObjectName(QStringLiteral("PanelMenu"));
     insertSeparator(chooseItem);
@@ -59,6 +63,16 @@ void PanelMenu::showItemSlots(const ItemSlots &slots)
             remove->addAction(slots.slotCaption(number))->setData(number);
     }
     removeItem->setEnabled(!remove->isEmpty());
+}
+
+void PanelMenu::showHistory(const QUndoStack &history)
+{
+    const auto name = [](QAction *item, const QString &caption, bool can, const QString &change) {
+        item->setText(can ? caption + QStringLiteral(": ") + change : caption);
+        item->setEnabled(can);
+    };
+    name(undo, QStringLiteral("Отменить"), history.canUndo(), history.undoText());
+    name(redo, QStringLiteral("Повторить"), history.canRedo(), history.redoText());
 }
 
 } // namespace vantrel

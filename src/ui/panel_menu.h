@@ -2,12 +2,15 @@
 
 #include <QMenu>
 
+class QUndoStack;
+
 namespace vantrel {
 
 class ItemSlots;
 
 // The hero panel's context menu. The portrait's items show only when it
-// opens over the portrait; the panel file's two end it, after a separator.
+// opens over the portrait; the panel file's two follow after a separator,
+// and the history's two end it after another.
 class PanelMenu : public QMenu
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
     QAction *const removeItem; // a submenu with the filled slots
     QAction *const savePanel;
     QAction *const openPanel;
+    QAction *const undo;
+    QAction *const redo;
 
     // Opens at a screen point and returns at once; the chosen item's
     // triggered signal does the work.
@@ -34,6 +39,10 @@ public:
     // предмет" lists every slot, "Убрать предмет" the filled ones and is
     // greyed without any.
     void showItemSlots(const ItemSlots &slots);
+
+    // Names the change that each of the history's items would undo or
+    // redo; an item with none is greyed.
+    void showHistory(const QUndoStack &history);
 
 Q_SIGNALS:
     void slotChosen(int number);

@@ -1,105 +1,150 @@
 #include "ui/panel_state.h"
 
-#include "base/error.h"
 #include "ui/image_box.h"
+#include "ui/item_slots.h"
 #include "ui/panel_switches.h"
+#include "ui/portrait_commands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 
+#include <utility>
+
 namespace vantrel {
 
-namespace {
-
-// A name from a file as a message shows it: a long one is cut.
-QString shortened(const QString &name)
+PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots,
+                       PortraitCommands &portrait, PanelDocument &document)
+    : m_widgets(widgets), m_switches(switches), m_slots(slots), m_portrait(portrait), m_document(document)
 {
-    constexpr qsizetype kShown = 40;
-    return name.size() > kShown ? name.first(kShown) + QChar(0x2026) : name;
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        m_givenTexts[i] = m_shownTexts[i] = m_widgets.fields[i]->text();
+    PanelContent start = fromWidgets();
+    start.faction = m_switches.faction();
+    start.factionText = m_widgets.factionBox->currentText();
+    m_document.reset(start);
+    QObject::connect(&m_document, &PanelDocument::contentSet, m_widgets.portrait,
+                     [this](const PanelContent &content) { show(content); });
 }
 
-} // namespace
-
-PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches)
-    : m_widgets(widgets), m_switches(switches)
+PanelContent PanelState::fromWidgets() const
 {
+    PanelContent content = m_document.content();
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        content.texts[i] = fieldText(i);
+    // The faction box's text counts once it names another faction.
+    const int faction = m_switches.faction();
+    if (faction != content.faction) {
+        content.faction = faction;
+        content.factionText = m_widgets.factionBox->currentText();
+    }
+    content.minimap = m_widgets.minimapSwitch->isChecked();
+    content.abilities = m_widgets.abilitiesSwitch->isChecked();
+    content.sectionsShown = m_switches.sectionsShown();
+    content.portrait = m_portrait.current();
+    content.portrait.shown = shownPortrait();
+    return content;
 }
 
-PanelRecord PanelState::record() const
+QString PanelState::fieldText(int i) const
 {
-    PanelRecord record;
-    for (int i = 0; i < PanelRecord::kFields; ++i) {
-        const QString text = m_widgets.fields[i]->text();
-        record.fields[i] = text == m_shownTexts[i] ? m_appliedTexts[i] : text;
-    }
-    record.unknownMembers = m_unknownMembers;
-    record.faction = m_switches.shownFaction();
-    record.minimap = m_widgets.minimapSwitch->isChecked();
-    record.abilities = m_widgets.abilitiesSwitch->isChecked();
+    const QString text = m_widgets.fields[i]->text();
+    return text == m_shownTexts[i] ? m_givenTexts[i] : text;
+}
 
-    for (int i = 0; i < kItemSlotCount; ++i) {
-        const Picture &held = m_widgets.slots[i]->picture();
-        if (held.isNull())
-            continue;
-        for (auto icon = m_widgets.itemIcons.cbegin(); icon != m_widgets.itemIcons.cend(); ++icon) {
-            if (icon.value()->picture().image() == held.image())
-                record.slots[i] = icon.key();
-        }
-        if (record.slots[i].isEmpty())
-            throw Error(QStringLiteral("Item slot %1 holds a picture of no item").arg(i + 1));
-    }
-
+// What the box shows, transparent where it shows no picture.
+QImage PanelState::shownPortrait() const
+{
     ImageBox &portrait = *m_widgets.portrait;
-    if (!portrait.picture().isNull()) {
-        QImage shown(portrait.size(), QImage::Format_ARGB32_Premultiplied);
-        shown.setDevicePixelRatio(1);
-        shown.fill(Qt::transparent);
-        QPainter painter(&shown);
-        portrait.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.end();
-        record.portrait = shown.convertToFormat(QImage::Format_ARGB32);
-    }
-    return record;
+    if (portrait.picture().isNull())
+        return {};
+    QImage shown(portrait.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(1);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    portrait.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return shown.convertToFormat(QImage::Format_ARGB32);
+}
+
+PanelRecord PanelState::record()
+{
+    recordTyping();
+    return panelRecordOf(m_document.content());
 }
 
 void PanelState::apply(const PanelRecord &record)
 {
-    // Everything is checked before anything changes.
-    std::array<const Picture *, kItemSlotCount> items{};
-    for (int i = 0; i < kItemSlotCount; ++i) {
-        if (record.slots[i].isEmpty())
-            continue;
-        const ImageBox *icon = m_widgets.itemIcons.value(record.slots[i]);
-        if (!icon)
-            throw Error(
-                QStringLiteral("Item slot %1 holds \"%2\", which is no item of this version of Vantrel")
-                    .arg(QString::number(i + 1), shortened(record.slots[i])));
-        items[i] = &icon->picture();
-    }
-    if (!record.portrait.isNull() && record.portrait.size() != m_widgets.portrait->size())
-        throw Error(QStringLiteral("The portrait is not the size of the portrait box"));
-    if (record.faction < 0 || record.faction >= m_widgets.factionBox->count())
-        throw Error(QStringLiteral("The panel names no faction of the faction box"));
+    recordTyping();
+    m_document.apply(PanelChange::PanelOpened, {}, contentOfRecord(record));
+}
 
+void PanelState::openPanelFile(const QString &fileName)
+{
+    recordTyping();
+    m_document.openPanelFile(fileName);
+}
+
+void PanelState::recordTyping()
+{
+    const PanelContent now = fromWidgets();
+    // A change of one field is named after it.
+    int changed = 0;
+    QString field;
     for (int i = 0; i < PanelRecord::kFields; ++i) {
-        m_widgets.fields[i]->setText(record.fields[i]);
-        m_appliedTexts[i] = record.fields[i];
-        m_shownTexts[i] = m_widgets.fields[i]->text();
+        if (now.texts[i] != m_document.content().texts[i]) {
+            ++changed;
+            field = m_widgets.fields[i]->accessibleName();
+        }
     }
-    m_unknownMembers = record.unknownMembers;
-    m_widgets.factionBox->setCurrentIndex(record.faction);
-    m_widgets.factionBox->setEditText(m_widgets.factionBox->itemText(record.faction));
-    m_switches.followFactionBox();
-    m_widgets.minimapSwitch->setChecked(record.minimap);
-    m_switches.followSectionSwitch(m_widgets.minimapSwitch);
-    m_widgets.abilitiesSwitch->setChecked(record.abilities);
-    m_switches.followSectionSwitch(m_widgets.abilitiesSwitch);
-    for (int i = 0; i < kItemSlotCount; ++i)
-        m_widgets.slots[i]->setPicture(items[i] ? *items[i] : Picture());
-    m_widgets.portrait->setPicture(record.portrait.isNull() ? Picture()
-                                                            : Picture(PictureKind::Bitmap, record.portrait));
+    if (changed > 0)
+        m_document.record(PanelChange::Typing, changed == 1 ? field : QString(), now);
+}
+
+void PanelState::recordChange(PanelChange change, const QString &detail,
+                              const std::function<void(PanelContent &)> &known)
+{
+    PanelContent after = fromWidgets();
+    if (known)
+        known(after);
+    m_document.record(change, detail, after);
+}
+
+void PanelState::recordPortrait(PanelChange change)
+{
+    recordTyping();
+    recordChange(change);
+}
+
+void PanelState::show(const PanelContent &content)
+{
+    const bool wasShowing = std::exchange(m_showing, true);
+    for (int i = 0; i < PanelRecord::kFields; ++i) {
+        QLineEdit &field = *m_widgets.fields[i];
+        if (fieldText(i) != content.texts[i])
+            field.setText(content.texts[i]);
+        m_givenTexts[i] = content.texts[i];
+        m_shownTexts[i] = field.text();
+    }
+    QComboBox &factionBox = *m_widgets.factionBox;
+    if (content.faction >= 0)
+        factionBox.setCurrentIndex(content.faction);
+    if (factionBox.currentText() != content.factionText)
+        factionBox.setEditText(content.factionText);
+    m_widgets.minimapSwitch->setChecked(content.minimap);
+    m_widgets.abilitiesSwitch->setChecked(content.abilities);
+    m_switches.showSections(content.sectionsShown);
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
+        const ImageBox *icon = item ? m_widgets.itemIcons.value(item->id) : nullptr;
+        if (icon)
+            m_slots.setSlot(i + 1, icon->picture(), itemName(icon->objectName()));
+        else
+            m_slots.clearSlot(i + 1);
+    }
+    m_portrait.showPortrait(content.portrait);
+    m_showing = wasShowing;
 }
 
 } // namespace vantrel

@@ -19,13 +19,22 @@ int PanelSwitches::faction() const
     return m_factionBox.findText(m_factionBox.currentText());
 }
 
-int PanelSwitches::shownFaction() const
+SectionsShown PanelSwitches::sectionsShown() const
 {
-    for (int f = 0; f < kFactions; ++f) {
-        if (!section(PanelSection::Centre).pictures[f]->isHidden())
-            return f;
+    SectionsShown shown{};
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+        for (int f = 0; f < kFactions; ++f)
+            shown[s][f] = !m_sections[s].pictures[f]->isHidden();
     }
-    throw Error(QStringLiteral("No faction's sections show"));
+    return shown;
+}
+
+void PanelSwitches::showSections(const SectionsShown &shown)
+{
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+        for (int f = 0; f < kFactions; ++f)
+            m_sections[s].pictures[f]->setVisible(shown[s][f]);
+    }
 }
 
 // Every section of the other factions is hidden before those of this one show.

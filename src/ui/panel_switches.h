@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/panel_content.h"
 #include "ui/panel_elements.h"
 
 #include <QRect>
@@ -34,8 +35,9 @@ public:
     // The faction box's selected item: the item whose text is the box's text,
     // or -1 when the typed text names none.
     int faction() const;
-    // The faction whose sections show, whatever the box's text.
-    int shownFaction() const;
+    // Which section pictures show, and showing them so.
+    SectionsShown sectionsShown() const;
+    void showSections(const SectionsShown &shown);
     // The sections follow the faction box; with no faction named nothing changes.
     void followFactionBox();
     // The section that the check box switches follows it, for the faction

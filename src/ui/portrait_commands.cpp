@@ -19,6 +19,8 @@
 #include <QPromise>
 #include <QTimer>
 
+#include <utility>
+
 namespace vantrel {
 
 namespace {
@@ -107,10 +109,12 @@ void PortraitCommands::openPortrait()
         takeNext();
 }
 
-void PortraitCommands::loadPortrait(const QString &fileName, PictureNames names)
+void PortraitCommands::loadPortrait(const QString &fileName, PictureNames names, PanelChange change)
 {
-    startLoad([fileName, names, visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
-        return readPortraitFile(fileName, names, visible, stop);
+    startLoad([fileName, names, change, visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
+        PortraitChange read = readPortraitFile(fileName, names, visible, stop);
+        read.change = change;
+        return read;
     });
 }
 
@@ -118,7 +122,7 @@ void PortraitCommands::pastePortrait(const QMimeData *data)
 {
     const std::optional<QString> file = data ? singlePictureFile(*data) : std::nullopt;
     if (file) {
-        loadPortrait(*file, PictureNames::DropOrPaste);
+        loadPortrait(*file, PictureNames::DropOrPaste, PanelChange::PortraitPasted);
         return;
     }
     const std::optional<OfferedPicture> offered = data ? offeredPicture(*data) : std::nullopt;
@@ -126,8 +130,12 @@ void PortraitCommands::pastePortrait(const QMimeData *data)
         throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
     // The bytes are read by the program's own readers on the worker thread,
     // as a file of that kind is: never decoded by the toolkit here.
-    startLoad([kind = offered->kind, bytes = data->data(offered->type), visible = m_portrait.visiblePart()](
-                  const std::atomic<bool> &stop) { return readPortraitBytes(kind, bytes, visible, stop); });
+    startLoad([kind = offered->kind, bytes = data->data(offered->type),
+               visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
+        PortraitChange pasted = readPortraitBytes(kind, bytes, visible, stop);
+        pasted.change = PanelChange::PortraitPasted;
+        return pasted;
+    });
 }
 
 void PortraitCommands::pastePortrait()
@@ -139,6 +147,23 @@ void PortraitCommands::reducePortrait(Reduction how)
 {
     m_waiting.push_back(how);
     takeNext();
+}
+
+PortraitContent PortraitCommands::current() const
+{
+    return PortraitContent{m_portrait.picture(), m_stream, m_fileName, {}};
+}
+
+void PortraitCommands::showPortrait(const PortraitContent &portrait)
+{
+    m_waiting.clear();
+    if (m_working) {
+        m_stop->store(true);
+        m_dropResult = true;
+    }
+    m_portrait.setPicture(portrait.picture);
+    m_stream = portrait.stream;
+    m_fileName = portrait.fileName;
 }
 
 bool PortraitCommands::canReduce() const
@@ -165,6 +190,7 @@ void PortraitCommands::start(Work work)
     if (m_ending)
         return;
     m_working = true;
+    m_dropResult = false;
     m_stop = std::make_shared<std::atomic<bool>>(false);
     auto promise = std::make_shared<QPromise<PortraitChange>>();
     // A future replaced here drops the result of the work it stood for.
@@ -189,10 +215,15 @@ void PortraitCommands::finishWork()
         return;
     m_working = false;
     const PortraitChange change = m_work.result();
+    if (std::exchange(m_dropResult, false)) {
+        takeNext();
+        return;
+    }
     if (change.replaces) {
         m_portrait.setPicture(change.picture);
         m_stream = change.stream;
         m_fileName = change.fileName;
+        Q_EMIT replaced(change.change);
     }
     if (change.fault) {
         try {
@@ -214,7 +245,11 @@ void PortraitCommands::takeNext()
         start([how, picture = m_portrait.picture(), stream = m_stream, fileName = m_fileName,
                box = m_portrait.size()](const std::atomic<bool> &stop) {
             const QImage reduced = reducedImage(picture, stream, fileName, box, how, stop);
-            return PortraitChange{true, Picture(picture.kind(), reduced), {}, {}, {}};
+            PortraitChange change;
+            change.replaces = true;
+            change.picture = Picture(picture.kind(), reduced);
+            change.change = how == Reduction::Fit ? PanelChange::PortraitFitted : PanelChange::PortraitFilled;
+            return change;
         });
     }
     if (m_working || m_ending)

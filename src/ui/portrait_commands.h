@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/panel_document.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "files/picture_reduction.h"
@@ -35,6 +36,8 @@ struct PortraitChange
     QByteArray stream;
     QString fileName;
     std::exception_ptr fault;
+    // The change of the panel it makes.
+    PanelChange change = PanelChange::PortraitLoaded;
 };
 
 // The hero portrait: a picture file chosen in its dialog, named by a drop,
@@ -61,8 +64,10 @@ public:
     // Starts loading a picture file into the portrait. When it cannot be
     // read, the error box says why and the portrait stays; a fault in the
     // image data still shows what was decoded before it, then the error box.
-    // The names rule is the dialog's unless the file was dropped or pasted.
-    void loadPortrait(const QString &fileName, PictureNames names = PictureNames::Dialog);
+    // The names rule is the dialog's unless the file was dropped or pasted;
+    // the change says which.
+    void loadPortrait(const QString &fileName, PictureNames names = PictureNames::Dialog,
+                      PanelChange change = PanelChange::PortraitLoaded);
     // The data's picture file, or else the picture it offers as bytes
     // (read as a file of that kind), becomes the portrait;
     // throws Error at once when it holds neither.
@@ -73,12 +78,20 @@ public:
     // picture that fits the box already stays as it is.
     void reducePortrait(Reduction how);
 
+    // The current picture and what it was read from; no shown pixels.
+    PortraitContent current() const;
+    // The portrait becomes that picture at once; the work under way and
+    // waiting is dropped.
+    void showPortrait(const PortraitContent &portrait);
+
     // Whether the current picture is larger than the box.
     bool canReduce() const;
     // Whether a change of the portrait is under way or waiting.
     bool isBusy() const;
 
 Q_SIGNALS:
+    // The portrait took a new picture, the change says how.
+    void replaced(PanelChange change);
     // Every change asked for has been made (or refused) and reported.
     void settled();
 
@@ -101,6 +114,7 @@ private:
     QFutureWatcher<PortraitChange> m_work;
     std::shared_ptr<std::atomic<bool>> m_stop; // of the work under way
     bool m_working = false;                    // from the start of work until its result is taken
+    bool m_dropResult = false;                 // the work under way was overtaken by showPortrait
     std::deque<Reduction> m_waiting;
     bool m_dialogWanted = false;
     bool m_ending = false;

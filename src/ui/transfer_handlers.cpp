@@ -9,6 +9,7 @@
 #include "ui/label_box.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_menu.h"
+#include "ui/panel_state.h"
 #include "ui/panel_switches.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
@@ -41,6 +42,8 @@ void TForm1::createPanelMenu()
     onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
     onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });
     onChoice(m_panelMenu->openPanel, [this] { m_panelCommands->openPanel(); });
+    onChoice(m_panelMenu->undo, [this] { undo(); });
+    onChoice(m_panelMenu->redo, [this] { redo(); });
     connect(m_panelMenu, &PanelMenu::slotChosen, this, [this](int number) {
         runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
     });
@@ -70,12 +73,14 @@ void TForm1::bindTransfers()
     connect(
         drops, &FileDropTarget::portraitDropped, this,
         [this](const QString &fileName) {
-            runGuarded(m_prompts, [&] { m_portrait->loadPortrait(fileName, PictureNames::DropOrPaste); });
+            runGuarded(m_prompts, [&] {
+                m_portrait->loadPortrait(fileName, PictureNames::DropOrPaste, PanelChange::PortraitDropped);
+            });
         },
         Qt::QueuedConnection);
     connect(
         drops, &FileDropTarget::projectDropped, this,
-        [this](const QString &fileName) { runGuarded(m_prompts, [&] { m_project->loadProject(fileName); }); },
+        [this](const QString &fileName) { runGuarded(m_prompts, [&] { loadProjectFile(fileName); }); },
         Qt::QueuedConnection);
     connect(
         drops, &FileDropTarget::panelDropped, this,
@@ -91,8 +96,15 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
     panelMenu().showItemSlots(*m_itemSlots);
+    showHistoryInMenu();
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
                         part == Image108 && clipboardHoldsPortraitPicture(), m_portrait->canReduce());
+}
+
+void TForm1::showHistoryInMenu()
+{
+    m_panelState->recordTyping();
+    m_panelMenu->showHistory(m_document.history());
 }
 
 } // namespace vantrel

@@ -1,0 +1,85 @@
+#include "document/panel_content.h"
+
+#include "base/error.h"
+
+namespace vantrel {
+
+namespace {
+
+// A name from a file as a message shows it: a long one is cut.
+QString shortened(const QString &name)
+{
+    constexpr qsizetype kShown = 40;
+    return name.size() > kShown ? name.first(kShown) + QChar(0x2026) : name;
+}
+
+} // namespace
+
+bool operator==(const PortraitContent &a, const PortraitContent &b)
+{
+    return a.picture.kind() == b.picture.kind() && a.picture.size() == b.picture.size() &&
+           a.picture.decodedRect() == b.picture.decodedRect() && a.picture.image() == b.picture.image() &&
+           a.stream == b.stream && a.fileName == b.fileName && a.shown == b.shown;
+}
+
+int shownFaction(const PanelContent &content)
+{
+    for (int f = 0; f < kFactions; ++f) {
+        if (content.sectionsShown[static_cast<std::size_t>(PanelSection::Centre)][f])
+            return f;
+    }
+    return -1;
+}
+
+PanelRecord panelRecordOf(const PanelContent &content)
+{
+    PanelRecord record;
+    record.fields = content.texts;
+    record.faction = shownFaction(content);
+    if (record.faction < 0)
+        throw Error(QStringLiteral("No faction's sections show"));
+    record.minimap = content.minimap;
+    record.abilities = content.abilities;
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        if (const auto *item = std::get_if<BuiltInItem>(&content.slots[i]))
+            record.slots[i] = item->id;
+    }
+    record.portrait = content.portrait.shown;
+    record.unknownMembers = content.unknownMembers;
+    return record;
+}
+
+PanelContent contentOfRecord(const PanelRecord &record)
+{
+    PanelContent content;
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        if (record.slots[i].isEmpty())
+            continue;
+        if (!itemIconOfId(record.slots[i]))
+            throw Error(
+                QStringLiteral("Item slot %1 holds \"%2\", which is no item of this version of Vantrel")
+                    .arg(QString::number(i + 1), shortened(record.slots[i])));
+        content.slots[i] = BuiltInItem{record.slots[i]};
+    }
+    const QSize portraitBox(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
+    if (!record.portrait.isNull() && record.portrait.size() != portraitBox)
+        throw Error(QStringLiteral("The portrait is not the size of the portrait box"));
+    if (record.faction < 0 || record.faction >= kFactions)
+        throw Error(QStringLiteral("The panel names no faction of the faction box"));
+
+    content.texts = record.fields;
+    content.faction = record.faction;
+    content.factionText = QString::fromUtf8(kFactionNames[record.faction]);
+    content.minimap = record.minimap;
+    content.abilities = record.abilities;
+    const bool switches[kPanelSectionCount] = {record.minimap, true, record.abilities};
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s)
+        content.sectionsShown[s][record.faction] = switches[s];
+    if (!record.portrait.isNull())
+        content.portrait.picture = Picture(PictureKind::Bitmap, record.portrait);
+    content.portrait.shown = record.portrait;
+    content.unknownMembers = record.unknownMembers;
+    return content;
+}
+
+} // namespace vantrel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "assets/picture_manifest.h"
+#include "files/panel_file.h"
+#include "files/picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <variant>
+
+namespace vantrel {
+
+// One of the built-in items, by its stable identifier.
+struct BuiltInItem
+{
+    QString id;
+    friend bool operator==(const BuiltInItem &, const BuiltInItem &) = default;
+};
+
+// What an item slot holds: nothing or a built-in item; a picture of the
+// player's own joins here as a further alternative.
+using SlotContent = std::variant<std::monostate, BuiltInItem>;
+
+// The portrait: the picture as loaded (or as a fit or fill made it), what
+// it can be read again from when only a part was decoded, and the box's
+// pixels as they show it.
+struct PortraitContent
+{
+    Picture picture;
+    // The JPEG stream of a partly decoded picture, or the file's name when
+    // the file was too large to keep; empty otherwise.
+    QByteArray stream;
+    QString fileName;
+    // The portrait box's pixels in QImage::Format_ARGB32, transparent where
+    // it shows no picture; a null image for an empty box.
+    QImage shown;
+
+    friend bool operator==(const PortraitContent &, const PortraitContent &);
+};
+
+// Which section pictures show, by section and faction.
+using SectionsShown = std::array<std::array<bool, kFactions>, kPanelSectionCount>;
+
+// Everything the hero panel is made of.
+struct PanelContent
+{
+    // The texts of Edit1 to Edit15.
+    std::array<QString, PanelRecord::kFields> texts;
+    // The faction box's item (0 "Ночные эльфы", 1 "Нежить"), -1 when its
+    // typed text names none, and that text.
+    int faction = 0;
+    QString factionText;
+    bool minimap = true;
+    bool abilities = true;
+    // The section pictures are set when a switch acts, not derived from
+    // the switches: choosing a faction shows all three of its sections.
+    SectionsShown sectionsShown{};
+    std::array<SlotContent, PanelRecord::kSlots> slots;
+    PortraitContent portrait;
+    // What the panel file opened last held that this version does not know.
+    QJsonObject unknownMembers;
+
+    friend bool operator==(const PanelContent &, const PanelContent &) = default;
+};
+
+// The faction whose centre section shows, or -1 when none does.
+int shownFaction(const PanelContent &content);
+
+// What a panel file keeps of the content. Throws Error when no faction's
+// sections show.
+PanelRecord panelRecordOf(const PanelContent &content);
+// The content that opening a panel file's record makes of the current
+// one: every part as the record says, the sections of its faction shown
+// as its switches say. Throws Error, naming what is wrong, when the record
+// names an item or faction this version lacks or holds a portrait of
+// another size.
+PanelContent contentOfRecord(const PanelRecord &record);
+
+} // namespace vantrel

@@ -1,0 +1,120 @@
+#include "document/panel_document.h"
+
+#include "base/error.h"
+#include "base/error_box.h"
+
+namespace vantrel {
+
+QString panelChangeName(PanelChange change, const QString &detail)
+{
+    switch (change) {
+    case PanelChange::SlotFilled:
+        return QStringLiteral("предмет в слоте %1").arg(detail);
+    case PanelChange::SlotEmptied:
+        return QStringLiteral("пустой слот %1").arg(detail);
+    case PanelChange::PortraitLoaded:
+        return QStringLiteral("загрузка портрета");
+    case PanelChange::PortraitPasted:
+        return QStringLiteral("вставка портрета");
+    case PanelChange::PortraitDropped:
+        return QStringLiteral("перенос портрета");
+    case PanelChange::PortraitFitted:
+        return QStringLiteral("вписанный портрет");
+    case PanelChange::PortraitFilled:
+        return QStringLiteral("заполненный портрет");
+    case PanelChange::FactionChosen:
+        return QStringLiteral("выбор фракции");
+    case PanelChange::SwitchToggled:
+        return QStringLiteral("переключатель «%1»").arg(detail);
+    case PanelChange::PanelOpened:
+        return QStringLiteral("открытие панели");
+    case PanelChange::ProjectCleared:
+        return QStringLiteral("новый проект");
+    case PanelChange::ProjectLoaded:
+        return QStringLiteral("загрузка проекта");
+    case PanelChange::Typing:
+        return detail.isEmpty() ? QStringLiteral("ввод текста") : QStringLiteral("текст «%1»").arg(detail);
+    }
+    return {};
+}
+
+// One change: the content before and after it. A change the widgets
+// already show is not shown again when it is first done.
+class PanelDocument::Step : public QUndoCommand
+{
+public:
+    Step(PanelDocument &document, const QString &name, PanelContent after, bool shown)
+        : QUndoCommand(name), m_document(document), m_before(document.content()), m_after(std::move(after)),
+          m_shown(shown)
+    {
+    }
+
+    void undo() override { m_document.set(m_before); }
+    void redo() override
+    {
+        if (m_shown) {
+            m_shown = false;
+            m_document.m_content = m_after;
+            return;
+        }
+        m_document.set(m_after);
+    }
+
+private:
+    PanelDocument &m_document;
+    const PanelContent m_before;
+    const PanelContent m_after;
+    bool m_shown;
+};
+
+PanelDocument::PanelDocument(QObject *parent) : QObject(parent)
+{
+}
+
+void PanelDocument::reset(const PanelContent &content)
+{
+    m_history.clear();
+    m_content = content;
+}
+
+void PanelDocument::record(PanelChange change, const QString &detail, const PanelContent &after)
+{
+    push(change, detail, after, true);
+}
+
+void PanelDocument::apply(PanelChange change, const QString &detail, const PanelContent &after)
+{
+    push(change, detail, after, false);
+}
+
+void PanelDocument::push(PanelChange change, const QString &detail, const PanelContent &after, bool shown)
+{
+    if (after == m_content)
+        return;
+    m_history.push(new Step(*this, panelChangeName(change, detail), after, shown));
+}
+
+void PanelDocument::set(const PanelContent &content)
+{
+    m_content = content;
+    Q_EMIT contentSet(m_content);
+}
+
+void PanelDocument::openPanelFile(const QString &path)
+{
+    const PanelRecord record = readPanelFile(path);
+    PanelContent opened;
+    try {
+        opened = contentOfRecord(record);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Cannot open the panel file %1. %2").arg(path, errorBoxText(e.message())));
+    }
+    apply(PanelChange::PanelOpened, {}, opened);
+}
+
+void PanelDocument::savePanelFile(const QString &path) const
+{
+    writePanelFile(path, panelRecordOf(m_content));
+}
+
+} // namespace vantrel
