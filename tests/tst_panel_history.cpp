@@ -6,6 +6,7 @@
 #include "ui/panel_menu.h"
 #include "ui/panel_state.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMimeData>
@@ -49,8 +50,12 @@ class PanelHistoryTest : public QObject
             for (int y = 0; y < image.height(); ++y)
                 image.setPixel(x, y, colour + x);
         }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
         QMimeData data;
-        data.setImageData(image);
+        data.setData(QStringLiteral("image/png"), png);
         f->form.portraitCommands().pastePortrait(&data);
     }
     QString undoCaption()
