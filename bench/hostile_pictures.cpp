@@ -54,14 +54,22 @@ int main(int argc, char *argv[])
     const QByteArray smallArithmetic =
         libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {.arithmetic = true});
     const QByteArray smallBaseline = libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {});
+    const QByteArray smallFullColour =
+        libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x50'), {.hSampling = 1, .vSampling = 1});
+    const QByteArray smallCmykBaseline =
+        libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 4, '\x40'), {.space = JCS_CMYK, .components = 4});
     const bool written =
         write(folder, "refinement_1784_993_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 993))
         && write(folder, "refinement_1784_1001_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 1001))
         && write(folder, "refinement_8192_47_scans.jpg", arithmeticJpegWithRepeatedRefinement(8192, 47))
         && write(folder, "empty_scans_8192_10000.jpg", progressiveJpegWithEmptyScans(8192, 10000))
+        && write(folder, "dc_first_8192_39_scans.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 39, 0))
+        && write(folder, "first_passes_8192_4_dc_3_ac.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 4, 3))
         && write(folder, "cmyk_progressive_8192.jpg", withFrameSize(smallCmyk, 8192, 8192))
         && write(folder, "arithmetic_baseline_65500.jpg", withFrameSize(smallArithmetic, 65500, 65500))
         && write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500))
+        && write(folder, "full_colour_65500.jpg", withFrameSize(smallFullColour, 65500, 65500))
+        && write(folder, "cmyk_baseline_65500.jpg", withFrameSize(smallCmykBaseline, 65500, 65500))
         && write(folder, "rle8_8000x4000_runs.bmp", largeRleBitmap(true))
         && write(folder, "rle8_8000x4000_ended.bmp", largeRleBitmap(false))
         && write(folder, "png_8000x4000.ico", largePngIcon());

@@ -120,6 +120,13 @@ private Q_SLOTS:
         bytes("8192x8192 frame, arithmetic refinement repeated to 47 scans.jpg",
               withFrameSize(arithmeticJpegWithRepeatedRefinement(64, 47), 8192, 8192),
               "JPEG image takes too long to decode.");
+        bytes("8192x8192 arithmetic, first DC scan repeated 39 times.jpg",
+              arithmeticJpegWithRepeatedFirstScans(8192, 39, 0), "JPEG image takes too long to decode.");
+        // Refused as the third first AC pass starts; were the weight of an
+        // arithmetic first pass's coefficients a sixth of what it is, all
+        // three would be decoded.
+        bytes("8192x8192 arithmetic, 4 first DC scans, 3 first AC passes.jpg",
+              arithmeticJpegWithRepeatedFirstScans(8192, 4, 3), "JPEG image takes too long to decode.");
         bytes("65500x65500 arithmetic baseline.jpg",
               withFrameSize(
                   libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x40'), {.arithmetic = true}), 65500,
@@ -270,6 +277,44 @@ private Q_SLOTS:
                                 .arg(ticks)
                                 .arg(total)
                                 .arg(longestGap)));
+    }
+
+    // Tiny files whose frame claims a huge picture: the preview, which makes
+    // a sample of every block, refuses those whose blocks would take too
+    // long before decoding any, and makes the others.
+    void previewOfHugeFrame_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error"); // empty: previewed
+
+        const auto huge = [](const LibjpegSettings &settings, int side) {
+            const QByteArray samples(16 * 16 * settings.components, '\x40');
+            return withFrameSize(libjpegStream(QSize(16, 16), samples, settings), side, side);
+        };
+        const QString tooLong = QStringLiteral("JPEG image takes too long to decode");
+        QTest::newRow("65500x65500 CMYK") << huge({.space = JCS_CMYK, .components = 4}, 65500) << tooLong;
+        QTest::newRow("65500x65500 full colour") << huge({.hSampling = 1, .vSampling = 1}, 65500) << tooLong;
+        QTest::newRow("16384x16384 CMYK") << huge({.space = JCS_CMYK, .components = 4}, 16384) << QString();
+        QTest::newRow("16384x16384 full colour")
+            << huge({.hSampling = 1, .vSampling = 1}, 16384) << QString();
+    }
+
+    void previewOfHugeFrame()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::ReadOnly);
+        QString thrown;
+        QImage preview;
+        try {
+            preview = readPicturePreview(PictureKind::Jpeg, buffer, QSize(158, 158));
+        } catch (const Error &e) {
+            thrown = e.message();
+        }
+        QCOMPARE(thrown, error);
+        if (error.isEmpty())
+            QCOMPARE(preview.size(), QSize(158, 158));
     }
 
     // Scans well below the limit: a progressive file as some encoders write

@@ -55,21 +55,23 @@ int guardedCall(ErrorManager &manager, void (*step)(void *), void *context)
     return 0;
 }
 
-// Bounds the work of the scans that libjpeg reads before the first row. A
-// progressive stream may hold any number of scans, even empty ones or one
-// scan repeated, and each scan visits every block of its components and
-// decides on every coefficient of its band in each: an arithmetic-coded scan
-// whose data repeat compresses to a few bytes and costs as much as a
-// photograph's. Each scan's cost is estimated from its parameters as it
-// starts, before its data are read, so a stream past the limit is refused
-// having done no more than the limit's work.
+// Bounds the work of a decode. A progressive stream may hold any number of
+// scans, even empty ones or one scan repeated, and each scan visits every
+// block of its components and decides on every coefficient of its band in
+// each: an arithmetic-coded scan whose data repeat compresses to a few bytes
+// and costs as much as a photograph's. Each scan's cost is estimated from its
+// parameters as it starts, before its data are read, so a stream past the
+// limit is refused having done no more than the limit's work. A single scan,
+// and the pixels made at a reduced scale, are estimated before the decode
+// starts.
 struct ScanLimit
 {
     static constexpr int kMaxScans = 1000;
-    // About a second of the costliest scans, in the units of scanCost.
-    // libjpeg's standard scans of an 8192 x 8192 4:2:0 picture cost about
-    // 273 M, of a 24-megapixel one about 100 M (arithmetic-coded, 260 M).
-    static constexpr qint64 kMaxCost = 330'000'000;
+    // In tenths of a nanosecond of this machine's CPU time (bench/jpeg_costs
+    // measures the weights below): 0.9 s, which leaves room for what the
+    // weights do not count, the decisions on nonzero coefficients that the
+    // data pay for (about 0.1 s a megabyte at most).
+    static constexpr qint64 kMaxCost = 9'000'000'000;
 
     jpeg_progress_mgr pub{};
     int scansCounted = 0;
@@ -82,33 +84,85 @@ struct ScanLimit
     bool stopped = false;
 };
 
-// The most a scan of so many blocks and coefficients per block may cost, in
-// units of about 3 ns here, one coefficient decided by an arithmetic decoder
-// refining it. A first arithmetic-coded pass may take as many decisions on a
-// coefficient as its magnitude has bits, and costs about six units each;
-// Huffman codes take bits of the stream, which holds only so many. Each
-// block also costs its own overhead.
-qint64 scanCost(qint64 blocks, int coefficients, bool arithmetic, bool refinement)
+// The most a scan costs, in tenths of a nanosecond: for each block visited,
+// and for each coefficient of its band in every block. Measured with the
+// costliest data that cost the stream next to no bytes; a Huffman code, and
+// an arithmetic decision on the sign of a nonzero coefficient, take bits of
+// the stream, which holds only so many. Blocks are those of the scan, so
+// components and their sampling count as the blocks they add.
+struct ScanWeights
 {
-    constexpr qint64 kBlockOverhead = 2;
-    const qint64 perCoefficient = arithmetic && !refinement ? 6 : 1;
-    return blocks * (kBlockOverhead + coefficients * perCoefficient);
+    qint64 perBlock;
+    qint64 perCoefficient;
+};
+
+ScanWeights scanWeights(bool arithmetic, bool dc, bool refinement)
+{
+    // An arithmetic DC difference takes up to 30 decisions, which repeating
+    // data code in two bytes; the block's coefficients are fetched from
+    // memory for each scan.
+    if (arithmetic && dc)
+        return refinement ? ScanWeights{150, 0} : ScanWeights{1100, 0};
+    // Each coefficient before the last nonzero one is a decision; the later
+    // ones cost nothing.
+    if (arithmetic)
+        return refinement ? ScanWeights{250, 25} : ScanWeights{100, 25};
+    if (dc)
+        return {150, 0};
+    // A first Huffman pass over blocks with nothing to add is a run of
+    // end-of-band codes; a refinement reads every coefficient of each block.
+    return refinement ? ScanWeights{250, 10} : ScanWeights{50, 0};
+}
+
+qint64 scanCost(qint64 blocks, int spectralStart, int spectralEnd, bool arithmetic, bool refinement)
+{
+    qint64 cost = 0;
+    if (spectralStart == 0) {
+        const ScanWeights dc = scanWeights(arithmetic, true, refinement);
+        cost += blocks * dc.perBlock;
+    }
+    if (spectralEnd > 0) {
+        const ScanWeights ac = scanWeights(arithmetic, false, refinement);
+        cost += blocks * (ac.perBlock + (spectralEnd - std::max(1, spectralStart) + 1) * ac.perCoefficient);
+    }
+    return cost;
 }
 
 qint64 scanCost(const jpeg_decompress_struct &info)
 {
     const qint64 blocks = qint64(info.MCUs_per_row) * info.MCU_rows_in_scan * info.blocks_in_MCU;
-    return scanCost(blocks, info.Se - info.Ss + 1, info.arith_code, info.Ah != 0);
+    return scanCost(blocks, info.Ss, info.Se, info.arith_code, info.Ah != 0);
 }
 
-// A single arithmetic-coded scan over every block of every component, as a
-// baseline stream has: its data may be a few bytes for any size.
-qint64 singleArithmeticScanCost(const jpeg_decompress_struct &info)
+qint64 blocksOfAllComponents(const jpeg_decompress_struct &info)
 {
     qint64 blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += qint64(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks;
-    return scanCost(blocks, DCTSIZE2, true, false);
+    return blocks;
+}
+
+// A single scan over every block of every component, as a baseline stream
+// has: arithmetic-coded, its data may be a few bytes for any size; a Huffman
+// one whose data end early is read as blocks with nothing to add, each still
+// visited.
+qint64 singleScanCost(const jpeg_decompress_struct &info)
+{
+    const qint64 blocks = blocksOfAllComponents(info);
+    constexpr qint64 kHuffmanBlock = 20;
+    return info.arith_code ? scanCost(blocks, 0, DCTSIZE2 - 1, true, false) : blocks * kHuffmanBlock;
+}
+
+// Making the whole picture's pixels at a reduced scale, measured at an
+// eighth, where each block gives one sample: for each block and each pixel
+// made (its colour conversion, and the reduction to the room). Scales above
+// an eighth are used only for pictures a few times the room. At full scale
+// only the part asked for is made, no more pixels than the decoder's limit.
+qint64 reducedPixelsCost(const jpeg_decompress_struct &info)
+{
+    constexpr qint64 kPerBlock = 25, kPerPixel = 40;
+    return blocksOfAllComponents(info) * kPerBlock
+           + qint64(info.output_width) * info.output_height * kPerPixel;
 }
 
 void watchScans(j_common_ptr common)
@@ -522,8 +576,10 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
             > kMaxPreviewRooms * reduced.width() * reduced.height())
             reducer.emplace(result.size, reduced);
     }
-    if (d.info.arith_code && !jpeg_has_multiple_scans(&d.info)
-        && singleArithmeticScanCost(d.info) > ScanLimit::kMaxCost)
+    d.scanLimit.cost = jpeg_has_multiple_scans(&d.info) ? 0 : singleScanCost(d.info);
+    if (request.fitInto.isValid())
+        d.scanLimit.cost += reducedPixelsCost(d.info);
+    if (d.scanLimit.cost > ScanLimit::kMaxCost)
         throw tooLongError();
     const qint64 imageBytes = reducer ? 0 : qint64(part.width()) * part.height() * 4;
     const qint64 scratchBytes = qint64(result.size.width()) * 4;

@@ -125,6 +125,27 @@ QByteArray arithmeticJpegWithRepeatedRefinement(int side, int scans)
     return out + QByteArray::fromHex("FFD9");
 }
 
+QByteArray arithmeticJpegWithRepeatedFirstScans(int side, int dcScans, int acScans)
+{
+    const auto scan = [](int ss, int se) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = 1;
+        info.Ss = ss;
+        info.Se = se;
+        return info;
+    };
+    QList<jpeg_scan_info> scans = {scan(0, 0)};
+    if (acScans > 0)
+        scans.append(scan(1, 63));
+    QByteArray stream = greyCoefficientStream(side, true, scans, [](JCOEF *block, int column, int row) {
+        block[0] = JCOEF((column + row) % 2);
+        block[DCTSIZE2 - 1] = 1;
+    });
+    if (acScans > 1)
+        stream = withScanRepeated(stream, 1, acScans - 1);
+    return withScanRepeated(stream, 0, dcScans - 1);
+}
+
 QByteArray BitmapFile::bytes() const
 {
     QByteArray palette;

@@ -20,6 +20,14 @@ QByteArray progressiveJpegWithEmptyScans(int side, int emptyScans);
 // every coefficient of every block, and compresses to almost nothing.
 QByteArray arithmeticJpegWithRepeatedRefinement(int side, int scans);
 
+// A progressive arithmetic-coded grey JPEG of side x side pixels (a
+// multiple of 8): its first DC scan, the DC values alternating by one, and
+// then the first AC pass, each block's last coefficient alone nonzero (none
+// when acScans is 0), each repeated until there are that many of it. Each repeat is decoded as a first
+// pass again, visiting every block and, in the AC scans, deciding on every
+// coefficient, from a few bytes.
+QByteArray arithmeticJpegWithRepeatedFirstScans(int side, int dcScans, int acScans);
+
 // A Windows bitmap: file header, 40-byte info header, palette, then the pixel
 // bytes. The header fields follow from the arguments unless given.
 struct BitmapFile

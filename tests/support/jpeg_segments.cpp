@@ -88,3 +88,17 @@ QByteArray withFrameSize(QByteArray stream, int width, int height)
     stream[sof->offset + 8] = char(width);
     return stream;
 }
+
+QByteArray withScanRepeated(const QByteArray &stream, int scan, int copies)
+{
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *start = layout.first(0xDA, scan);
+    if (!start)
+        qFatal("fixture has no scan %d", scan);
+    const qsizetype index = start - layout.segments.constData();
+    if (index + 1 >= layout.segments.size())
+        qFatal("fixture's scan %d has no end", scan);
+    const qsizetype end = layout.segments[index + 1].offset;
+    const QByteArray bytes = stream.mid(start->offset, end - start->offset);
+    return stream.left(end) + bytes.repeated(copies) + stream.mid(end);
+}

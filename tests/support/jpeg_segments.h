@@ -37,3 +37,7 @@ JpegFrame parseFrame(const JpegSegment &sof);
 // The stream with its frame header (baseline or progressive, Huffman or
 // arithmetic coding) claiming another size; the data stay as they are.
 QByteArray withFrameSize(QByteArray stream, int width, int height);
+
+// The stream with its scan of that index (from 0) repeated, the copies
+// right after it.
+QByteArray withScanRepeated(const QByteArray &stream, int scan, int copies);

@@ -34,3 +34,10 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
 // every coefficient, and a reduced decode, which waits for the DC scan,
 // reads them all: seconds of work from a file of some kilobytes.
 QByteArray slowRefinementJpeg(int side, int refinementScans);
+
+// A grey stream of side x side pixels (a multiple of 8) written from its
+// quantized coefficients, which fill gives for each block (in libjpeg's
+// natural order, the quantization table all ones), in the scans given.
+using BlockFill = void (*)(JCOEF *block, int column, int row);
+QByteArray greyCoefficientStream(int side, bool arithmetic, const QList<jpeg_scan_info> &scans,
+                                 BlockFill fill);
