@@ -44,8 +44,10 @@ void TForm1::bindKeyboard()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::redo},
         {QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::redo},
     };
-    for (const auto &[keys, step] : history) {
-        auto *shortcut = new QShortcut(keys, this);
+    // clang 14 captures no structured binding in a lambda.
+    for (const auto &entry : history) {
+        const auto step = entry.second;
+        auto *shortcut = new QShortcut(entry.first, this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, step] { runGuarded(m_prompts, [this, step] { (this->*step)(); }); });
     }
