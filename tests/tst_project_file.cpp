@@ -2,6 +2,7 @@
 #include "files/file_write.h"
 #include "files/project_buffer.h"
 #include "files/project_file.h"
+#include "support/child_process.h"
 #include "support/file_modes.h"
 #include "support/test_files.h"
 #include "support/thrown_error.h"
@@ -17,7 +18,6 @@
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vantrel;
@@ -70,31 +70,13 @@ private:
 // when the child could not take that user.
 std::optional<QString> errorAsNobody(const passwd &nobody, const std::function<void()> &call)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody.pw_gid, nobody.pw_gid, nobody.pw_gid) != 0
-            || ::setresuid(nobody.pw_uid, nobody.pw_uid, nobody.pw_uid) != 0)
-            ::_exit(1);
-        const QString error = errorOf(call);
-        const QByteArray reply = error.isNull() ? QByteArray("-") : "!" + error.toUtf8();
-        const bool sent = ::write(pipeEnds[1], reply.constData(), size_t(reply.size())) == reply.size();
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    QByteArray reply;
-    char chunk[256];
-    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        reply.append(chunk, got);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || reply.isEmpty())
-        return std::nullopt;
-    return reply == "-" ? QString() : QString::fromUtf8(reply.mid(1));
+    return errorInChild(
+        [&] {
+            return ::setgroups(0, nullptr) == 0 &&
+                   ::setresgid(nobody.pw_gid, nobody.pw_gid, nobody.pw_gid) == 0 &&
+                   ::setresuid(nobody.pw_uid, nobody.pw_uid, nobody.pw_uid) == 0;
+        },
+        call);
 }
 
 ino_t inodeOf(const QString &path)
