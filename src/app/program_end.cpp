@@ -45,6 +45,19 @@ void removeLiveFolders()
         QDir(folder).removeRecursively();
 }
 
+QtMessageHandler previousMessageHandler = nullptr;
+
+// The toolkit's Wayland platform ends the process with _exit(), which runs
+// no exit handler, right after saying that the connection broke; a fatal
+// message ends it too.
+void removeFoldersBeforeTheEnd(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg || message.startsWith(QLatin1String("The Wayland connection")))
+        removeLiveFolders();
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+}
+
 } // namespace
 
 EndOnSignals::EndOnSignals(QCoreApplication &app)
@@ -85,7 +98,10 @@ EndOnSignals::~EndOnSignals()
 TemporaryFolder::TemporaryFolder()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit(removeLiveFolders); });
+    std::call_once(registered, [] {
+        std::atexit(removeLiveFolders);
+        previousMessageHandler = qInstallMessageHandler(removeFoldersBeforeTheEnd);
+    });
     if (m_dir.isValid())
         liveFolders().append(m_dir.path());
 }

@@ -25,8 +25,10 @@ private:
 };
 
 // A temporary folder removed when it goes, and also when the process ends
-// through exit() while it exists: the toolkit ends the program so when its
-// display connection breaks, with no destructor on the stack run.
+// while it exists through exit(), _exit() after the toolkit's note that the
+// Wayland connection broke, or a fatal message: the toolkit ends the program
+// so when its display connection breaks, with no destructor on the stack
+// run.
 class TemporaryFolder
 {
 public:

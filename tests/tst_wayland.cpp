@@ -1,0 +1,133 @@
+#include "files/jpeg_codec.h"
+#include "files/panel_file.h"
+#include "support/ctest_environment.h"
+#include "support/form_fixture.h"
+#include "support/test_main.h"
+#include "support/wayland_session.h"
+#include "ui/panel_state.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+// The real program on a real Wayland compositor (weston, headless): the
+// window it shows holds the very picture the export writes, and it ends as
+// on X, leaving no folder behind. Weston's headless backend has no seat, so
+// neither the clipboard (which a client may set only in answer to an input
+// event) nor a drop can be tried there.
+class WaylandTest : public QObject
+{
+    Q_OBJECT
+
+    static QStringList programFolders(const QString &tmp)
+    {
+        return QDir(tmp).entryList({QStringLiteral("Vantrel-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    // The panel's part of the window, read back from the compositor and
+    // encoded as the export encodes, gives the export's bytes (the same
+    // pixels, fonts and all, as on the offscreen platform); then SIGTERM ends
+    // the program as closing it does.
+    void windowShowsTheExportedPicture()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FormFixture reference;
+        QVERIFY(reference.show());
+        reference.form.pictureCommands().makePicture();
+        const QByteArray exported = reference.exportJpeg().stream();
+        const QRect picture = reference.form.pictureCommands().pictureRect().translated(
+            reference.form.clientArea()->mapTo(&reference.form, QPoint()));
+
+        QTemporaryDir tmp;
+        WaylandSession wayland;
+        QVERIFY2(wayland.startFailure().isEmpty(), qPrintable(wayland.startFailure()));
+        const QString startFailure =
+            wayland.startProgram(binary, {}, {QStringLiteral("TMPDIR=") + tmp.path()});
+        QVERIFY2(startFailure.isEmpty(), qPrintable(startFailure));
+        QCOMPARE(wayland.windowPlace().size(), reference.form.size());
+        QCOMPARE(programFolders(tmp.path()).size(), 1);
+
+        // The picture reaches a pixel past the window's left edge: that
+        // column is the export's own, every other pixel the compositor's.
+        // The pictures are decoded as first drawn: the window settles.
+        const QRect onScreen = picture.intersected(QRect(QPoint(), reference.form.size()));
+        QByteArray shown;
+        const QDeadlineTimer deadline(15000);
+        while (shown != exported && !deadline.hasExpired()) {
+            const QImage screen = wayland.screenshot();
+            QVERIFY2(!screen.isNull(), "the compositor's output could not be read");
+            QImage seen = reference.captureBitmap().convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&seen);
+            painter.drawImage(onScreen.topLeft() - picture.topLeft(),
+                              screen.copy(onScreen.translated(wayland.windowPlace().topLeft())));
+            painter.end();
+            shown = vantrel::encodeJpeg(seen, {});
+        }
+        QVERIFY2(shown == exported, "the window on Wayland does not show the exported picture");
+
+        QCOMPARE(::kill(pid_t(wayland.program().processId()), SIGTERM), 0);
+        QVERIFY(wayland.program().waitForFinished(15000));
+        QCOMPARE(wayland.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(wayland.program().exitCode(), 0);
+        QCOMPARE(programFolders(tmp.path()), QStringList());
+    }
+
+    // A command-line export from a Wayland session whose environment names
+    // GTK's platform theme: no theme is loaded, nothing is printed, and the
+    // picture is the window's.
+    void exportOnAWaylandSessionPrintsNothing()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FormFixture reference;
+        QVERIFY(reference.show());
+        reference.form.pictureCommands().makePicture();
+        QTemporaryDir work;
+        const QString panel = work.filePath(QStringLiteral("hero.VantrelPanel"));
+        vantrel::writePanelFile(panel, reference.form.panelState().record());
+        const QString picture = work.filePath(QStringLiteral("hero.jpg"));
+
+        WaylandSession wayland;
+        QVERIFY2(wayland.startFailure().isEmpty(), qPrintable(wayland.startFailure()));
+        QProcessEnvironment env = wayland.environment();
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(binary, {QStringLiteral("--export"), picture, panel});
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()), QString());
+        QCOMPARE(run.readAllStandardOutput(), QByteArray());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QFile written(picture);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll() == reference.exportJpeg().stream());
+    }
+
+    // The toolkit ends the program when the compositor goes (exit code 1);
+    // its folder goes too.
+    void compositorGoneLeavesNoFolder()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir tmp;
+        WaylandSession wayland;
+        QVERIFY2(wayland.startFailure().isEmpty(), qPrintable(wayland.startFailure()));
+        const QString startFailure =
+            wayland.startProgram(binary, {}, {QStringLiteral("TMPDIR=") + tmp.path()});
+        QVERIFY2(startFailure.isEmpty(), qPrintable(startFailure));
+        QCOMPARE(programFolders(tmp.path()).size(), 1);
+        wayland.stopCompositor();
+        QVERIFY2(wayland.program().waitForFinished(15000), "the program did not end with its compositor");
+        QCOMPARE(wayland.program().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(wayland.program().exitCode(), 1);
+        QCOMPARE(programFolders(tmp.path()), QStringList());
+    }
+};
+
+VANTREL_TEST_MAIN(WaylandTest)
+#include "tst_wayland.moc"
