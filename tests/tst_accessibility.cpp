@@ -172,6 +172,45 @@ private Q_SLOTS:
         }
     }
 
+    // What the tree tells of each element: its object, name and role.
+    static QStringList describeTree(QWidget *top)
+    {
+        QList<QAccessibleInterface *> all;
+        collect(accessible(top), all);
+        QStringList described;
+        for (QAccessibleInterface *face : all) {
+            const QObject *object = face->object();
+            described << QStringLiteral("%1 \"%2\" %3")
+                             .arg(object ? object->objectName() : QString(), face->text(QAccessible::Name))
+                             .arg(face->role());
+        }
+        return described;
+    }
+
+    // The picker's icons and close button are in the tree, named, before the
+    // picker first opens, as they are once it has.
+    void thePickerIsInTheTreeBeforeItOpens()
+    {
+        const QStringList before = describeTree(f->form.clientArea());
+        QStringList picker;
+        picker << QStringLiteral("Image28 \"Закрыть выбор предмета\" %1").arg(QAccessible::Button);
+        for (const auto &row : kItemGrid) {
+            for (const char *icon : row) {
+                if (icon)
+                    picker << QStringLiteral("%1 \"%2\" %3")
+                                  .arg(QLatin1String(icon), itemName(QLatin1String(icon)))
+                                  .arg(QAccessible::Button);
+            }
+        }
+        const qsizetype at = before.indexOf(picker.first());
+        QVERIFY(at >= 0);
+        QCOMPARE(before.mid(at, picker.size()), picker);
+
+        f->form.itemSlots().chooseSlot(1);
+        f->form.itemSlots().closePicker();
+        QCOMPARE(describeTree(f->form.clientArea()), before);
+    }
+
     // The picture's buttons are pressed as a click presses them.
     void pressingThePicturesWorksAsAClick()
     {

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "assets/builtin_pictures.h"
+#include "assets/picture_manifest.h"
 #include "base/error_box.h"
 #include "ui/bevel_panel.h"
 #include "ui/check_box.h"
@@ -18,6 +19,7 @@
 #include "ui/project_commands.h"
 #include "ui/window_frame.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -30,10 +32,68 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace vantrel {
 
 namespace {
+
+// Makes the window's deferred elements as their container shows, before it
+// is first drawn.
+class DeferredElementsTrigger : public QObject
+{
+public:
+    DeferredElementsTrigger(TForm1 &window, QWidget &container) : QObject(&container), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *container, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            container->removeEventFilter(this);
+            m_window.makeDeferredElements();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    TForm1 &m_window;
+};
+
+// A container's accessible interface makes the window's deferred elements
+// before it counts or gives its children, so that assistive technology finds
+// them whether or not the container has shown yet.
+class AccessibleContainer : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    int childCount() const override { return made().QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override { return made().QAccessibleWidget::child(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return made().QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        return made().QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    const AccessibleContainer &made() const
+    {
+        if (auto *window = qobject_cast<TForm1 *>(widget()->window()))
+            window->makeDeferredElements();
+        return *this;
+    }
+};
+
+QAccessibleInterface *accessibleContainer(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(BevelPanel::staticMetaObject.className()))
+        return new AccessibleContainer(static_cast<QWidget *>(object));
+    return nullptr;
+}
 
 QPalette textPalette(const QPalette &base, const QColor &text)
 {
@@ -70,14 +130,17 @@ TForm1::TForm1(Prompts &prompts)
     connectHandler(m_clientArea, &ClientArea::mouseMoved, window.onMouseMove);
 
     buildMenu();
+    static const bool accessible = (QAccessible::installFactory(accessibleContainer), true);
+    Q_UNUSED(accessible);
     for (const ElementSpec &row : windowElements()) {
-        QWidget *widget = createElement(row);
-        m_elements.insert(QLatin1String(row.name), widget);
-        bindEvents(widget, row);
-        // A built-in picture is decoded when its box is first drawn: hidden
-        // sections and the item picker cost nothing until they are shown.
-        if (!row.picture.isEmpty())
-            static_cast<ImageBox *>(widget)->setDeferredPicture([name = row.picture] { return builtInPicture(name); });
+        QWidget *parent = row.parent ? m_elements.value(QLatin1String(row.parent)) : nullptr;
+        if (parent && parent->isHidden()) {
+            if (m_deferredElements.empty())
+                parent->installEventFilter(new DeferredElementsTrigger(*this, *parent));
+            m_deferredElements.push_back(&row);
+        } else {
+            addElement(row);
+        }
     }
     // A screen reader names the faction box by its caption.
     element<LabelBox>(QStringLiteral("Label3"))->setBuddy(element(QStringLiteral("ComboBox1")));
@@ -86,6 +149,34 @@ TForm1::TForm1(Prompts &prompts)
     bindTransfers();
     bindKeyboard();
     runGuarded(m_prompts, [this, &window] { (this->*window.onCreate)(); });
+}
+
+void TForm1::makeDeferredElements()
+{
+    for (const ElementSpec *row : std::exchange(m_deferredElements, {}))
+        addElement(*row);
+}
+
+QWidget *TForm1::elementNamed(const QString &name) const
+{
+    if (QWidget *found = m_elements.value(name))
+        return found;
+    if (m_deferredElements.empty())
+        return nullptr;
+    // Making them changes nothing that the window shows.
+    const_cast<TForm1 *>(this)->makeDeferredElements();
+    return m_elements.value(name);
+}
+
+void TForm1::addElement(const ElementSpec &row)
+{
+    QWidget *widget = createElement(row);
+    m_elements.insert(QLatin1String(row.name), widget);
+    bindEvents(widget, row);
+    // A built-in picture is decoded when its box is first drawn: hidden
+    // sections and the item picker cost nothing until they are shown.
+    if (!row.picture.isEmpty())
+        static_cast<ImageBox *>(widget)->setDeferredPicture([name = row.picture] { return builtInPicture(name); });
 }
 
 QWidget *TForm1::createElement(const ElementSpec &row)
@@ -146,6 +237,11 @@ QWidget *TForm1::createElement(const ElementSpec &row)
             widget->setToolTip(QString::fromUtf8(texts->toolTip));
         if (auto *combo = qobject_cast<QComboBox *>(widget))
             combo->lineEdit()->setAccessibleName(widget->accessibleName());
+    } else if (row.onClick == &TForm1::Image4Click) {
+        // An item icon is named by what it shows.
+        const QString item = itemName(widget->objectName());
+        widget->setAccessibleName(item);
+        widget->setToolTip(item);
     }
     if (row.kind == ElementKind::Label)
         widget->move(row.rect.topLeft());
@@ -269,12 +365,10 @@ void TForm1::createParts()
     panel.factionBox = element<QComboBox>(QStringLiteral("ComboBox1"));
     panel.minimapSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Minimap).checkBox));
     panel.abilitiesSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Abilities).checkBox));
-    for (const auto &row : kItemGrid) {
-        for (const char *icon : row) {
-            if (icon)
-                panel.itemIcons.insert(itemId(icon), element<ImageBox>(QLatin1String(icon)));
-        }
-    }
+    panel.itemIcon = [this](const QString &id) -> ImageBox * {
+        const char *icon = itemIconOfId(id);
+        return icon ? element<ImageBox>(QLatin1String(icon)) : nullptr;
+    };
     panel.portrait = Image108;
     m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_portrait, m_document);
     // What was typed into a field becomes a change once the field is left.

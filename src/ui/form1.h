@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 namespace vantrel {
 
@@ -45,7 +46,7 @@ public:
     template <typename T = QWidget>
     T *element(const QString &name) const
     {
-        if (T *found = qobject_cast<T *>(m_elements.value(name)))
+        if (T *found = qobject_cast<T *>(elementNamed(name)))
             return found;
         throw Error(QStringLiteral("The window has no element %1 of that kind").arg(name));
     }
@@ -115,7 +116,15 @@ public:
     void undo();
     void redo();
 
+    // Makes what lies in a container hidden at start (the item picker's
+    // icons and close button); it is made when its container first shows,
+    // when assistive technology asks for its container's children, or when
+    // one of its elements is looked up.
+    void makeDeferredElements();
+
 private:
+    QWidget *elementNamed(const QString &name) const;
+    void addElement(const ElementSpec &row);
     QWidget *createElement(const ElementSpec &row);
     void bindTransfers();
     void createPanelMenu();
@@ -136,6 +145,7 @@ private:
     PanelDocument m_document;
     ClientArea *m_clientArea;
     QHash<QString, QWidget *> m_elements;
+    std::vector<const ElementSpec *> m_deferredElements;
     ImageBox *Image108 = nullptr;
     PanelMenu *m_panelMenu = nullptr;
 

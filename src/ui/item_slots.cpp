@@ -24,12 +24,6 @@ class ItemSlots::PickerKeys : public QObject
 public:
     PickerKeys(ItemSlots &slots, QWidget &picker) : m_slots(slots), m_picker(picker)
     {
-        for (int row = 0; row < kItemGridRows; ++row) {
-            for (int column = 0; column < kItemGridColumns; ++column) {
-                if (const char *name = kItemGrid[row][column])
-                    m_icons[row][column] = picker.findChild<ImageBox *>(QLatin1String(name));
-            }
-        }
         // The highlight lies beside the picker on the window, never in the panel picture.
         QWidget *host = picker.window() != &picker ? picker.window() : &picker;
         m_highlight = new KeyboardFrame(host);
@@ -126,7 +120,7 @@ private:
         for (int row = m_row + rowStep, column = m_column + columnStep;
              row >= 0 && row < kItemGridRows && column >= 0 && column < kItemGridColumns;
              row += rowStep, column += columnStep) {
-            if (m_icons[row][column]) {
+            if (kItemGrid[row][column]) {
                 m_row = row;
                 m_column = column;
                 break;
@@ -138,14 +132,21 @@ private:
     void showHighlight()
     {
         if (m_highlight && m_picker.hasFocus())
-            m_highlight->frame(m_icons[m_row][m_column]);
+            m_highlight->frame(icon(m_row, m_column));
+    }
+
+    // The icons are looked up when needed: the picker makes them when it first shows.
+    ImageBox *icon(int row, int column) const
+    {
+        const char *name = kItemGrid[row][column];
+        return name ? m_picker.findChild<ImageBox *>(QLatin1String(name), Qt::FindDirectChildrenOnly)
+                    : nullptr;
     }
 
     ItemSlots &m_slots;
     QWidget &m_picker;
     QPointer<KeyboardFrame> m_highlight; // the window may delete it first
     QPointer<QWidget> m_returnFocus;
-    std::array<std::array<ImageBox *, kItemGridColumns>, kItemGridRows> m_icons{};
     int m_row = 0;
     int m_column = 0;
 };
@@ -158,13 +159,6 @@ ItemSlots::ItemSlots(const Slots &slots, QWidget &picker)
         removeButton->setAccessibleName(QStringLiteral("Убрать предмет из слота %1").arg(number));
         removeButton->setToolTip(QString::fromUtf8(kRemoveTip));
         describeSlot(number);
-    }
-    for (ImageBox *icon : picker.findChildren<ImageBox *>()) {
-        const QString name = itemName(icon->objectName());
-        if (name.isEmpty())
-            continue;
-        icon->setAccessibleName(name);
-        icon->setToolTip(name);
     }
 }
 

@@ -22,11 +22,11 @@ class Picture;
 // into the active slot, a slot's remove button empties it. Slots are
 // numbered 1 to kItemSlotCount in reading order.
 //
-// Each slot, remove button and icon carries its name for assistive
-// technology and as its tooltip; a slot's follows the item it holds. The
-// picker opened from the keyboard takes the focus: the arrow keys move a
-// highlight over its icons, Enter puts the highlighted one into the slot and
-// Esc closes it.
+// Each slot and remove button carries its name for assistive technology
+// and as its tooltip (an icon has its item's, from the window); a slot's
+// follows the item it holds. The picker opened from the keyboard takes the
+// focus: the arrow keys move a highlight over its icons, Enter puts the
+// highlighted one into the slot and Esc closes it.
 class ItemSlots
 {
 public:

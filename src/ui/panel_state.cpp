@@ -137,7 +137,7 @@ void PanelState::show(const PanelContent &content)
     m_switches.showSections(content.sectionsShown);
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
-        const ImageBox *icon = item ? m_widgets.itemIcons.value(item->id) : nullptr;
+        const ImageBox *icon = item ? m_widgets.itemIcon(item->id) : nullptr;
         if (icon)
             m_slots.setSlot(i + 1, icon->picture(), itemName(icon->objectName()));
         else

@@ -4,8 +4,6 @@
 #include "files/panel_file.h"
 #include "ui/panel_elements.h"
 
-#include <QHash>
-
 #include <array>
 #include <functional>
 
@@ -36,7 +34,8 @@ public:
         QComboBox *factionBox;
         QCheckBox *minimapSwitch;
         QCheckBox *abilitiesSwitch;
-        QHash<QString, ImageBox *> itemIcons; // the picker's icons by item identifier
+        // The picker's icon of that item identifier, or nullptr.
+        std::function<ImageBox *(const QString &itemId)> itemIcon;
         ImageBox *portrait;
     };
 
