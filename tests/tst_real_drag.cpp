@@ -4,11 +4,13 @@
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
+#include "ui/panel_state.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -211,6 +213,34 @@ class RealDragTest : public QObject
         QVERIFY2(x->waitFor([&] { return drawn(portraitOnScreen()); }), "the window was not drawn");
     }
 
+    // The window point at the centre of an element.
+    QPoint inWindow(const char *name) const
+    {
+        QWidget *element = reference->el(name);
+        return element->mapTo(&reference->form, element->rect().center());
+    }
+
+    // The picture "Сохранить jpg" writes, through its real dialog: empty
+    // when the dialog or the file did not come.
+    QByteArray savedPicture(const QString &name)
+    {
+        x->clickAt(inWindow("Button1"));
+        if (!x->waitForDialogFocus())
+            return {};
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), name});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const QString file = dir->filePath(name);
+        if (!x->waitFor([&] { return QFileInfo(file).size() > 0; }) || !x->waitForWindowCount(1))
+            return {};
+        return readTestFile(file);
+    }
+
+    // Waits until the element shows otherwise than the picture.
+    bool changes(const char *name, const QImage &before)
+    {
+        return x->waitFor([&] { return x->grabScreen(onScreen(name)) != before; });
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -332,6 +362,74 @@ private Q_SLOTS:
         QCOMPARE(x->visibleWindows(), QStringList{x->windowId()});
         COMPARE_IMAGES(portraitOnScreen(), portrait);
         COMPARE_IMAGES(fieldsOnScreen(), fields);
+    }
+    // Four changes by real input, each undone with Ctrl+Z down to the
+    // start-up picture byte for byte and redone with Ctrl+Shift+Z; inside a
+    // field Ctrl+Z undoes that field's typing alone, and the typing is a
+    // change of the panel once the field is left.
+    void changesUndoneAndRedoneWithTheKeys()
+    {
+        startProgram();
+        FormFixture other;
+        other.edit(1)->setText(QStringLiteral("99-99"));
+        other.edit(10)->setText(QStringLiteral("Артас"));
+        other.form.Image5Click(other.image("Image8"));
+        other.form.Image4Click(other.image("Image107"));
+        vantrel::writePanelFile(dir->filePath(QStringLiteral("other.VantrelPanel")), other.form.panelState().record());
+        QVERIFY(writeFileNamed(path("face.png"), plainPng({64, 64})));
+
+        const QByteArray start = savedPicture(QStringLiteral("start.jpg"));
+        QVERIFY2(!start.isEmpty(), "the start-up picture was not saved");
+
+        // Slot 1 from the picker.
+        const QImage picker = x->grabScreen(onScreen("Panel1"));
+        const QImage slot = x->grabScreen(onScreen("Image5"));
+        x->clickAt(inWindow("Image5"));
+        QVERIFY2(changes("Panel1", picker), "the picker did not open");
+        x->clickAt(inWindow("Image23"));
+        QVERIFY2(changes("Image5", slot), "no item came into slot 1");
+        x->clickAt(inWindow("Image28"));
+        QVERIFY2(x->waitFor([&] { return x->grabScreen(onScreen("Panel1")) == picker; }), "the picker did not close");
+
+        // A panel file dropped on the window opens.
+        const QImage name = fieldsOnScreen();
+        const Drag panel = dragAcrossTo(fileUrl(path("other.VantrelPanel")), "Image3", QStringLiteral("copy"));
+        QCOMPARE(panel.failure, QString());
+        QVERIFY2(changes("Edit10", name), "the panel file did not open");
+
+        // "Нежить" from the faction box's keys.
+        const QImage centre = x->grabScreen(onScreen("Image1"));
+        x->clickAt(inWindow("ComboBox1"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Down")});
+        QVERIFY2(changes("Image1", centre), "the undead sections did not show");
+
+        const QImage portrait = portraitOnScreen();
+        const Drag face = dragAcrossTo(fileUrl(path("face.png")), "Image108", QStringLiteral("copy"));
+        QCOMPARE(face.failure, QString());
+        QVERIFY2(changes("Image108", portrait), "the portrait did not load");
+
+        // Saving leaves the keyboard on the button, outside any field.
+        const QByteArray changed = savedPicture(QStringLiteral("changed.jpg"));
+        QVERIFY(!changed.isEmpty() && changed != start);
+        const QStringList fourTimes{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("300")};
+        x->run(QStringLiteral("xdotool"), QStringList(fourTimes) << QStringList(4, QStringLiteral("ctrl+z")));
+        QVERIFY(savedPicture(QStringLiteral("undone.jpg")) == start);
+        x->run(QStringLiteral("xdotool"), QStringList(fourTimes) << QStringList(4, QStringLiteral("ctrl+shift+z")));
+        QVERIFY(savedPicture(QStringLiteral("redone.jpg")) == changed);
+
+        // In a field, the field's own undo.
+        x->clickAt(inWindow("Edit10"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("xyz")});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")});
+        QVERIFY(savedPicture(QStringLiteral("field undone.jpg")) == changed);
+        x->clickAt(inWindow("Edit10"));
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("xyz")});
+        const QByteArray typed = savedPicture(QStringLiteral("typed.jpg"));
+        QVERIFY(!typed.isEmpty() && typed != changed);
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")});
+        QVERIFY(savedPicture(QStringLiteral("typing undone.jpg")) == changed);
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+y")});
+        QVERIFY(savedPicture(QStringLiteral("typing redone.jpg")) == typed);
     }
 };
 
