@@ -230,7 +230,9 @@ class RealDragTest : public QObject
         x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), name});
         x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         const QString file = dir->filePath(name);
-        if (!x->waitFor([&] { return QFileInfo(file).size() > 0; }) || !x->waitForWindowCount(1))
+        // Keys typed next go to the window once it has the keyboard again.
+        if (!x->waitFor([&] { return QFileInfo(file).size() > 0; }) || !x->waitForWindowCount(1) ||
+            !x->waitForMainWindowFocus())
             return {};
         return readTestFile(file);
     }

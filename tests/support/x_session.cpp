@@ -472,6 +472,18 @@ bool XSession::waitForDialogFocus(int timeoutMs)
         timeoutMs);
 }
 
+bool XSession::waitForMainWindowFocus(int timeoutMs)
+{
+    return waitFor(
+        [&] {
+            Window focused = None;
+            int revert = 0;
+            XGetInputFocus(m_x, &focused, &revert);
+            return idOf(focused) == m_windowId;
+        },
+        timeoutMs);
+}
+
 void XSession::requestClose()
 {
     XEvent event{};

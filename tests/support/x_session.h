@@ -97,6 +97,9 @@ public:
     // Waits until a window of the program other than its main window has the
     // keyboard focus, as a dialog has once it can take typing.
     bool waitForDialogFocus(int timeoutMs = 10000);
+    // Waits until the program's main window has the keyboard focus, as it
+    // has again once a dialog has closed and the window manager gave it back.
+    bool waitForMainWindowFocus(int timeoutMs = 10000);
 
     // Asks the window to close, as a window manager's close button does.
     void requestClose();
