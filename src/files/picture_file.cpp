@@ -166,7 +166,8 @@ std::optional<qint64> iconPngOffset(QIODevice &device)
     const qint64 start = device.pos();
     const qint64 offset = start + qFromLittleEndian<quint32>(directory.constData() + kDirectoryEnd - 4);
     QByteArray signature;
-    if (device.seek(offset))
+    // A seek past the end would be told on standard error.
+    if (offset < device.size() && device.seek(offset))
         signature = device.read(8);
     if (!device.seek(start) || signature != QByteArray("\x89PNG\r\n\x1a\n", 8))
         return std::nullopt;

@@ -230,7 +230,9 @@ Layout walkChunks(QIODevice &device, const PngRequest &request)
         const bool header = type == "IHDR", data = type == "IDAT";
         const bool text = type == "tEXt" && length <= kMaxWantedText && !request.texts.isEmpty();
         if (!critical && !text) {
-            if (!device.seek(device.pos() + length + 4))
+            // A seek past the end would be told on standard error.
+            const qint64 next = device.pos() + length + 4;
+            if (next > device.size() || !device.seek(next))
                 throw notValid();
             continue;
         }
