@@ -4,6 +4,7 @@
 #include "files/picture_file.h"
 #include "files/thumbnail_cache.h"
 #include "support/exif_block.h"
+#include "support/png_files.h"
 #include "support/test_files.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -318,6 +321,60 @@ private Q_SLOTS:
         QCOMPARE(seen(preview).quarter, 0);
         QCOMPARE(preview.size(), QSize(158, 105));
         QCOMPARE(listing(cacheHome()), before);
+    }
+
+    // A cache entry is trusted only when its declared size is the file's, and
+    // read only as any picture is: an entry that is no regular file, or
+    // claims a picture larger than the cache holds, is passed over at once.
+    void cacheEntryIsCheckedAndBounded_data()
+    {
+        QTest::addColumn<QString>("entry"); // "picture", "FIFO", "link to a FIFO", "claims 2000 x 2000"
+        QTest::addColumn<QString>("size");  // Thumb::Size: "none", "file", "other"
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the file's size") << "picture" << "file" << "cache";
+        QTest::newRow("another size") << "picture" << "other" << "exif";
+        QTest::newRow("not a number") << "picture" << "many" << "exif";
+        QTest::newRow("a FIFO") << "FIFO" << "none" << "exif";
+        QTest::newRow("a link to a FIFO") << "link to a FIFO" << "none" << "exif";
+        QTest::newRow("claims 2000 x 2000") << "claims 2000 x 2000" << "none" << "exif";
+    }
+
+    void cacheEntryIsCheckedAndBounded()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, size);
+        QFETCH(QString, source);
+        const QString file =
+            writePhoto(QStringLiteral("photo.jpg"), photo(exifPayload(1, thumbnailOf(QSize(48, 32)))));
+        const QByteArray uri = uriOf(file);
+        const qint64 bytes = QFileInfo(file).size();
+        QList<std::pair<QByteArray, QByteArray>> texts = {
+            {"Thumb::URI", uri},
+            {"Thumb::MTime", QByteArray::number(QFileInfo(file).lastModified().toSecsSinceEpoch())}};
+        if (size == QLatin1String("file"))
+            texts.append({"Thumb::Size", QByteArray::number(bytes)});
+        else if (size == QLatin1String("other"))
+            texts.append({"Thumb::Size", QByteArray::number(bytes + 1)});
+        else if (size == QLatin1String("many"))
+            texts.append({"Thumb::Size", QByteArray("many")});
+        QVERIFY(writeCacheEntry(cacheHome(), QStringLiteral("large"), uri, texts));
+        const QString path =
+            QStringLiteral("%1/thumbnails/large/%2.png")
+                .arg(cacheHome(), QLatin1String(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()));
+        if (entry == QLatin1String("claims 2000 x 2000")) {
+            QFile png(path);
+            QVERIFY(png.open(QIODevice::ReadWrite));
+            const QByteArray stored = png.readAll();
+            QVERIFY(png.seek(0));
+            QCOMPARE(png.write(withPngSize(stored, 2000, 2000)), stored.size());
+        } else if (entry != QLatin1String("picture")) {
+            QVERIFY(QFile::remove(path));
+            const QString fifo = entry == QLatin1String("FIFO") ? path : cacheHome() + QStringLiteral("/fifo");
+            QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (fifo != path)
+                QVERIFY(QFile::link(fifo, path));
+        }
+        QCOMPARE(seen(loadDialogPreview(file, kRoom)).source, source);
     }
 
     // Without a thumbnail cache, none is made.

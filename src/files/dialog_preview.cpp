@@ -96,7 +96,7 @@ QImage loadDialogPreview(const QString &fileName, QSize room, const std::atomic<
     if (!shown.isEmpty() && (shown.width() > room.width() || shown.height() > room.height())) {
         // The size the photo's own preview would have.
         const QSize preview = shown.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        QImage thumbnail = cachedThumbnail(fileName);
+        QImage thumbnail = cachedThumbnail(fileName, stop);
         if (thumbnail.isNull())
             thumbnail = exifThumbnail(photo, shown, preview, stop);
         if (!thumbnail.isNull())

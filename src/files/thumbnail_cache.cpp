@@ -1,27 +1,58 @@
 #include "files/thumbnail_cache.h"
 
+#include "base/error.h"
+#include "files/file_read.h"
+#include "files/png_decoder.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <optional>
 
 namespace vantrel {
 
 namespace {
 
-// The picture's own texts, not the reader's: the reader takes a key only as
-// far as its first ':'.
-bool isFresh(const QImage &thumbnail, const QByteArray &uri, qint64 modified)
+const QByteArray kUriKey = QByteArrayLiteral("Thumb::URI");
+const QByteArray kModifiedKey = QByteArrayLiteral("Thumb::MTime");
+const QByteArray kSizeKey = QByteArrayLiteral("Thumb::Size");
+
+// The largest thumbnail the cache holds ("xx-large").
+constexpr int kLargestSide = 1024;
+
+bool isFresh(const PngPicture &thumbnail, const QByteArray &uri, const QFileInfo &file)
 {
-    if (thumbnail.text(QStringLiteral("Thumb::URI")).toUtf8() != uri)
+    if (thumbnail.texts.value(kUriKey) != uri)
         return false;
     // Written as whole seconds; a fraction some writers add is left out.
     bool number = false;
-    const double stored = thumbnail.text(QStringLiteral("Thumb::MTime")).toDouble(&number);
-    return number && qint64(stored) == modified;
+    const double stored = thumbnail.texts.value(kModifiedKey).toDouble(&number);
+    if (!number || qint64(stored) != file.lastModified().toSecsSinceEpoch())
+        return false;
+    if (!thumbnail.texts.contains(kSizeKey))
+        return true;
+    return thumbnail.texts.value(kSizeKey).toLongLong(&number) == file.size() && number;
+}
+
+// The entry's picture and texts, or nothing when it is not a regular file,
+// is too large or cannot be read.
+std::optional<PngPicture> readEntry(const QString &entry, const std::atomic<bool> *stop)
+{
+    try {
+        QFile file(entry);
+        openRegularFile(file);
+        const QSize size = pngSize(file);
+        if (!size.isValid() || size.width() > kLargestSide || size.height() > kLargestSide)
+            return std::nullopt;
+        return decodePng(file, PngRequest{stop, {kUriKey, kModifiedKey, kSizeKey}});
+    } catch (const Error &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -31,26 +62,23 @@ QByteArray thumbnailUri(const QString &fileName)
     return QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toEncoded();
 }
 
-QImage cachedThumbnail(const QString &fileName)
+QImage cachedThumbnail(const QString &fileName, const std::atomic<bool> *stop)
 {
     const QFileInfo file(fileName);
     if (!file.isFile())
         return QImage();
     const QByteArray uri = thumbnailUri(fileName);
-    const QString name =
-        QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+                         QStringLiteral(".png");
     const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                      QStringLiteral("/thumbnails"));
-    const qint64 modified = file.lastModified().toSecsSinceEpoch();
     for (const char *size : {"large", "normal"}) {
-        // Looked for first: a reader's first use loads Qt's list of image formats.
         const QString entry = cache.filePath(QLatin1String(size) + u'/' + name);
         if (!QFileInfo::exists(entry))
             continue;
-        QImageReader reader(entry, "png");
-        const QImage thumbnail = reader.read();
-        if (!thumbnail.isNull() && isFresh(thumbnail, uri, modified))
-            return thumbnail;
+        const std::optional<PngPicture> thumbnail = readEntry(entry, stop);
+        if (thumbnail && isFresh(*thumbnail, uri, file))
+            return thumbnail->image;
     }
     return QImage();
 }
