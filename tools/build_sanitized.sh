@@ -6,12 +6,15 @@
 # code runs on Qt's thread pool (the picture dialog's preview, the portrait's
 # load) are built under ThreadSanitizer instead, and run, with a deliberate
 # race that must be reported; reports inside Qt's own libraries, which are
-# not built with ThreadSanitizer, are suppressed by tools/tsan.supp.
+# not built with ThreadSanitizer, are suppressed by tools/tsan.supp. With
+# "bounds", only the resource-bound fuzz target is built, with libFuzzer's
+# coverage instrumentation and no sanitizer, so that its memory is the
+# program's own.
 # Expects tools/setup.sh to have installed the packages.
-#   tools/build_sanitized.sh DIR [fuzz|thread]
+#   tools/build_sanitized.sh DIR [fuzz|thread|bounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:?usage: tools/build_sanitized.sh DIR [fuzz|thread]}
+dir=${1:?usage: tools/build_sanitized.sh DIR [fuzz|thread|bounds]}
 sanitizers=address,undefined
 testing=ON
 if [ "${2:-}" = fuzz ]; then
@@ -19,6 +22,9 @@ if [ "${2:-}" = fuzz ]; then
     testing=OFF
 elif [ "${2:-}" = thread ]; then
     sanitizers=thread
+elif [ "${2:-}" = bounds ]; then
+    sanitizers=fuzzer-no-link
+    testing=OFF
 fi
 # Configured afresh when the folder was last built the other way.
 if [ ! -f "$dir/build.ninja" ] || ! grep -qs "^BUILD_TESTING:BOOL=$testing\$" "$dir/CMakeCache.txt"; then
@@ -48,5 +54,9 @@ if [ "${2:-}" = thread ]; then
     # The canary's race must be reported: suppressions that hide it are too wide.
     ctest --test-dir "$dir" --output-on-failure -R '^thread_race_canary$' || failed=1
     exit $failed
+fi
+if [ "${2:-}" = bounds ]; then
+    cmake --build "$dir" --target fuzz_picture_bounds
+    exit
 fi
 cmake --build "$dir"

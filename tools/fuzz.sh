@@ -5,7 +5,11 @@
 # crash, leak, timeout or out-of-memory; the reproducer is saved in
 # build-fuzz/findings/TARGET/. With FUZZ_SEED set, each run uses that seed
 # and starts from the seed corpus alone, in a fresh working corpus, so that a
-# finding reproduces with the same command.
+# finding reproduces with the same command. fuzz_picture_bounds is built
+# without sanitizers in build-fuzz-bounds/ and runs from every picture
+# corpus, with the memory and time that one input may cost at most (256 MiB,
+# a second: longer under load is a finding all the same; rerun it niced
+# alone to tell).
 #   [FUZZ_SEED=N] tools/fuzz.sh SECONDS [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +17,7 @@ seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
 tools/setup.sh --tests
 tools/build_sanitized.sh build-fuzz fuzz
+tools/build_sanitized.sh build-fuzz-bounds bounds
 source tools/sanitizer_env.sh
 export QT_QPA_PLATFORM=offscreen
 # The project round trip writes files through QSaveFile, which syncs each to
@@ -35,8 +40,16 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpora/$target" "build-fuzz/findings/$target"
     log="build-fuzz/findings/$target.log"
     echo "== $target for ${seconds}s"
-    if "build-fuzz/tests/fuzz/$target" "$corpora/$target" "tests/fuzz/corpus/$target" "${options[@]}" \
-        -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    binary="build-fuzz/tests/fuzz/$target"
+    seeds=("tests/fuzz/corpus/$target")
+    limits=(-timeout=30 -rss_limit_mb=4096)
+    if [ "$target" = fuzz_picture_bounds ]; then
+        binary="build-fuzz-bounds/tests/fuzz/$target"
+        seeds=(tests/fuzz/corpus/fuzz_picture_*/)
+        limits=(-timeout=1 -rss_limit_mb=256 -max_len=1048576)
+    fi
+    if "$binary" "$corpora/$target" "${seeds[@]}" "${options[@]}" \
+        -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
         -artifact_prefix="build-fuzz/findings/$target/" >"$log" 2>&1; then
         status=ok
     else

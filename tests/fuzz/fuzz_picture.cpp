@@ -3,8 +3,8 @@
 // decode, the preview's reduced one, and the portrait's fit and fill, which
 // must come out at the size they promise; for bitmaps and icons the dialog's
 // preview, refused or the whole read's picture fitted into its room; for
-// PNG a picture read must not depend on what the memory it is read into
-// held. A refusal is an Error;
+// PNG the program's own decoder must read what Qt's reader reads. A refusal
+// is an Error;
 // anything else (a crash, a leak, a sanitizer report, another exception, a
 // part unlike the whole, a pixel left unwritten) is a finding.
 
@@ -17,6 +17,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -182,21 +183,34 @@ void checkReductions(const QByteArray &bytes)
     }
 }
 
-// Qt's reader, given a picture of the loaded one's size and format full of
-// other bytes, must write every pixel of it: the same picture comes out.
-void checkEveryPixelWritten(const QByteArray &bytes, const QImage &loaded)
+// The program's own PNG decoder against Qt's reader: a picture both read
+// is the same within a level a channel (16-bit samples are brought to 8
+// bits by each in its own way). Either may refuse what the other takes: the
+// program's decoder refuses image data past the last row and pictures
+// claiming more than Qt's allocation limit holds at 32 bits.
+void checkAgainstQt(const QByteArray &bytes, const QImage &loaded)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
-    QImage target(loaded.size(), loaded.format());
-    target.setColorTable(loaded.colorTable());
-    std::memset(target.bits(), 0xA5, size_t(target.sizeInBytes()));
-    const uchar *const filled = target.constBits();
-    if (reader.read(&target) && target.constBits() == filled && target != loaded)
-        qFatal("pixels of the PNG picture were left as the memory held them");
+    QImage qt;
+    if (!reader.read(&qt))
+        return;
+    if (qt.size() != loaded.size())
+        qFatal("the PNG picture is %dx%d, Qt reads %dx%d", loaded.width(), loaded.height(), qt.width(),
+               qt.height());
+    const QImage ours = loaded.convertToFormat(QImage::Format_ARGB32);
+    qt = qt.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < qt.height(); ++y) {
+        for (int x = 0; x < qt.width(); ++x) {
+            const QRgb a = ours.pixel(x, y), b = qt.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1)
+                qFatal("the PNG picture's pixel %d,%d is %08x, Qt reads %08x", x, y, a, b);
+        }
+    }
 }
 
 // The picture dialog's preview of a bitmap or icon: refused, or the picture
@@ -235,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const vantrel::LoadedPicture loaded = vantrel::readPicture(kKind, bytes);
         whole = loaded.picture.size();
         if constexpr (kKind == vantrel::PictureKind::Png)
-            checkEveryPixelWritten(bytes, loaded.picture.image());
+            checkAgainstQt(bytes, loaded.picture.image());
     } catch (const vantrel::Error &) {
     }
     if constexpr (kKind == vantrel::PictureKind::Bitmap || kKind == vantrel::PictureKind::Icon)
