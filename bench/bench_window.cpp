@@ -2,7 +2,7 @@
 //   vantrel_bench startup        build, show and paint the window once
 //   vantrel_bench export N       N exports of the whole panel (no file written)
 //   vantrel_bench portrait FILE  the window, then FILE loaded as the portrait
-//                                as a name confirmed in its dialog is
+//                                as a dropped file is (a PNG file too)
 //   vantrel_bench preview FILE   the window, then the picture dialog's
 //                                preview of FILE: from the file's choice to
 //                                the preview shown, the pane made a moment
@@ -157,14 +157,14 @@ int main(int argc, char *argv[])
         return timePreview(argument);
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {
         span.restart();
-        form.portraitCommands().loadPortrait(argument);
+        form.portraitCommands().loadPortrait(argument, vantrel::PictureNames::DropOrPaste);
         settle(form.portraitCommands());
         const QByteArray load = span.figures();
         form.grab();
         std::printf("portrait loaded in %s\n", load.constData());
     } else if ((mode == QLatin1String("fit") || mode == QLatin1String("fill")) && !argument.isEmpty()) {
         vantrel::PortraitCommands &portrait = form.portraitCommands();
-        portrait.loadPortrait(argument);
+        portrait.loadPortrait(argument, vantrel::PictureNames::DropOrPaste);
         settle(portrait);
         const QSize size = portrait.canReduce()
                                ? form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size()

@@ -6,6 +6,8 @@
 #include "support/libjpeg_stream.h"
 #include "support/png_files.h"
 
+#include "files/panel_file.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -40,6 +42,28 @@ QByteArray largePngIcon()
     return iconFileOf(pngOf(blank));
 }
 
+// A 64 x 64 PNG holding 126 compressed texts, each of just under libpng's
+// 8 MB cap once inflated: some 1 MB in all.
+QByteArray pngTextBomb()
+{
+    QImage face(64, 64, QImage::Format_RGB32);
+    face.fill(qRgb(90, 60, 30));
+    const QByteArray text = compressedPngText("Comment", (8 << 20) - 1024);
+    QByteArray png = pngOf(face);
+    for (int i = 0; i < 126; ++i)
+        png = withPngChunk(png, "zTXt", text);
+    return png;
+}
+
+// A panel file whose portrait is that PNG.
+QByteArray panelWithPortrait(const QByteArray &portrait)
+{
+    vantrel::PanelRecord record;
+    record.portrait = QImage(64, 64, QImage::Format_ARGB32);
+    record.portrait.fill(Qt::darkCyan);
+    return vantrel::panelFileBytes(record).replace(pngOf(record.portrait).toBase64(), portrait.toBase64());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,6 +96,19 @@ int main(int argc, char *argv[])
         && write(folder, "cmyk_baseline_65500.jpg", withFrameSize(smallCmykBaseline, 65500, 65500))
         && write(folder, "rle8_8000x4000_runs.bmp", largeRleBitmap(true))
         && write(folder, "rle8_8000x4000_ended.bmp", largeRleBitmap(false))
-        && write(folder, "png_8000x4000.ico", largePngIcon());
+        && write(folder, "png_8000x4000.ico", largePngIcon())
+        && write(folder, "text_bomb_64x64.png", pngTextBomb())
+        && write(folder, "text_bomb_64x64_png.ico", iconFileOf(pngTextBomb()))
+        && write(folder, "text_bomb_portrait.VantrelPanel", panelWithPortrait(pngTextBomb()))
+        && write(folder, "trailing_1_GB_64x64.png", blankPng(64, 64, 8, 2, qint64(1) << 30))
+        && write(folder, "one_bit_32000x32000.png", blankPng(32000, 32000, 1, 0))
+        && write(folder, "rle4_16000x8000_ended.bmp",
+                 BitmapFile{.width = 16000, .height = 8000, .bitCount = 4, .compression = 2, .paletteSize = 16,
+                            .pixels = QByteArray::fromHex("0001")}
+                     .bytes())
+        && write(folder, "rle8_16777224x6_ended.bmp",
+                 BitmapFile{.width = 16777224, .height = 6, .bitCount = 8, .compression = 1, .paletteSize = 2,
+                            .pixels = QByteArray::fromHex("0001")}
+                     .bytes());
     return written ? 0 : 1;
 }
