@@ -3,10 +3,15 @@
 #include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "ui/panel_elements.h"
+#include "ui/panel_menu.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QToolTip>
 
@@ -29,12 +34,60 @@ class AccessibilityTest : public QObject
         Q_ASSERT(face);
         return face;
     }
+    // Presses, then lets the press take effect: it does once the action has
+    // returned.
     static void press(QWidget *widget)
     {
         QAccessibleActionInterface *actions = accessible(widget)->actionInterface();
         QVERIFY(actions);
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
         actions->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::sendPostedEvents();
+    }
+    // The child of the interface with that role and name.
+    static QAccessibleInterface *childNamed(QAccessibleInterface *parent, QAccessible::Role role,
+                                            const QString &name)
+    {
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            QAccessibleInterface *child = parent->child(i);
+            if (child && child->role() == role && child->text(QAccessible::Name) == name)
+                return child;
+        }
+        return nullptr;
+    }
+    // The open context menu as the application's tree holds it: a child of
+    // the main window.
+    QAccessibleInterface *panelMenuInTree() const
+    {
+        QAccessibleInterface *window = accessible(&f->form);
+        if (QAccessible::queryAccessibleInterface(qApp)->indexOfChild(window) < 0)
+            return nullptr;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface *child = window->child(i);
+            if (child && child->role() == QAccessible::PopupMenu) {
+                if (child->parent()->object() != &f->form || window->indexOfChild(child) != i)
+                    return nullptr;
+                return child;
+            }
+        }
+        return nullptr;
+    }
+    // The shown items of a menu in the tree: name, and whether enabled.
+    static QStringList shownItems(QAccessibleInterface *menu)
+    {
+        QStringList items;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface *item = menu->child(i);
+            if (item->role() == QAccessible::MenuItem && !item->state().invisible)
+                items << item->text(QAccessible::Name) + (item->state().disabled ? " (disabled)" : "");
+        }
+        return items;
+    }
+    void openPanelMenuOver(const char *element)
+    {
+        QWidget *part = f->el(element);
+        QTest::mouseClick(f->form.windowHandle(), Qt::RightButton, {},
+                          part->mapTo(&f->form, part->rect().center()));
     }
     // Every interface under this one, whatever it shows now.
     static void collect(QAccessibleInterface *face, QList<QAccessibleInterface *> &all)
@@ -54,6 +107,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         QToolTip::hideText();
         f.reset();
     }
@@ -229,6 +284,148 @@ private Q_SLOTS:
         QCOMPARE(accessible(f->image("Image8"))->text(QAccessible::Name), QStringLiteral("Слот 2"));
         press(f->image("Image108"));
         QCOMPARE(f->prompts.dialogs.size(), 1); // the portrait's file dialog
+    }
+
+    // A press returns before the click's work: the portrait's modal file
+    // dialog opens after it, as after a click.
+    void portraitPressReturnsBeforeItsDialog()
+    {
+        accessible(f->image("Image108"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f->prompts.dialogs.size(), 0);
+        QTRY_COMPARE(f->prompts.dialogs.size(), 1);
+    }
+
+    // In the picker opened from the keyboard, the ringed icon is the
+    // accessible focus, wherever the ring goes, and only while the picker
+    // has the keyboard. (That each move is announced, after the picker's own
+    // focus, takes a desktop's accessibility bus: tst_real_accessibility.)
+    void theRingedIconIsTheAccessibleFocus()
+    {
+        ItemSlots &slots = f->form.itemSlots();
+        const auto icon = [this](int row, int column) { return f->image(kItemGrid[row][column]); };
+        const auto focusedIcons = [this] {
+            QStringList focused;
+            for (const auto &row : kItemGrid) {
+                for (const char *name : row) {
+                    if (name && accessible(f->el(name))->state().focused)
+                        focused << QLatin1String(name);
+                }
+            }
+            return focused;
+        };
+        slots.chooseSlot(3); // by a click: no ring
+        QCOMPARE(focusedIcons(), QStringList());
+        slots.chooseSlotFromKeyboard(3);
+        QWidget *picker = f->el("Panel1");
+        QVERIFY(picker->hasFocus());
+        QCOMPARE(focusedIcons(), QStringList{kItemGrid[0][0]});
+        QCOMPARE(accessible(icon(0, 0))->text(QAccessible::Name), itemName(QLatin1String(kItemGrid[0][0])));
+
+        QTest::keyClick(picker, Qt::Key_Right);
+        QCOMPARE(focusedIcons(), QStringList{kItemGrid[0][1]});
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(slots.highlightedIcon(), icon(1, 1));
+        QCOMPARE(focusedIcons(), QStringList{kItemGrid[1][1]});
+
+        // Enter fills the slot with the icon the focus named.
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(accessible(f->image("Image6"))->text(QAccessible::Name),
+                 QStringLiteral("Слот 3: ") + accessible(icon(1, 1))->text(QAccessible::Name));
+        // Away from the picker, no icon is focused; back, the ringed one again.
+        f->el("Edit1")->setFocus();
+        QCOMPARE(focusedIcons(), QStringList());
+        picker->setFocus();
+        QTRY_COMPARE(focusedIcons(), QStringList{kItemGrid[1][1]});
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QCOMPARE(focusedIcons(), QStringList());
+    }
+
+    // While the panel's menu is open, the window's tree holds it and its
+    // items, named and greyed as shown; once it closes it is gone.
+    void theOpenMenuIsInTheTree()
+    {
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!panelMenuInTree());
+        openPanelMenuOver("Image108");
+        QAccessibleInterface *menu = panelMenuInTree();
+        QVERIFY(menu);
+        QCOMPARE(menu->object(), QApplication::activePopupWidget());
+        QStringList expected{"Копировать картинку",
+                             "Сохранить jpg…",
+                             "Загрузить портрет…",
+                             "Вставить портрет (disabled)",
+                             "Вписать портрет (disabled)",
+                             "Заполнить портрет (disabled)",
+                             "Выбрать предмет",
+                             "Убрать предмет (disabled)",
+                             "Сохранить панель…",
+                             "Открыть панель…"};
+        // Items that other commands add keep these in their order.
+        QStringList shown = shownItems(menu);
+        for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+            if (!expected.contains(shown[i]))
+                shown.removeAt(i);
+        }
+        QCOMPARE(shown, expected);
+        for (int i = 0; i < menu->childCount(); ++i)
+            QCOMPARE(menu->child(i)->parent()->object(), menu->object());
+
+        // A submenu opens through its item and lists the slots.
+        QAccessibleInterface *choose =
+            childNamed(menu, QAccessible::MenuItem, QStringLiteral("Выбрать предмет"));
+        QVERIFY(choose);
+        QCOMPARE(choose->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::showMenuAction()});
+        choose->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(choose->childCount() == 1 &&
+                    choose->child(0)->object() == QApplication::activePopupWidget());
+        QCOMPARE(shownItems(choose->child(0)),
+                 (QStringList{"Слот 1", "Слот 2", "Слот 3", "Слот 4", "Слот 5", "Слот 6"}));
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QVERIFY(!panelMenuInTree());
+    }
+
+    // An item pressed through the tree is chosen as a click chooses it, once
+    // the press has returned: the menu closes, then the command runs.
+    void aMenuItemIsPressedAsAClick()
+    {
+        openPanelMenuOver("Image1");
+        QAccessibleInterface *save =
+            childNamed(panelMenuInTree(), QAccessible::MenuItem, QStringLiteral("Сохранить jpg…"));
+        QVERIFY(save);
+        QCOMPARE(save->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+        save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f->prompts.dialogs.size(), 0);
+        QTRY_COMPARE(f->prompts.dialogs.size(), 1);
+        QVERIFY(!QApplication::activePopupWidget());
+
+        // A greyed item does nothing.
+        QGuiApplication::clipboard()->clear();
+        openPanelMenuOver("Image108");
+        QAccessibleInterface *paste =
+            childNamed(panelMenuInTree(), QAccessible::MenuItem, QStringLiteral("Вставить портрет"));
+        QVERIFY(paste);
+        QVERIFY(paste->actionInterface()->actionNames().isEmpty());
+        paste->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::activePopupWidget());
+        QVERIFY(f->prompts.errors.isEmpty());
+
+        QAccessibleInterface *copy =
+            childNamed(panelMenuInTree(), QAccessible::MenuItem, QStringLiteral("Копировать картинку"));
+        QVERIFY(copy);
+        const auto copied = [] {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasFormat(QStringLiteral("image/jpeg"));
+        };
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!copied());
+        QTRY_VERIFY(copied());
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void decorationIsNoButton()

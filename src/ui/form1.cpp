@@ -11,6 +11,7 @@
 #include "ui/item_slots.h"
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
+#include "ui/menu_accessibility.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_state.h"
 #include "ui/panel_switches.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(Prompts &prompts)
       m_prompts(prompts),
       m_clientArea(new ClientArea(this))
 {
+    installMenuAccessibility();
     const WindowSpec &window = windowSpec();
     setObjectName(QLatin1String(window.name));
     setWindowTitle(QString::fromUtf8(window.caption));

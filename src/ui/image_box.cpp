@@ -21,14 +21,24 @@ public:
         return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic;
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (box()->hasAccessibleFocus())
+            state.focusable = state.focused = true;
+        return state;
+    }
+
     QStringList actionNames() const override
     {
         return box()->isPressable() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString &actionName) override
     {
+        // A press that opens a modal dialog would keep the caller waiting
+        // until it closes.
         if (actionName == pressAction() && box()->isPressable())
-            box()->press();
+            QMetaObject::invokeMethod(box(), &ImageBox::press, Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
@@ -51,6 +61,15 @@ ImageBox::ImageBox(ImageMode mode, QWidget *parent) : QWidget(parent), m_mode(mo
     Q_UNUSED(accessible);
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ImageBox::setAccessibleFocus(bool focused)
+{
+    m_accessibleFocus = focused;
+    if (focused) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 const Picture &ImageBox::picture() const

@@ -13,7 +13,8 @@ namespace vantrel {
 // paints nothing without a picture but still takes every mouse event over
 // its whole rectangle; nothing it receives reaches the elements beneath.
 // A pressable box is a button to assistive technology, with a press action
-// that clicks it; any other box is a graphic.
+// that clicks it once the action has returned, as a click comes from the
+// event loop; any other box is a graphic.
 class ImageBox : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,12 @@ public:
     // What a click does, without the mouse.
     void press() { Q_EMIT clicked(); }
 
+    // Where the keyboard is for assistive technology while a widget holding
+    // the box has the keyboard focus and rings the box (the picker's
+    // highlight): the box is focused to it, and becoming so is announced.
+    void setAccessibleFocus(bool focused);
+    bool hasAccessibleFocus() const { return m_accessibleFocus; }
+
 Q_SIGNALS:
     void clicked();
     void mouseMoved();
@@ -60,6 +67,7 @@ private:
     mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
     bool m_pressed = false;
     bool m_pressable = false;
+    bool m_accessibleFocus = false;
 };
 
 } // namespace vantrel

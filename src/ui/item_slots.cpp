@@ -18,7 +18,8 @@ const char kRemoveTip[] = "Убрать предмет из слота";
 } // namespace
 
 // The picker's keyboard: a highlight on one cell of the grid, moved by the
-// arrow keys over the cells that hold an icon.
+// arrow keys over the cells that hold an icon. The ringed icon is the
+// accessible focus, so a screen reader reads each icon the ring comes to.
 class ItemSlots::PickerKeys : public QObject
 {
 public:
@@ -68,12 +69,16 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-            showHighlight();
+            // The toolkit announces the picker's own focus after this event;
+            // the icon's follows it.
+            frameHighlight();
+            QMetaObject::invokeMethod(this, &PickerKeys::showHighlight, Qt::QueuedConnection);
             return false;
         case QEvent::FocusOut:
         case QEvent::Hide:
             if (m_highlight)
                 m_highlight->frame(nullptr);
+            giveAccessibleFocus(nullptr);
             return false;
         case QEvent::KeyPress:
             return keyPress(*static_cast<QKeyEvent *>(event));
@@ -129,10 +134,28 @@ private:
         showHighlight();
     }
 
+    // Rings the icon and makes it the accessible focus.
     void showHighlight()
     {
-        if (m_highlight && m_picker.hasFocus())
-            m_highlight->frame(icon(m_row, m_column));
+        if (frameHighlight())
+            giveAccessibleFocus(icon(m_row, m_column));
+    }
+
+    bool frameHighlight()
+    {
+        if (!m_highlight || !m_picker.hasFocus())
+            return false;
+        m_highlight->frame(icon(m_row, m_column));
+        return true;
+    }
+
+    void giveAccessibleFocus(ImageBox *icon)
+    {
+        if (m_accessibleFocus)
+            m_accessibleFocus->setAccessibleFocus(false);
+        m_accessibleFocus = icon;
+        if (icon)
+            icon->setAccessibleFocus(true);
     }
 
     // The icons are looked up when needed: the picker makes them when it first shows.
@@ -147,6 +170,7 @@ private:
     QWidget &m_picker;
     QPointer<KeyboardFrame> m_highlight; // the window may delete it first
     QPointer<QWidget> m_returnFocus;
+    QPointer<ImageBox> m_accessibleFocus;
     int m_row = 0;
     int m_column = 0;
 };
