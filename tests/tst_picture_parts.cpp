@@ -72,6 +72,21 @@ QByteArray withMarkerInData(QByteArray stream, double fraction)
     return stream;
 }
 
+// The stream with its restart marker of that index (from 0) given another
+// number, or taken out when it is negative.
+QByteArray withRestartMarker(QByteArray stream, int index, int number)
+{
+    qsizetype at = scanDataStart(stream);
+    for (int seen = 0;; ++at) {
+        if (uchar(stream.at(at)) == 0xFF && (uchar(stream.at(at + 1)) & 0xF8) == 0xD0 && seen++ == index)
+            break;
+    }
+    if (number < 0)
+        return stream.remove(at, 2);
+    stream[at + 1] = char(0xD0 + number);
+    return stream;
+}
+
 VisiblePart fixedPart(QRect part)
 {
     return [part](QSize) { return part; };
@@ -127,6 +142,19 @@ private Q_SLOTS:
         QTest::newRow("4:4:4") << busyJpeg(size, {.hSampling = 1, .vSampling = 1}) << centre;
         QTest::newRow("restart marker on every row")
             << busyJpeg(size, {.hSampling = 2, .vSampling = 2, .restartRows = 1}) << centre;
+        // Only the restart intervals the part's rows need are decoded.
+        QTest::newRow("restart marker every 5 MCUs, off the rows")
+            << busyJpeg(size, {.restartMcus = 5}) << centre;
+        QTest::newRow("restart marker every 5 MCUs, the part at the top")
+            << busyJpeg(size, {.restartMcus = 5}) << QRect(100, 0, 64, 20);
+        QTest::newRow("restart marker every 5 MCUs, the part at the bottom")
+            << busyJpeg(size, {.restartMcus = 5}) << QRect(100, 190, 64, 13);
+        QTest::newRow("restart marker every 3 rows, 4:4:4")
+            << busyJpeg(size, {.hSampling = 1, .vSampling = 1, .restartRows = 3}) << centre;
+        QTest::newRow("restart marker every 40 MCUs, grey")
+            << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1, .restartMcus = 40}) << centre;
+        QTest::newRow("restart marker on every row, arithmetic-coded")
+            << busyJpeg(size, {.arithmetic = true, .restartRows = 1}) << centre;
         QTest::newRow("progressive 4:2:0") << busyJpeg(size, {.progressive = true}) << centre;
         QTest::newRow("grayscale") << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1}) << centre;
         QTest::newRow("CMYK") << busyJpeg(size, {.space = JCS_CMYK, .components = 4}) << centre;
@@ -283,6 +311,15 @@ private Q_SLOTS:
         const QByteArray restarts = busyJpeg(size, {.hSampling = 2, .vSampling = 2, .restartRows = 1});
         QTest::newRow("restart markers, bad marker above the part") << withMarkerInData(restarts, 0.1) << 0 << true;
         QTest::newRow("restart markers, bad marker below the part") << withMarkerInData(restarts, 0.9) << 0 << true;
+        // A restart marker out of its order, or missing, is stepped over too;
+        // the intervals after it hold the rows they would in a whole decode.
+        QTest::newRow("restart markers, one out of its order above the part")
+            << withRestartMarker(restarts, 3, 7) << 0 << true;
+        QTest::newRow("restart markers, one missing above the part")
+            << withRestartMarker(restarts, 3, -1) << 0 << true;
+        QTest::newRow("restart markers, every other one missing just above the part")
+            << withRestartMarker(withRestartMarker(withRestartMarker(restarts, 9, -1), 7, -1), 5, -1) << 0
+            << true;
         QByteArray restartsMarkerAtEnd = restarts;
         restartsMarkerAtEnd[restartsMarkerAtEnd.size() - 1] = char(0x02);
         QTest::newRow("restart markers, unknown marker after the scan")

@@ -381,13 +381,27 @@ int startDecompression(Decompressor &d, bool firstScansOnly)
     return fault;
 }
 
+// The restart intervals of a single scan that lie wholly above that output
+// row, but for its last row of MCUs, which libjpeg's upsampling reads. Their
+// data need not be decoded: each interval starts its DC predictions anew.
+long restartIntervalsAbove(const jpeg_decompress_struct &info, int row)
+{
+    const jpeg_component_info &first = *info.cur_comp_info[0];
+    const int mcuRowHeight = info.comps_in_scan == 1
+                                 ? first.DCT_scaled_size * info.max_v_samp_factor / first.v_samp_factor
+                                 : info.max_v_samp_factor * info.min_DCT_scaled_size;
+    const long mcuRows = std::max(0, row / mcuRowHeight - 1);
+    return mcuRows * long(info.MCUs_per_row) / long(info.restart_interval);
+}
+
 // Decodes the rows and columns of the part, with a margin around it: fancy
 // upsampling reads the neighbouring samples, and the block smoothing of a
 // progressive stream whose coefficients are incomplete reads the blocks up
 // to two away, so with the margin the part's pixels are those of a whole
 // decode. A component's block spans at most one MCU. The rows above are
-// skipped, which still decodes their data; below the part, the rest of the
-// stream is read through for its faults.
+// skipped, which still decodes their data, but for the restart intervals
+// wholly above, whose markers alone are read; below the part, the rest of
+// the stream is read through for its faults.
 void decodeRowsStep(void *context)
 {
     auto &sink = *static_cast<RowSink *>(context);
@@ -407,6 +421,8 @@ void decodeRowsStep(void *context)
         !cmyk && !sink.reducer && partOffset == 0 && part.width() == int(info.output_width);
 
     const int firstRow = std::max(0, part.top() - marginY);
+    if (firstRow > 0 && info.restart_interval > 0 && !jpeg_has_multiple_scans(&info))
+        sink.decompressor->source.skipRestartIntervals(&info, restartIntervalsAbove(info, firstRow));
     if (firstRow > 0)
         jpeg_skip_scanlines(&info, JDIMENSION(firstRow));
     while (int(info.output_scanline) <= part.bottom()) {

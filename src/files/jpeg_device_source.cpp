@@ -66,9 +66,22 @@ void JpegDeviceSource::skipEntropyData(j_decompress_ptr info)
     if (met != 0 && (met < JPEG_RST0 || met > JPEG_RST0 + 7))
         return;
     m_markersOnly = true;
+    m_intervalsToSkip = -1;
     m_unread = m_manager.next_input_byte;
     m_unreadSize = m_manager.bytes_in_buffer;
     m_manager.bytes_in_buffer = 0; // libjpeg asks for more, and gets the next marker
+}
+
+void JpegDeviceSource::skipRestartIntervals(j_decompress_ptr info, long intervals)
+{
+    if (intervals <= 0 || info->unread_marker != 0)
+        return;
+    m_markersOnly = true;
+    m_intervalsToSkip = intervals;
+    m_restartsPassed = 0;
+    m_unread = m_manager.next_input_byte;
+    m_unreadSize = m_manager.bytes_in_buffer;
+    m_manager.bytes_in_buffer = 0;
 }
 
 void JpegDeviceSource::handOverNextMarker(j_decompress_ptr info)
@@ -100,6 +113,15 @@ void JpegDeviceSource::handOverNextMarker(j_decompress_ptr info)
         } else if (code == 0x00) { // stuffed zero in the data
             advanceTo(ff + 2);
         } else if (code >= JPEG_RST0 && code <= JPEG_RST0 + 7) {
+            if (m_intervalsToSkip >= 0) {
+                const bool inOrder = code == JPEG_RST0 + m_restartsPassed % 8;
+                if (!inOrder || ++m_restartsPassed == m_intervalsToSkip) { // read as usual from here
+                    m_manager.next_input_byte = ff;
+                    m_manager.bytes_in_buffer = m_unreadSize;
+                    m_markersOnly = false;
+                    return;
+                }
+            }
             m_manager.next_input_byte = ff;
             m_manager.bytes_in_buffer = 2;
             advanceTo(ff + 2);

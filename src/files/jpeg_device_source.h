@@ -30,6 +30,13 @@ public:
     // goes on as usual from the first marker other than a restart marker.
     void skipEntropyData(j_decompress_ptr info);
 
+    // The same from the scan's start for its first restart intervals only,
+    // as many as asked: the data from the marker that starts the next one
+    // are read as usual. A restart marker out of its order, or any other
+    // marker, ends the skipping there, so the intervals that libjpeg decodes
+    // are the ones it would find reading everything.
+    void skipRestartIntervals(j_decompress_ptr info, long intervals);
+
 private:
     static constexpr qint64 kBlockSize = 64 * 1024;
 
@@ -45,6 +52,10 @@ private:
     std::unique_ptr<JOCTET[]> m_block;
     bool m_atStart = true;
     bool m_markersOnly = false;
+    // While skipping the first restart intervals: how many, and how many
+    // restart markers were handed over; -1 while skipping to the scan's end.
+    long m_intervalsToSkip = -1;
+    long m_restartsPassed = 0;
     // While markers only are handed over: the block's bytes not yet looked at.
     const JOCTET *m_unread = nullptr;
     size_t m_unreadSize = 0;

@@ -51,6 +51,7 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
     jpeg_set_defaults(&info);
     info.arith_code = settings.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = settings.restartRows;
+    info.restart_interval = unsigned(settings.restartMcus);
     if (settings.hSampling > 0) {
         info.comp_info[0].h_samp_factor = settings.hSampling;
         info.comp_info[0].v_samp_factor = settings.vSampling;

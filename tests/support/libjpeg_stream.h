@@ -19,6 +19,7 @@ struct LibjpegSettings
     bool progressive = false;
     bool arithmetic = false;
     int restartRows = 0; // a restart marker every so many MCU rows; 0 for none
+    int restartMcus = 0; // or every so many MCUs
     int quality = 95;
     // A progressive stream's scans; libjpeg's standard ones when empty.
     QList<jpeg_scan_info> scans;
