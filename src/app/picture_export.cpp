@@ -4,6 +4,8 @@
 #include "base/error.h"
 #include "base/error_box.h"
 #include "base/prompts.h"
+#include "files/file_name.h"
+#include "files/file_read.h"
 #include "files/file_write.h"
 #include "files/panel_file.h"
 #include "files/project_file.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,6 +60,26 @@ QString pictureName(const ExportRequest &request, const QString &file)
     return QDir(request.output).filePath(QFileInfo(file).completeBaseName() + QLatin1String(".jpg"));
 }
 
+// Why no picture may be written under the name, before anything is: it
+// shows one of the files the pictures are made from, or its name is a
+// project or panel file's. Nothing when one may.
+std::optional<QString> refusal(const QString &picture, const QStringList &files)
+{
+    const std::optional<FileIdentity> written = fileIdentity(picture);
+    for (const QString &file : files) {
+        if (written && fileIdentity(file) == written) {
+            return QStringLiteral("Cannot write the picture %1: it is %2, which the pictures are made from")
+                .arg(displayedFileName(picture), displayedFileName(file));
+        }
+    }
+    if (isPanelFileName(picture) || isProjectFileName(picture)) {
+        return QStringLiteral("Cannot write the picture %1: the name is a panel or project file's "
+                              "(.VantrelPanel, .Vantrel)")
+            .arg(displayedFileName(picture));
+    }
+    return std::nullopt;
+}
+
 void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, const QString &picture)
 {
     if (isPanelFileName(file)) {
@@ -87,6 +110,9 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
     // theme, which may need one (GTK's ends a process that has none).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QT_QPA_PLATFORMTHEME");
+    // A write past the file-size limit (ulimit -f) then fails and is told,
+    // as in the window, instead of the signal ending the program unheard.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(toolkitArgc, argv);
     StandardErrorPrompts prompts;
     try {
@@ -96,15 +122,29 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
         if (prompts.failed)
             return EXIT_FAILURE;
         const PanelRecord start = form.panelState().record();
-        QSet<QString> written;
+        QStringList pictures;
+        QStringList refused;
         for (const QString &file : request.files) {
-            const QString picture = pictureName(request, file);
+            pictures << pictureName(request, file);
+            refused << refusal(pictures.last(), request.files).value_or(QString());
+        }
+        // By name, and by what is there: two names may show one file.
+        QSet<QString> written;
+        QList<FileIdentity> writtenFiles;
+        for (qsizetype i = 0; i < request.files.size(); ++i) {
+            const QString &file = request.files[i];
+            const QString &picture = pictures[i];
             try {
-                if (written.contains(picture))
+                if (!refused[i].isNull())
+                    throw Error(refused[i]);
+                const std::optional<FileIdentity> there = fileIdentity(picture);
+                if (written.contains(picture) || (there && writtenFiles.contains(*there)))
                     throw Error(QStringLiteral("%1 would overwrite the picture %2 made from another file")
                                     .arg(file, picture));
                 written.insert(picture);
                 exportOne(form, start, file, picture);
+                if (const std::optional<FileIdentity> made = fileIdentity(picture))
+                    writtenFiles << *made;
             } catch (const Error &e) {
                 prompts.showError(e.message());
             }

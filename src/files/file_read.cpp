@@ -27,6 +27,14 @@ bool namesNonRegularFile(const QString &path)
            && !S_ISREG(status.st_mode);
 }
 
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    struct stat status;
+    if (path.contains(QChar(0)) || ::stat(encodeFileName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 bool namesAnything(const QString &path)
 {
     struct stat status;

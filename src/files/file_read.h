@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
+#include <sys/types.h>
+
 class QFile;
 
 namespace vantrel {
@@ -11,6 +15,19 @@ namespace vantrel {
 // that is there and is no regular file nor a link to one: a folder, a FIFO,
 // a device, a socket. A check only, nothing is opened.
 bool namesNonRegularFile(const QString &path);
+
+// What makes a file the one it is, whatever name it is reached by.
+struct FileIdentity
+{
+    dev_t device;
+    ino_t inode;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// The identity of what the name (its bytes as encodeFileName gives them)
+// shows, through links; none when nothing is there.
+std::optional<FileIdentity> fileIdentity(const QString &path);
 
 // Whether anything is there under the name (its bytes as encodeFileName
 // gives them), of any kind; a symbolic link counts, wherever it points.
