@@ -159,8 +159,9 @@ const QPoint kSlots[] = {{518, 236}, {518, 275}, {518, 313}, {558, 236}, {557, 2
 
 QLabel *label(const char *caption, const QFont &font, QPoint at, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setFont(font);
+    auto *label = new QLabel(parent);
+    label->setFont(font); // before the text, which is laid out in the font it has
+    label->setText(QString::fromUtf8(caption));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kWhite);
     label->setPalette(palette);
@@ -171,8 +172,9 @@ QLabel *label(const char *caption, const QFont &font, QPoint at, QWidget *parent
 
 QCheckBox *checkBox(const char *caption, const QFont &font, const QRect &rect, QWidget *parent)
 {
-    auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
+    auto *box = new QCheckBox(parent);
     box->setFont(font);
+    box->setText(QString::fromUtf8(caption));
     QPalette palette = box->palette();
     palette.setColor(QPalette::WindowText, kWhite);
     box->setPalette(palette);
@@ -238,8 +240,9 @@ int main(int argc, char *argv[])
                                 liberationSans(9)};
     const QColor fieldColours[] = {kWhite, kLime, kSkyBlue, kLime};
     for (const Field &field : kFields) {
-        auto *edit = new QLineEdit(QString::fromUtf8(field.text), client);
+        auto *edit = new QLineEdit(client);
         edit->setFont(fieldFonts[field.font]);
+        edit->setText(QString::fromUtf8(field.text));
         edit->setFrame(false);
         edit->setContentsMargins(1, 1, 1, 1);
         QPalette colours = edit->palette();
