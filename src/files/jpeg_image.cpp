@@ -1,5 +1,7 @@
 #include "files/jpeg_image.h"
 
+#include "files/picture_encoder.h"
+
 namespace vantrel {
 
 void JpegImage::assign(const QImage &bitmap)
@@ -10,7 +12,7 @@ void JpegImage::assign(const QImage &bitmap)
 
 void JpegImage::compress()
 {
-    m_stream = encodeJpeg(m_bitmap, m_settings);
+    m_stream = encodePicture(m_bitmap, PictureFormat::Jpeg);
 }
 
 } // namespace vantrel

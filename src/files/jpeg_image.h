@@ -1,6 +1,5 @@
 #pragma once
 
-#include "files/jpeg_codec.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,14 +13,14 @@ class JpegImage
 public:
     // Drops the encoded stream and takes a copy of the bitmap.
     void assign(const QImage &bitmap);
-    // Encodes the copy; throws jpegError on a library fault.
+    // Encodes the copy as the picture encoder's JPEG; throws jpegError on a
+    // library fault.
     void compress();
 
     const QImage &bitmap() const { return m_bitmap; }
     const QByteArray &stream() const { return m_stream; }
 
 private:
-    JpegEncoding m_settings{.quality = 90, .progressive = false};
     QImage m_bitmap;
     QByteArray m_stream;
 };

@@ -4,10 +4,10 @@
 #include "files/field_text.h"
 #include "files/file_read.h"
 #include "files/file_write.h"
+#include "files/picture_encoder.h"
 #include "files/png_decoder.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,13 +50,11 @@ QString portraitSizeText(QSize size)
 
 QByteArray portraitPng(const QImage &portrait)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(portrait))
-        throw Error(QStringLiteral("Cannot save the portrait: %1").arg(writer.errorString()));
-    return png;
+    try {
+        return encodePicture(portrait, PictureFormat::Png);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Cannot save the portrait: %1").arg(e.message()));
+    }
 }
 
 QImage portraitFromPng(const QByteArray &png)

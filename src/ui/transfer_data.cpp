@@ -2,9 +2,9 @@
 
 #include "base/error.h"
 #include "files/file_name.h"
+#include "files/picture_encoder.h"
 #include "files/picture_file.h"
 
-#include <QBuffer>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QSysInfo>
@@ -52,11 +52,14 @@ protected:
             return QVariant();
         if (mimeType == kJpegTypes[0] || mimeType == kJpegTypes[1])
             return m_jpegStream;
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        m_bitmap.save(&buffer, mimeType.mid(mimeType.indexOf(u'/') + 1).toUpper().toLatin1().constData());
-        return bytes;
+        // A format whose writer fails gives no bytes.
+        try {
+            if (mimeType == kPngType)
+                return encodePicture(m_bitmap, PictureFormat::Png);
+            return encodePictureWithQt(m_bitmap, mimeType.mid(mimeType.indexOf(u'/') + 1).toLatin1());
+        } catch (const Error &) {
+            return QByteArray();
+        }
     }
 
 private:
