@@ -99,6 +99,8 @@ TemporaryFolder::TemporaryFolder()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
+        // Made first, the list outlives the exit handler that reads it.
+        liveFolders();
         std::atexit(removeLiveFolders);
         previousMessageHandler = qInstallMessageHandler(removeFoldersBeforeTheEnd);
     });

@@ -34,7 +34,8 @@ bool MenuBarKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
     // Left or Right in a drop-down of the bar, opened by a click too, may
     // move onto an item with no drop-down: the keyboard stays on the bar.
-    if (auto *dropDown = qobject_cast<QMenu *>(watched); dropDown && event->type() == QEvent::KeyPress) {
+    auto *dropDown = event->type() == QEvent::KeyPress ? qobject_cast<QMenu *>(watched) : nullptr;
+    if (dropDown) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Left || key == Qt::Key_Right) && m_bar.actions().contains(dropDown->menuAction()))
             m_fromKeyboard = true;
