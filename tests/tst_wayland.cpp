@@ -6,19 +6,19 @@
 #include "support/wayland_session.h"
 #include "ui/panel_state.h"
 
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <csignal>
 
-// The real program on a real Wayland compositor (weston, headless): the
-// window it shows holds the very picture the export writes, and it ends as
-// on X, leaving no folder behind. Weston's headless backend has no seat, so
-// neither the clipboard (which a client may set only in answer to an input
-// event) nor a drop can be tried there.
+// The real program on a real Wayland compositor (weston): the window it
+// shows holds the very picture the export writes, its copy puts the export's
+// bytes on the clipboard, and it ends as on X, leaving no folder behind.
 class WaylandTest : public QObject
 {
     Q_OBJECT
@@ -75,6 +75,38 @@ private Q_SLOTS:
         QCOMPARE(wayland.program().exitStatus(), QProcess::NormalExit);
         QCOMPARE(wayland.program().exitCode(), 0);
         QCOMPARE(programFolders(tmp.path()), QStringList());
+    }
+
+    // "Копировать картинку" from a real right click: a Wayland client reads
+    // the export's very bytes under image/jpeg (not the toolkit's own
+    // encoding) and its pixels under image/png.
+    void clipboardHoldsTheExportsBytes()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FormFixture reference;
+        QVERIFY(reference.show());
+        reference.form.pictureCommands().makePicture();
+        const QByteArray exported = reference.exportJpeg().stream();
+        const QPoint clientArea = reference.form.clientArea()->mapTo(&reference.form, QPoint());
+        // On the panel's wood, where no text field takes the click.
+        const QPoint onPanel = reference.form.pictureCommands().pictureRect().topLeft() + QPoint(421, 5);
+        QWidget *clicked = reference.form.clientArea()->childAt(onPanel);
+        QVERIFY(!qobject_cast<QLineEdit *>(clicked) && !qobject_cast<QComboBox *>(clicked));
+
+        WaylandSession wayland(WaylandSession::Input::FromX);
+        QVERIFY2(wayland.startFailure().isEmpty(), qPrintable(wayland.startFailure()));
+        const QString startFailure = wayland.startProgram(binary);
+        QVERIFY2(startFailure.isEmpty(), qPrintable(startFailure));
+        QVERIFY(!wayland.clipboardTypes().contains(QLatin1String("image/jpeg")));
+        wayland.click(wayland.windowPlace().topLeft() + clientArea + onPanel, 3);
+        QTRY_VERIFY2_WITH_TIMEOUT(wayland.showsPopup(), "the right click opened no menu", 10000);
+        wayland.key(QStringLiteral("Down")); // the first item, "Копировать картинку"
+        wayland.key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(wayland.clipboardTypes().contains(QLatin1String("image/jpeg")), 10000);
+        QVERIFY(wayland.clipboard(QStringLiteral("image/jpeg")) == exported);
+        const QImage pixels = QImage::fromData(wayland.clipboard(QStringLiteral("image/png")), "PNG");
+        QVERIFY(!pixels.isNull());
+        QVERIFY(vantrel::encodeJpeg(pixels.convertToFormat(QImage::Format_RGB32), {}) == exported);
     }
 
     // A command-line export from a Wayland session whose environment names

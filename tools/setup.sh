@@ -20,7 +20,7 @@ if $tests; then
         libx11-dev xvfb xdotool x11-utils xclip openbox dbus-daemon dbus-bin at-spi2-core libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file time
         clang libclang-rt-14-dev util-linux lintian devscripts bash-completion ccache
-        qt6-gtk-platformtheme weston valgrind
+        qt6-gtk-platformtheme weston wl-clipboard valgrind
     )
 fi
 missing=()

@@ -11,7 +11,7 @@ constexpr char kSocket[] = "vantrel-test";
 
 } // namespace
 
-WaylandSession::WaylandSession()
+WaylandSession::WaylandSession(Input input)
 {
     if (!m_runtime.isValid() || !m_screenshots.isValid()) {
         m_startFailure = QStringLiteral("no temporary folder");
@@ -19,15 +19,26 @@ WaylandSession::WaylandSession()
     }
     // Wayland's runtime folder belongs to its user alone.
     QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_compositor.setProcessEnvironment(environment());
-    m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment compositorEnvironment = environment();
     // --debug lets weston-screenshooter and weston-debug read the output
     // and the scene.
-    m_compositor.start(QStringLiteral("weston"),
-                       {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                        QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
-                        QStringLiteral("--socket=") + QLatin1String(kSocket), QStringLiteral("--no-config"),
-                        QStringLiteral("--idle-time=0"), QStringLiteral("--debug")});
+    QStringList arguments{QStringLiteral("--use-pixman"),
+                          QStringLiteral("--socket=") + QLatin1String(kSocket), QStringLiteral("--no-config"),
+                          QStringLiteral("--idle-time=0"), QStringLiteral("--debug")};
+    if (input == Input::FromX) {
+        m_startFailure = startX();
+        if (!m_startFailure.isEmpty())
+            return;
+        compositorEnvironment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
+        arguments << QStringLiteral("--backend=x11-backend.so") << QStringLiteral("--width=1024")
+                  << QStringLiteral("--height=768") << QStringLiteral("--shell=kiosk-shell.so");
+    } else {
+        arguments << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--width=1280")
+                  << QStringLiteral("--height=1024");
+    }
+    m_compositor.setProcessEnvironment(compositorEnvironment);
+    m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+    m_compositor.start(QStringLiteral("weston"), arguments);
     if (!m_compositor.waitForStarted(10000)) {
         m_startFailure = QStringLiteral("weston did not start: ") + m_compositor.errorString();
         return;
@@ -50,7 +61,7 @@ WaylandSession::WaylandSession()
 
 WaylandSession::~WaylandSession()
 {
-    for (QProcess *process : {&m_program, &m_compositor}) {
+    for (QProcess *process : {&m_program, &m_compositor, &m_x}) {
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
@@ -74,17 +85,75 @@ QProcessEnvironment WaylandSession::environment() const
     return env;
 }
 
-QString WaylandSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
+QString WaylandSession::startX()
+{
+    m_x.start(QStringLiteral("Xvfb"),
+              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+               QStringLiteral("1280x1024x24")});
+    if (!m_x.waitForStarted(10000))
+        return QStringLiteral("Xvfb did not start: ") + m_x.errorString();
+    QByteArray number;
+    while (!number.endsWith('\n') && m_x.waitForReadyRead(15000))
+        number += m_x.readAllStandardOutput();
+    if (!number.endsWith('\n'))
+        return QStringLiteral("Xvfb reported no display");
+    m_xDisplay = u':' + QString::fromLatin1(number.trimmed());
+    return {};
+}
+
+QByteArray WaylandSession::runBytes(const QString &program, const QStringList &arguments, bool onX,
+                                    int timeoutMs)
 {
     QProcess process;
-    process.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    if (onX)
+        env.insert(QStringLiteral("DISPLAY"), m_xDisplay);
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_screenshots.path());
     process.start(program, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return process.readAllStandardOutput();
+}
+
+QString WaylandSession::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    return QString::fromUtf8(runBytes(program, arguments, false, timeoutMs));
+}
+
+void WaylandSession::click(QPoint point, int button)
+{
+    // The compositor follows the pointer once it moves inside its window.
+    runBytes(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(point.x() - 1), QString::number(point.y() - 1),
+              QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove_relative"),
+              QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
+              QStringLiteral("click"), QString::number(button)},
+             true);
+}
+
+void WaylandSession::key(const QString &keys)
+{
+    runBytes(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}, true);
+}
+
+bool WaylandSession::showsPopup()
+{
+    return sceneGraph().contains(QStringLiteral("role xdg_popup, PID %1,").arg(m_program.processId()));
+}
+
+QStringList WaylandSession::clipboardTypes()
+{
+    return run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray WaylandSession::clipboard(const QString &type)
+{
+    return runBytes(QStringLiteral("wl-paste"),
+                    {QStringLiteral("--no-newline"), QStringLiteral("--type"), type}, false);
 }
 
 QString WaylandSession::sceneGraph()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -8,16 +10,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A private Wayland compositor for tests: weston with its headless backend
-// and CPU renderer on a 1280 x 1024 output, its socket in a runtime folder of
-// its own, and the program running on it. The headless backend has no seat
-// (no keyboard, no pointer), so nothing can be typed, clicked, copied or
-// dropped there; what the program shows can be read back. Everything
-// started is stopped on destruction.
+// A private Wayland compositor for tests: weston with its CPU renderer, its
+// socket in a runtime folder of its own, and the program running on it;
+// what the program shows can be read back. Weston's headless backend (a
+// 1280 x 1024 output) has no seat: nothing can be typed, clicked, copied or
+// dropped there. With input, weston runs instead as the one window of a
+// private X server (a 1024 x 768 output at the screen's corner, its kiosk
+// shell showing one window at a time) and takes the server's pointer and
+// keyboard, which xdotool drives. Everything started is stopped on
+// destruction.
 class WaylandSession
 {
 public:
-    WaylandSession();
+    enum class Input { None, FromX };
+
+    explicit WaylandSession(Input input = Input::None);
     ~WaylandSession();
     WaylandSession(const WaylandSession &) = delete;
     WaylandSession &operator=(const WaylandSession &) = delete;
@@ -42,12 +49,29 @@ public:
     // Ends the compositor, as when a session ends under its clients.
     void stopCompositor();
 
+    // With input: a click of that button (1 left, 3 right) at a point of
+    // the output, and keys as xdotool names them.
+    void click(QPoint point, int button);
+    void key(const QString &keys);
+    // Whether the program shows a menu (a popup surface).
+    bool showsPopup();
+    // What a Wayland client reads from the clipboard (wl-paste): the types
+    // offered, or the bytes of one.
+    QStringList clipboardTypes();
+    QByteArray clipboard(const QString &type);
+
 private:
     // The compositor's description of what it shows.
     QString sceneGraph();
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
+    QString startX();
+    QByteArray runBytes(const QString &program, const QStringList &arguments, bool onX,
+                        int timeoutMs = 10000);
+
     QTemporaryDir m_runtime;
+    QProcess m_x;
+    QString m_xDisplay;
     QTemporaryDir m_screenshots;
     QProcess m_compositor;
     QProcess m_program;
