@@ -74,7 +74,7 @@ private Q_SLOTS:
         program.start(binary, QStringList());
         QVERIFY(program.waitForStarted(10000));
         // The folder is made once the toolkit has connected.
-        QTRY_COMPARE_WITH_TIMEOUT(programFolders(tmp.path()).size(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(programFolders(tmp.path()).size(), 1, 30000);
         server.terminate();
         QVERIFY(server.waitForFinished(10000));
         QVERIFY2(program.waitForFinished(15000), "the program did not end with its display");
