@@ -164,19 +164,24 @@ bool crossesFileSizeLimit(qsizetype size)
 // free space is asked instead.
 bool reserve(int descriptor, off_t oldSize, off_t newSize)
 {
-    if (newSize == 0 || ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, newSize) == 0)
+    if (newSize == 0)
         return true;
-    if (errno == EOPNOTSUPP || errno == ENOSYS) {
-        struct statvfs space;
-        if (newSize <= oldSize || ::fstatvfs(descriptor, &space) != 0)
-            return true;
-        const fsblkcnt_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
-        return blocks * space.f_frsize >= fsblkcnt_t(newSize - oldSize);
+    int reserved;
+    while ((reserved = ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, newSize)) != 0 && errno == EINTR) {
     }
-    // What a reservation cut short took past the end goes back.
-    if (newSize > oldSize)
-        ::fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, oldSize, newSize - oldSize);
-    return false;
+    if (reserved == 0)
+        return true;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+        // What a reservation cut short took past the end goes back.
+        if (newSize > oldSize)
+            ::fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, oldSize, newSize - oldSize);
+        return false;
+    }
+    struct statvfs space;
+    if (newSize <= oldSize || ::fstatvfs(descriptor, &space) != 0)
+        return true;
+    const fsblkcnt_t blocks = ::geteuid() == 0 ? space.f_bfree : space.f_bavail;
+    return blocks * space.f_frsize >= fsblkcnt_t(newSize - oldSize);
 }
 
 // For a file that may be written but not replaced by another file. The new
@@ -233,14 +238,16 @@ QByteArray temporaryName(const QByteArray &folder)
     return folder + ".vantrel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-// Opens a new file in the folder, with no name where the file system allows
-// (it then vanishes if the program ends before it is given one), else with
-// a temporary one. -1 when the folder takes no new file.
+// Opens a new file in the folder, with no name where the system can give
+// it one later (it then vanishes if the program ends before), else with a
+// temporary one. -1 when the folder takes no new file.
 int openNewFile(const QByteArray &folder, TemporaryName &named)
 {
-    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return unnamed;
+    if (::access("/proc/self/fd", F_OK) == 0) {
+        const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return unnamed;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = temporaryName(folder);
         const int descriptor = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -258,8 +265,7 @@ bool nameFile(int descriptor, const QByteArray &folder, TemporaryName &named)
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = temporaryName(folder);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ||
-            ::linkat(descriptor, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0) {
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             named.take(name);
             return true;
         }
