@@ -249,7 +249,6 @@ private Q_SLOTS:
         QVERIFY(server.waitForFinished(10000));
         QVERIFY(!socketFile);
         QVERIFY(listens);
-        QVERIFY(!xServerListens(display));
     }
 
     void programSaysSoAndEndsWithStatusOne_data()

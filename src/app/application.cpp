@@ -7,6 +7,7 @@
 #include "files/panel_file.h"
 #include "ui/form1.h"
 #include "ui/look.h"
+#include "ui/menu_accessibility.h"
 #include "ui/panel_commands.h"
 #include "ui/project_commands.h"
 
@@ -74,6 +75,9 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
         look::applyLook();
+        // Before the window is built: the toolkit may make its accessible
+        // interface while it is.
+        installMenuAccessibility();
         loadToolkitTranslations(app, QLocale::system());
         // The name on the task bar and the caption of every error box. No
         // display name is set: Qt would append it to the window's title.

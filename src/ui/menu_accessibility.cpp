@@ -189,6 +189,23 @@ private:
     QPointer<QAction> m_action;
 };
 
+class MenuOpening : public QObject
+{
+public:
+    explicit MenuOpening(QMenu &menu) : QObject(&menu) { menu.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *menu, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            QAccessibleEvent change(menu, event->type() == QEvent::Show ? QAccessible::ObjectCreated
+                                                                        : QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&change);
+        }
+        return false;
+    }
+};
+
 QAccessibleInterface *accessibleMenuParts(const QString &className, QObject *object)
 {
     if (className == QLatin1String(QMainWindow::staticMetaObject.className()))
@@ -212,6 +229,11 @@ void installMenuAccessibility()
 {
     static const bool installed = (QAccessible::installFactory(accessibleMenuParts), true);
     Q_UNUSED(installed);
+}
+
+void announceOpening(QMenu &contextMenu)
+{
+    new MenuOpening(contextMenu);
 }
 
 } // namespace vantrel

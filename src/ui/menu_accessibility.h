@@ -1,5 +1,7 @@
 #pragma once
 
+class QMenu;
+
 namespace vantrel {
 
 // What assistive technology sees of a context menu of the main window (the
@@ -11,5 +13,10 @@ namespace vantrel {
 // modal dialog does not keep the caller waiting. Installed once; later calls
 // do nothing.
 void installMenuAccessibility();
+
+// Tells assistive technology when the window's context menu joins its
+// children on opening and leaves them on closing, so that a client that
+// keeps a copy of the tree sees it.
+void announceOpening(QMenu &contextMenu);
 
 } // namespace vantrel

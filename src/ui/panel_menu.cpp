@@ -1,6 +1,7 @@
 #include "ui/panel_menu.h"
 
 #include "ui/item_slots.h"
+#include "ui/menu_accessibility.h"
 
 #include <QUndoStack>
 
@@ -36,6 +37,7 @@ PanelMenu::PanelMenu(QWidget *parent)
       redo(addAction(QStringLiteral("Повторить")))
 {
     setObjectName(QStringLiteral("PanelMenu"));
+    announceOpening(*this);
     insertSeparator(chooseItem);
 }
 
