@@ -36,8 +36,8 @@ fi
 if [ "${2:-}" = thread ]; then
     # Every test that, in its own process, reads a preview or loads a
     # portrait on the thread pool.
-    threaded=(tst_preview_stop tst_picture_file tst_portrait_commands tst_drop_and_clipboard tst_hostile_input
-        tst_panel_editing thread_race_canary)
+    threaded=(tst_preview_stop tst_picture_file tst_picture_loader tst_portrait_commands tst_drop_and_clipboard tst_hostile_input
+        tst_panel_editing tst_panel_history thread_race_canary)
     # clang 14's ThreadSanitizer stops on a check of its own when Qt starts a
     # child process (a clone() that Qt's process code makes), so the cases
     # that end a child program mid-decode run in the other builds only.

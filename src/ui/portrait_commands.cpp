@@ -2,100 +2,24 @@
 
 #include "base/error.h"
 #include "base/error_box.h"
-#include "base/thread_pool.h"
-#include "files/file_read.h"
-#include "files/picture_file.h"
 #include "ui/file_dialog.h"
 #include "ui/image_box.h"
 #include "ui/transfer_data.h"
 
-#include <QBuffer>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPromise>
 #include <QTimer>
 
-#include <utility>
-
 namespace vantrel {
-
-namespace {
-
-// A JPEG file up to this size is kept as read, so that the whole picture can
-// be read again although only a part of it was decoded; a larger one is read
-// again from its file.
-constexpr qint64 kMaxKeptStream = 64 * 1024 * 1024;
-
-PortraitChange changeTo(const LoadedPicture &loaded)
-{
-    PortraitChange change;
-    change.replaces = true;
-    change.picture = loaded.picture;
-    if (loaded.dataFault)
-        change.fault = std::make_exception_ptr(*loaded.dataFault);
-    return change;
-}
-
-// A picture read from bytes in memory, which are kept when only a part of
-// the picture was decoded.
-PortraitChange readPortraitBytes(PictureKind kind, const QByteArray &bytes, const VisiblePart &visible,
-                                 const std::atomic<bool> &stop)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    PortraitChange change = changeTo(readPicture(kind, buffer, visible, &stop));
-    if (!change.picture.isWhole())
-        change.stream = bytes;
-    return change;
-}
-
-PortraitChange readPortraitFile(const QString &fileName, PictureNames names, const VisiblePart &visible,
-                                const std::atomic<bool> &stop)
-{
-    const PictureKind kind = pictureKindOf(fileName, names);
-    if (kind == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream)
-        return readPortraitBytes(kind, readRegularFile(fileName, kMaxKeptStream + 1), visible, stop);
-    PortraitChange change = changeTo(loadPictureFile(fileName, visible, &stop, names));
-    if (!change.picture.isWhole())
-        change.fileName = fileName;
-    return change;
-}
-
-QImage reducedImage(const Picture &picture, const QByteArray &stream, const QString &fileName, QSize box,
-                    Reduction how, const std::atomic<bool> &stop)
-{
-    if (picture.isWhole())
-        return reducePicture(picture.image(), box, how);
-    if (!stream.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(stream);
-        buffer.open(QIODevice::ReadOnly);
-        return reduceJpeg(buffer, picture.size(), box, how, &stop);
-    }
-    QFile file(fileName);
-    openRegularFile(file);
-    return reduceJpeg(file, picture.size(), box, how, &stop);
-}
-
-} // namespace
 
 PortraitCommands::PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts)
     : m_portrait(portrait), m_openDialog(openDialog), m_prompts(prompts)
 {
-    connect(&m_work, &QFutureWatcher<PortraitChange>::finished, this, &PortraitCommands::finishWork);
-    // The thread pool waits for its tasks when the program ends.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &PortraitCommands::stopForGood);
+    connect(&m_loader, &PictureLoader::settled, this, &PortraitCommands::takeNext);
 }
 
-PortraitCommands::~PortraitCommands()
-{
-    stopForGood();
-}
+PortraitCommands::~PortraitCommands() = default;
 
 void PortraitCommands::openPortrait()
 {
@@ -111,11 +35,8 @@ void PortraitCommands::openPortrait()
 
 void PortraitCommands::loadPortrait(const QString &fileName, PictureNames names, PanelChange change)
 {
-    startLoad([fileName, names, change, visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
-        PortraitChange read = readPortraitFile(fileName, names, visible, stop);
-        read.change = change;
-        return read;
-    });
+    m_loader.load(PictureLoader::readFile(fileName, names, m_portrait.visiblePart()),
+                  [this, change](const PictureLoad &load) { take(load, change); });
 }
 
 void PortraitCommands::pastePortrait(const QMimeData *data)
@@ -130,12 +51,9 @@ void PortraitCommands::pastePortrait(const QMimeData *data)
         throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
     // The bytes are read by the program's own readers on the worker thread,
     // as a file of that kind is: never decoded by the toolkit here.
-    startLoad([kind = offered->kind, bytes = data->data(offered->type),
-               visible = m_portrait.visiblePart()](const std::atomic<bool> &stop) {
-        PortraitChange pasted = readPortraitBytes(kind, bytes, visible, stop);
-        pasted.change = PanelChange::PortraitPasted;
-        return pasted;
-    });
+    m_loader.load(
+        PictureLoader::readBytes(offered->kind, data->data(offered->type), m_portrait.visiblePart()),
+        [this](const PictureLoad &load) { take(load, PanelChange::PortraitPasted); });
 }
 
 void PortraitCommands::pastePortrait()
@@ -143,10 +61,18 @@ void PortraitCommands::pastePortrait()
     pastePortrait(QGuiApplication::clipboard()->mimeData());
 }
 
+// The reduction applies to the picture that the work before it leaves.
 void PortraitCommands::reducePortrait(Reduction how)
 {
-    m_waiting.push_back(how);
-    takeNext();
+    m_loader.follow([this, how]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+        if (!canReduce())
+            return std::nullopt;
+        const PanelChange change =
+            how == Reduction::Fit ? PanelChange::PortraitFitted : PanelChange::PortraitFilled;
+        return std::pair{
+            PictureLoader::reduce(m_portrait.picture(), m_stream, m_fileName, m_portrait.size(), how),
+            [this, change](const PictureLoad &load) { take(load, change); }};
+    });
 }
 
 PortraitContent PortraitCommands::current() const
@@ -156,11 +82,7 @@ PortraitContent PortraitCommands::current() const
 
 void PortraitCommands::showPortrait(const PortraitContent &portrait)
 {
-    m_waiting.clear();
-    if (m_working) {
-        m_stop->store(true);
-        m_dropResult = true;
-    }
+    m_loader.drop();
     m_portrait.setPicture(portrait.picture);
     m_stream = portrait.stream;
     m_fileName = portrait.fileName;
@@ -174,85 +96,29 @@ bool PortraitCommands::canReduce() const
 
 bool PortraitCommands::isBusy() const
 {
-    return m_working || !m_waiting.empty() || m_dialogWanted;
+    return m_loader.isBusy() || m_dialogWanted;
 }
 
-void PortraitCommands::startLoad(Work work)
+void PortraitCommands::take(const PictureLoad &load, PanelChange change)
 {
-    m_waiting.clear();
-    if (m_stop)
-        m_stop->store(true);
-    start(std::move(work));
-}
-
-void PortraitCommands::start(Work work)
-{
-    if (m_ending)
-        return;
-    m_working = true;
-    m_dropResult = false;
-    m_stop = std::make_shared<std::atomic<bool>>(false);
-    auto promise = std::make_shared<QPromise<PortraitChange>>();
-    // A future replaced here drops the result of the work it stood for.
-    m_work.setFuture(promise->future());
-    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop = m_stop, work = std::move(work)] {
-        promise->start();
-        PortraitChange change;
-        try {
-            change = work(*stop);
-        } catch (...) {
-            change = PortraitChange{};
-            change.fault = std::current_exception();
-        }
-        promise->addResult(std::move(change));
-        promise->finish();
-    });
-}
-
-void PortraitCommands::finishWork()
-{
-    if (m_ending)
-        return;
-    m_working = false;
-    const PortraitChange change = m_work.result();
-    if (std::exchange(m_dropResult, false)) {
-        takeNext();
-        return;
+    if (load.replaces) {
+        m_portrait.setPicture(load.picture);
+        m_stream = load.stream;
+        m_fileName = load.fileName;
+        Q_EMIT replaced(change);
     }
-    if (change.replaces) {
-        m_portrait.setPicture(change.picture);
-        m_stream = change.stream;
-        m_fileName = change.fileName;
-        Q_EMIT replaced(change.change);
-    }
-    if (change.fault) {
+    if (load.fault) {
         try {
-            std::rethrow_exception(change.fault);
+            std::rethrow_exception(load.fault);
         } catch (...) {
             showCurrentException(m_prompts);
         }
     }
-    takeNext();
 }
 
 void PortraitCommands::takeNext()
 {
-    while (!m_working && !m_waiting.empty()) {
-        const Reduction how = m_waiting.front();
-        m_waiting.pop_front();
-        if (!canReduce())
-            continue;
-        start([how, picture = m_portrait.picture(), stream = m_stream, fileName = m_fileName,
-               box = m_portrait.size()](const std::atomic<bool> &stop) {
-            const QImage reduced = reducedImage(picture, stream, fileName, box, how, stop);
-            PortraitChange change;
-            change.replaces = true;
-            change.picture = Picture(picture.kind(), reduced);
-            change.change = how == Reduction::Fit ? PanelChange::PortraitFitted : PanelChange::PortraitFilled;
-            return change;
-        });
-    }
-    if (m_working || m_ending)
+    if (m_loader.isBusy())
         return;
     if (m_dialogWanted) {
         m_dialogWanted = false;
@@ -260,14 +126,6 @@ void PortraitCommands::takeNext()
         return;
     }
     Q_EMIT settled();
-}
-
-void PortraitCommands::stopForGood()
-{
-    m_ending = true;
-    m_waiting.clear();
-    if (m_stop)
-        m_stop->store(true);
 }
 
 } // namespace vantrel

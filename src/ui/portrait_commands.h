@@ -3,18 +3,12 @@
 #include "document/panel_document.h"
 #include "files/picture.h"
 #include "files/picture_file.h"
+#include "files/picture_loader.h"
 #include "files/picture_reduction.h"
 
 #include <QByteArray>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-
-#include <atomic>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <memory>
 
 class QMimeData;
 
@@ -24,27 +18,11 @@ class FileDialog;
 class ImageBox;
 class Prompts;
 
-// What a new portrait comes to once read: the picture, what it was read
-// from, and a fault to report after showing it.
-struct PortraitChange
-{
-    // Whether the portrait changes: not when the work failed.
-    bool replaces = false;
-    Picture picture;
-    // The JPEG stream of a picture of which only a part was decoded, or the
-    // file's name when the file was too large to keep; empty otherwise.
-    QByteArray stream;
-    QString fileName;
-    std::exception_ptr fault;
-    // The change of the panel it makes.
-    PanelChange change = PanelChange::PortraitLoaded;
-};
-
 // The hero portrait: a picture file chosen in its dialog, named by a drop,
 // or pasted, and fitted into or filling the box. Only the part that the box
 // shows is decoded; pictures are read and reduced on a worker thread, so the
 // window keeps working meanwhile, and the portrait and the error box change
-// only once that work ends.
+// only once that work ends (the box's picture loader does it).
 //
 // Changes are taken in order: a load (a file or a pasted image) stops the
 // work under way and drops its result and any fit or fill still waiting; a
@@ -96,28 +74,20 @@ Q_SIGNALS:
     void settled();
 
 private:
-    using Work = std::function<PortraitChange(const std::atomic<bool> &stop)>;
-    void start(Work work);
-    void startLoad(Work work);
-    void finishWork();
+    // The work's result becomes the portrait as the change says.
+    void take(const PictureLoad &load, PanelChange change);
     void takeNext();
-    void stopForGood();
 
     ImageBox &m_portrait;
     FileDialog &m_openDialog;
     Prompts &m_prompts;
 
-    // What the current picture was read from (see PortraitChange).
+    // What the current picture was read from (see PictureLoad).
     QByteArray m_stream;
     QString m_fileName;
 
-    QFutureWatcher<PortraitChange> m_work;
-    std::shared_ptr<std::atomic<bool>> m_stop; // of the work under way
-    bool m_working = false;                    // from the start of work until its result is taken
-    bool m_dropResult = false;                 // the work under way was overtaken by showPortrait
-    std::deque<Reduction> m_waiting;
+    PictureLoader m_loader;
     bool m_dialogWanted = false;
-    bool m_ending = false;
 };
 
 } // namespace vantrel

@@ -1,0 +1,179 @@
+#include "files/picture_loader.h"
+
+#include "base/thread_pool.h"
+#include "files/file_read.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+
+namespace vantrel {
+
+namespace {
+
+constexpr qint64 kMaxKeptStream = 64 * 1024 * 1024;
+
+PictureLoad loadOf(const LoadedPicture &loaded)
+{
+    PictureLoad load;
+    load.replaces = true;
+    load.picture = loaded.picture;
+    if (loaded.dataFault)
+        load.fault = std::make_exception_ptr(*loaded.dataFault);
+    return load;
+}
+
+PictureLoad readBytesNow(PictureKind kind, const QByteArray &bytes, const VisiblePart &visible,
+                         const std::atomic<bool> &stop)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PictureLoad load = loadOf(readPicture(kind, buffer, visible, &stop));
+    if (!load.picture.isWhole())
+        load.stream = bytes;
+    return load;
+}
+
+} // namespace
+
+PictureLoader::PictureLoader(QObject *parent) : QObject(parent)
+{
+    connect(&m_work, &QFutureWatcher<PictureLoad>::finished, this, &PictureLoader::finish);
+    // The thread pool waits for its tasks when the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PictureLoader::stopForGood);
+}
+
+PictureLoader::~PictureLoader()
+{
+    stopForGood();
+}
+
+PictureLoader::Work PictureLoader::readFile(const QString &fileName, PictureNames names, VisiblePart visible)
+{
+    return [fileName, names, visible](const std::atomic<bool> &stop) {
+        const PictureKind kind = pictureKindOf(fileName, names);
+        if (kind == PictureKind::Jpeg && QFileInfo(fileName).size() <= kMaxKeptStream)
+            return readBytesNow(kind, readRegularFile(fileName, kMaxKeptStream + 1), visible, stop);
+        PictureLoad load = loadOf(loadPictureFile(fileName, visible, &stop, names));
+        if (!load.picture.isWhole())
+            load.fileName = fileName;
+        return load;
+    };
+}
+
+PictureLoader::Work PictureLoader::readBytes(PictureKind kind, const QByteArray &bytes, VisiblePart visible)
+{
+    return [kind, bytes, visible](const std::atomic<bool> &stop) {
+        return readBytesNow(kind, bytes, visible, stop);
+    };
+}
+
+PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArray &stream,
+                                          const QString &fileName, QSize box, Reduction how)
+{
+    return [picture, stream, fileName, box, how](const std::atomic<bool> &stop) {
+        QImage reduced;
+        if (picture.isWhole()) {
+            reduced = reducePicture(picture.image(), box, how);
+        } else if (!stream.isEmpty()) {
+            QBuffer buffer;
+            buffer.setData(stream);
+            buffer.open(QIODevice::ReadOnly);
+            reduced = reduceJpeg(buffer, picture.size(), box, how, &stop);
+        } else {
+            QFile file(fileName);
+            openRegularFile(file);
+            reduced = reduceJpeg(file, picture.size(), box, how, &stop);
+        }
+        PictureLoad load;
+        load.replaces = true;
+        load.picture = Picture(picture.kind(), reduced);
+        return load;
+    };
+}
+
+void PictureLoader::load(Work work, Done done)
+{
+    m_waiting.clear();
+    if (m_stop)
+        m_stop->store(true);
+    start(std::move(work), std::move(done));
+}
+
+void PictureLoader::follow(Step step)
+{
+    m_waiting.push_back(std::move(step));
+    takeNext();
+}
+
+void PictureLoader::drop()
+{
+    m_waiting.clear();
+    if (m_working) {
+        m_stop->store(true);
+        m_dropResult = true;
+    }
+}
+
+void PictureLoader::start(Work work, Done done)
+{
+    if (m_ending)
+        return;
+    m_working = true;
+    m_dropResult = false;
+    m_done = std::move(done);
+    m_stop = std::make_shared<std::atomic<bool>>(false);
+    auto promise = std::make_shared<QPromise<PictureLoad>>();
+    // A future replaced here drops the result of the work it stood for.
+    m_work.setFuture(promise->future());
+    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop = m_stop, work = std::move(work)] {
+        promise->start();
+        PictureLoad load;
+        try {
+            load = work(*stop);
+        } catch (...) {
+            load = PictureLoad{};
+            load.fault = std::current_exception();
+        }
+        promise->addResult(std::move(load));
+        promise->finish();
+    });
+}
+
+void PictureLoader::finish()
+{
+    if (m_ending)
+        return;
+    m_working = false;
+    const PictureLoad load = m_work.result();
+    // What is done with it may start other work, which has its own use.
+    const Done done = std::move(m_done);
+    if (!std::exchange(m_dropResult, false))
+        done(load);
+    takeNext();
+}
+
+void PictureLoader::takeNext()
+{
+    while (!m_working && !m_waiting.empty() && !m_ending) {
+        const Step step = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (std::optional<std::pair<Work, Done>> next = step())
+            start(std::move(next->first), std::move(next->second));
+    }
+    if (!m_working && !m_ending)
+        Q_EMIT settled();
+}
+
+void PictureLoader::stopForGood()
+{
+    m_ending = true;
+    m_waiting.clear();
+    if (m_stop)
+        m_stop->store(true);
+}
+
+} // namespace vantrel

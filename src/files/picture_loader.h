@@ -1,0 +1,95 @@
+#pragma once
+
+#include "files/picture.h"
+#include "files/picture_file.h"
+#include "files/picture_reduction.h"
+
+#include <QByteArray>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace vantrel {
+
+// What an image box's picture comes to once read or reduced: the picture,
+// what it was read from, and a fault to report after showing it.
+struct PictureLoad
+{
+    // Whether the picture changes: not when the work failed.
+    bool replaces = false;
+    Picture picture;
+    // The JPEG stream of a picture of which only a part was decoded, or the
+    // file's name when the file was too large to keep; empty otherwise.
+    QByteArray stream;
+    QString fileName;
+    std::exception_ptr fault;
+};
+
+// Reads, decodes (only the part the box shows, within the readers' bounds)
+// and reduces the pictures of one image box on the thread pool, one piece
+// of work at a time, in the order asked. A load stops the work under way,
+// whose result is dropped, and drops what waits; a step waits for all asked
+// before it and is made only when its turn comes, so that it works on what
+// they left. The program's end stops the work for good.
+class PictureLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Work = std::function<PictureLoad(const std::atomic<bool> &stop)>;
+    // What to do with the result, on the thread that asked.
+    using Done = std::function<void(const PictureLoad &)>;
+    // A step's work and its use, made when its turn comes; nothing when
+    // there is nothing to do then.
+    using Step = std::function<std::optional<std::pair<Work, Done>>()>;
+
+    explicit PictureLoader(QObject *parent = nullptr);
+    ~PictureLoader() override;
+
+    void load(Work work, Done done);
+    void follow(Step step);
+    // The work under way and waiting is dropped: none of it is used.
+    void drop();
+    // Whether work is under way or waiting.
+    bool isBusy() const { return m_working || !m_waiting.empty(); }
+
+    // Reading a picture file as the box shows it. A JPEG file up to 64 MiB
+    // is kept as read when only a part of it was decoded, so that the whole
+    // picture can be read again; a larger one is read again from its file.
+    // The names rule says how its kind is told.
+    static Work readFile(const QString &fileName, PictureNames names, VisiblePart visible);
+    // Reading bytes in memory of that kind, kept when only a part was decoded.
+    static Work readBytes(PictureKind kind, const QByteArray &bytes, VisiblePart visible);
+    // Reducing the whole picture to the box as the reduction says, read
+    // again from what it was read from when only a part was decoded.
+    static Work reduce(const Picture &picture, const QByteArray &stream, const QString &fileName, QSize box,
+                       Reduction how);
+
+Q_SIGNALS:
+    // Nothing is under way or waiting any more.
+    void settled();
+
+private:
+    void start(Work work, Done done);
+    void finish();
+    void takeNext();
+    void stopForGood();
+
+    QFutureWatcher<PictureLoad> m_work;
+    std::shared_ptr<std::atomic<bool>> m_stop; // of the work under way
+    Done m_done;                               // of the work under way
+    std::deque<Step> m_waiting;
+    bool m_working = false;    // from the start of work until its result is taken
+    bool m_dropResult = false; // the work under way was dropped
+    bool m_ending = false;
+};
+
+} // namespace vantrel
