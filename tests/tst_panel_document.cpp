@@ -27,7 +27,7 @@ PanelContent startContent()
     PanelContent content;
     for (int i = 0; i < PanelRecord::kFields; ++i)
         content.texts[i] = QStringLiteral("text %1").arg(i + 1);
-    content.factionText = QString::fromUtf8(kFactionNames[0]);
+    content.factionText = factionName(0);
     for (auto &section : content.sectionsShown)
         section[0] = true;
     content.portrait.picture = Picture(PictureKind::Jpeg, filled({64, 64}, qRgb(10, 20, 30)));
@@ -66,7 +66,7 @@ PanelContent edited(Edit edit)
         break;
     case Edit::Faction:
         content.faction = 1;
-        content.factionText = QString::fromUtf8(kFactionNames[1]);
+        content.factionText = factionName(1);
         for (auto &section : content.sectionsShown)
             section = {false, true};
         break;
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         const PanelContent &content = document.content();
         QCOMPARE(content.faction, faction);
-        QCOMPARE(content.factionText, QString::fromUtf8(kFactionNames[faction]));
+        QCOMPARE(content.factionText, factionName(faction));
         QCOMPARE(shownFaction(content), faction);
         for (int f = 0; f < kFactions; ++f) {
             QCOMPARE(content.sectionsShown[kMinimap][f], f == faction && minimap);

@@ -109,6 +109,53 @@ private Q_SLOTS:
         QFETCH(QString, element);
         QCOMPARE(itemName(element), QString());
     }
+    // The catalogue holds each icon of the grid once, each under its own
+    // stable identifier: "item" and the icon's element number.
+    void catalogueHoldsTheGridsItems()
+    {
+        QSet<QString> elements, ids;
+        for (const Item &item : itemCatalogue()) {
+            QVERIFY2(!elements.contains(QLatin1String(item.element)), item.element);
+            elements.insert(QLatin1String(item.element));
+            ids.insert(QLatin1String(item.id));
+            QCOMPARE(QLatin1String(item.id), QLatin1String("item") + QLatin1String(item.element).sliced(5));
+            QCOMPARE(itemOfId(QLatin1String(item.id)), &item);
+            QCOMPARE(itemIconPicture(item.element),
+                     QStringLiteral("items/%1.bmp").arg(QLatin1String(item.element)));
+        }
+        QSet<QString> grid;
+        for (const auto &row : kItemGrid) {
+            for (const char *icon : row) {
+                if (icon)
+                    grid.insert(QLatin1String(icon));
+            }
+        }
+        QCOMPARE(elements, grid);
+        QCOMPARE(ids.size(), kItemIcons);
+        QCOMPARE(itemOfId(QStringLiteral("item5")), nullptr); // a slot, no item
+        QCOMPARE(itemIconOfId(QStringLiteral("Image4")), nullptr);
+    }
+
+    // Each faction has its own identifier, name, pictures and elements.
+    void factionsAreTheirOwn()
+    {
+        QSet<QString> ids, names, pictures, elements;
+        for (const Faction &faction : kFactionCatalogue) {
+            ids.insert(QLatin1String(faction.id));
+            names.insert(QString::fromUtf8(faction.name));
+            for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+                pictures.insert(QLatin1String(faction.sectionPictures[s]));
+                elements.insert(QLatin1String(faction.sectionElements[s]));
+                QVERIFY(!loadBuiltInPicture(QLatin1String(faction.sectionPictures[s])).isNull());
+            }
+        }
+        QCOMPARE(ids.size(), kFactions);
+        QCOMPARE(names.size(), kFactions);
+        QCOMPARE(pictures.size(), kFactions * int(kPanelSectionCount));
+        QCOMPARE(elements.size(), kFactions * int(kPanelSectionCount));
+        QCOMPARE(factionName(0), QStringLiteral("Ночные эльфы"));
+        QCOMPARE(factionName(1), QStringLiteral("Нежить"));
+    }
 };
 
 QTEST_MAIN(PictureInventoryTest)

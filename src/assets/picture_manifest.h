@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/catalogue.h"
 #include "files/picture.h"
 
 #include <QString>
@@ -10,34 +11,9 @@
 namespace vantrel {
 
 // Every picture built into the program, by its resource name: the section
-// pictures of each faction look, the single pictures and the item icons in
-// the picker's grid. The window, the picture generator and the tests take
-// the names from here.
-
-// Faction 0 "Ночные эльфы", faction 1 "Нежить".
-inline constexpr int kFactions = 2;
-// The names the faction box lists.
-inline constexpr const char *kFactionNames[kFactions] = {"Ночные эльфы", "Нежить"};
-
-// The three sections of the hero panel, left to right.
-enum class PanelSection { Minimap, Centre, Abilities };
-inline constexpr std::size_t kPanelSectionCount = 3;
-
-// clang-format off
-inline constexpr const char *kSectionPictures[kPanelSectionCount][kFactions] = {
-//   faction 0              faction 1
-    {"elves_minimap.jpg",   "undead_minimap.jpg"},   // Minimap
-    {"elves_centre.jpg",    "undead_centre.jpg"},    // Centre
-    {"elves_abilities.jpg", "undead_abilities.jpg"}, // Abilities
-};
-// clang-format on
-static_assert(std::size(kSectionPictures) == kPanelSectionCount);
-static_assert(std::size(kSectionPictures[0]) == kFactions);
-
-constexpr const char *sectionPicture(PanelSection section, int faction)
-{
-    return kSectionPictures[static_cast<std::size_t>(section)][faction];
-}
+// pictures of each faction look (from the catalogue), the single pictures
+// and the item icons in the picker's grid. The window, the picture
+// generator and the tests take the names from here.
 
 inline constexpr const char kPortraitPicture[] = "portrait.jpg";
 inline constexpr const char kAttributePicture[] = "attribute.bmp";
@@ -67,16 +43,12 @@ inline constexpr int kItemIcons = [] {
     return count;
 }();
 
-// The resource name of the picture of the item icon of that name.
+// The catalogue's picture, identifier and name of the item icon of that
+// name (see Item); itemIconOfId gives the icon of an identifier, nullptr
+// for none, and itemName is empty for a name the catalogue lacks.
 QString itemIconPicture(const char *icon);
-
-// The stable identifier of the item icon of that name, which panel files
-// keep: "item" and the icon's element number, whatever its place in the grid.
 QString itemId(const char *icon);
-// The grid's icon of that identifier, or nullptr when none has it.
 const char *itemIconOfId(const QString &id);
-// What the item icon of that name shows, as the player reads it: its kind
-// and look, in a few Russian words; empty for a name the grid lacks.
 QString itemName(const QString &icon);
 
 struct BuiltInPictureFile

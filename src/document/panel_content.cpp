@@ -69,7 +69,7 @@ PanelContent contentOfRecord(const PanelRecord &record)
 
     content.texts = record.fields;
     content.faction = record.faction;
-    content.factionText = QString::fromUtf8(kFactionNames[record.faction]);
+    content.factionText = factionName(record.faction);
     content.minimap = record.minimap;
     content.abilities = record.abilities;
     const bool switches[kPanelSectionCount] = {record.minimap, true, record.abilities};

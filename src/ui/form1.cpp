@@ -210,10 +210,15 @@ QWidget *TForm1::createElement(const ElementSpec &row)
         widget = box;
         break;
     }
-    case ElementKind::ComboBox:
-        widget = new DropDownBox(text.split(u'\n'), parent);
+    case ElementKind::ComboBox: {
+        // The one combo box lists the catalogue's factions.
+        QStringList factions;
+        for (int faction = 0; faction < kFactions; ++faction)
+            factions << factionName(faction);
+        widget = new DropDownBox(factions, parent);
         widget->setFont(font);
         break;
+    }
     case ElementKind::Button: {
         auto *button = new QPushButton(text, parent);
         button->setFont(font);
@@ -348,7 +353,8 @@ void TForm1::createParts()
         const SectionElementNames &names = kPanelSections[i];
         sections[i].checkBox = names.checkBox ? element<QCheckBox>(QLatin1String(names.checkBox)) : nullptr;
         for (int faction = 0; faction < kFactions; ++faction)
-            sections[i].pictures[faction] = element<ImageBox>(QLatin1String(names.pictures[faction]));
+            sections[i].pictures[faction] =
+                element<ImageBox>(QLatin1String(sectionElement(static_cast<PanelSection>(i), faction)));
     }
     m_panelSwitches = std::make_unique<PanelSwitches>(*element<QComboBox>(QStringLiteral("ComboBox1")), sections);
 

@@ -6,21 +6,19 @@
 
 namespace vantrel {
 
-// The elements of the hero panel's sections, in PanelSection order: each
-// section has one picture per faction, both in the same place, and the side
-// sections a check box that shows or hides them.
+// The check boxes of the hero panel's sections, in PanelSection order: the
+// side sections have one that shows or hides them. Each section's pictures,
+// one a faction in the same place, are the catalogue's (sectionElement).
 struct SectionElementNames
 {
     const char *checkBox; // nullptr: the section is always shown
-    const char *pictures[kFactions];
 };
 
 // clang-format off
 inline constexpr SectionElementNames kPanelSections[] = {
-//   check box     faction 0  faction 1
-    {"CheckBox1", {"Image2",  "Image110"}}, // Minimap
-    {nullptr,     {"Image1",  "Image111"}}, // Centre
-    {"CheckBox2", {"Image3",  "Image112"}}, // Abilities
+    {"CheckBox1"}, // Minimap
+    {nullptr},     // Centre
+    {"CheckBox2"}, // Abilities
 };
 // clang-format on
 static_assert(std::size(kPanelSections) == kPanelSectionCount);

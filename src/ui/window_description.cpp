@@ -72,7 +72,7 @@ const ElementSpec kWindowedElementsAfterPicker[] = {
     {"Edit13",    K::Edit,     nullptr, {460, 276,  28,  13}, F::Bonus,     "+6",                                nullptr, kPlain, true,  false, false, 17, nullptr,              nullptr, nullptr},
     {"Edit14",    K::Edit,     nullptr, {460, 319,  28,  13}, F::Bonus,     "+3",                                nullptr, kPlain, true,  false, false, 18, nullptr,              nullptr, nullptr},
     {"Edit15",    K::Edit,     nullptr, {460, 297,  28,  13}, F::Bonus,     "+3",                                nullptr, kPlain, true,  false, false, 19, nullptr,              nullptr, nullptr},
-    {"ComboBox1", K::ComboBox, nullptr, {  8,  72, 145,  21}, F::Window,    "Ночные эльфы\nНежить",              nullptr, kPlain, true,  false, false, 20, nullptr,              nullptr, &T::ComboBox1Change},
+    {"ComboBox1", K::ComboBox, nullptr, {  8,  72, 145,  21}, F::Window,    nullptr,                             nullptr, kPlain, true,  false, false, 20, nullptr,              nullptr, &T::ComboBox1Change},
 };
 
 const MenuItemSpec kMenuItems[] = {

@@ -32,7 +32,7 @@ QRect elementRect(const char *name)
 // The centre section's picture element of the faction.
 const char *centrePicture(Faction faction)
 {
-    return vantrel::sectionElements(vantrel::PanelSection::Centre).pictures[art::factionIndex(faction)];
+    return vantrel::sectionElement(vantrel::PanelSection::Centre, art::factionIndex(faction));
 }
 
 // Where the program places its widgets on a centre section, in the section
