@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         vantrel::PanelRecord record;
         for (int i = 0; i < vantrel::PanelRecord::kFields; ++i)
             record.fields[i] = QStringLiteral("%1 Герой %2").arg(i).arg(n);
-        record.faction = n % 2;
+        record.faction = n % 2 ? QStringLiteral("undead") : QStringLiteral("elves");
         record.minimap = n % 3 != 0;
         record.abilities = n % 5 != 0;
         for (int slot = 0; slot < vantrel::PanelRecord::kSlots; ++slot)

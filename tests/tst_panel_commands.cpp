@@ -25,7 +25,7 @@ PanelRecord otherPanel()
     PanelRecord record;
     for (int i = 0; i < PanelRecord::kFields; ++i)
         record.fields[i] = QStringLiteral("Ω%1").arg(i);
-    record.faction = 1;
+    record.faction = QStringLiteral("undead");
     record.minimap = false;
     record.abilities = false;
     record.slots = {"item4", "item23", "item31", "item37", "item21", "item41"};
@@ -273,7 +273,7 @@ private Q_SLOTS:
         FormFixture f;
         QVERIFY(f.show());
         PanelRecord elves = otherPanel();
-        elves.faction = 0;
+        elves.faction = QStringLiteral("elves");
         elves.minimap = true;
         const QString file = dir.filePath(QStringLiteral("elves.VantrelPanel"));
         writePanelFile(file, elves);

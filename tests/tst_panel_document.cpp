@@ -1,3 +1,4 @@
+#include "base/error_box.h"
 #include "document/panel_document.h"
 #include "support/test_files.h"
 #include "support/thrown_error.h"
@@ -95,7 +96,8 @@ PanelRecord recordOf(int faction, bool minimap, bool abilities)
     PanelRecord record;
     for (int i = 0; i < PanelRecord::kFields; ++i)
         record.fields[i] = QStringLiteral("поле %1").arg(i + 1);
-    record.faction = faction;
+    record.faction =
+        faction < kFactions ? QLatin1String(kFactionCatalogue[faction].id) : QStringLiteral("orcs");
     record.minimap = minimap;
     record.abilities = abilities;
     record.slots = {"item4", "", "item107", "", "", "item23"};
@@ -301,7 +303,7 @@ private Q_SLOTS:
         const PanelRecord record = panelRecordOf(content);
         QCOMPARE(record.slots,
                  (std::array<QString, PanelRecord::kSlots>{"", "", "item4", "", "", "item107"}));
-        QCOMPARE(record.faction, 0);
+        QCOMPARE(record.faction, QStringLiteral("elves"));
         QCOMPARE(record.portrait, content.portrait.shown);
 
         content.sectionsShown = {};
@@ -321,7 +323,8 @@ private Q_SLOTS:
         QTest::newRow("long unknown item") << longId << QSize(64, 64) << 0
                                          << "Item slot 2 holds \"" + longId.first(40) + QChar(0x2026) + "\", which is no item of this version of Vantrel";
         QTest::newRow("portrait size")   << "item4"  << QSize(32, 64) << 1 << "The portrait is not the size of the portrait box";
-        QTest::newRow("no such faction") << "item4"  << QSize(64, 64) << 2 << "The panel names no faction of the faction box";
+        QTest::newRow("no such faction") << "item4"  << QSize(64, 64) << 2 << "Its \"faction\" is neither \"elves\" nor \"undead\".";
+        QTest::newRow("faction first")   << "item8"  << QSize(64, 64) << 2 << "Its \"faction\" is neither \"elves\" nor \"undead\".";
         // clang-format on
     }
 
@@ -336,9 +339,9 @@ private Q_SLOTS:
         record.portrait = filled(portrait, qRgb(1, 2, 3));
         QCOMPARE(errorOf([&] { contentOfRecord(record); }), message);
 
-        // The panel file's reader itself refuses such a faction or portrait;
-        // a file with an unknown item the document refuses, naming the file.
-        if (faction >= kFactions || portrait != QSize(64, 64))
+        // The panel file's reader itself refuses such a portrait; a file with
+        // an unknown faction or item the document refuses, naming the file.
+        if (portrait != QSize(64, 64))
             return;
         const QString file = dir.filePath(QStringLiteral("refused.VantrelPanel"));
         writePanelFile(file, record);
@@ -346,7 +349,7 @@ private Q_SLOTS:
         document.reset(startContent());
         QSignalSpy shown(&document, &PanelDocument::contentSet);
         QCOMPARE(errorOf([&] { document.openPanelFile(file); }),
-                 QStringLiteral("Cannot open the panel file %1. %2.").arg(file, message));
+                 QStringLiteral("Cannot open the panel file %1. %2").arg(file, errorBoxText(message)));
         QVERIFY(document.content() == startContent());
         QCOMPARE(document.history().count(), 0);
         QCOMPARE(shown.count(), 0);

@@ -35,7 +35,7 @@ PanelRecord fullRecord()
                             "+10",    "+1.2",      "+6",      "+3",      "+3"};
     for (int i = 0; i < PanelRecord::kFields; ++i)
         record.fields[i] = texts[i];
-    record.faction = 1;
+    record.faction = QStringLiteral("undead");
     record.minimap = false;
     record.abilities = true;
     record.slots = {"item4", "", "item107", "item55", "", "item23"};
@@ -118,7 +118,7 @@ private Q_SLOTS:
         scripts.fields[9] = QStringLiteral("Кассандра Πηνελόπη 孫悟空 𠀋");
         scripts.fields[0] = QStringLiteral("\"quoted\" \\ back\tslash\nnew line \u2028 \x01");
         scripts.fields[14] = QString(kMaxFieldCharacters, QChar(0x4E2D));
-        scripts.faction = 0;
+        scripts.faction = QStringLiteral("elves");
         scripts.minimap = true;
         scripts.abilities = false;
         scripts.slots.fill(QStringLiteral("item109"));
@@ -303,10 +303,8 @@ private Q_SLOTS:
         QTest::newRow("lone surrogate")
             << QByteArray(whole).replace("\"heroName\": \"", "\"heroName\": \"\\ud800")
             << "Its text \"heroName\" holds a broken character.";
-        QTest::newRow("unknown faction")
-            << withMember("faction", "orcs") << "Its \"faction\" is neither \"elves\" nor \"undead\".";
-        QTest::newRow("faction by number")
-            << withMember("faction", 1) << "Its \"faction\" is neither \"elves\" nor \"undead\".";
+        // Which factions there are, the panel's document knows.
+        QTest::newRow("faction by number") << withMember("faction", 1) << "Its \"faction\" is not a string.";
         QTest::newRow("no sections") << withMember("sections", QJsonValue::Undefined)
                                      << "It has no \"sections\".";
         QTest::newRow("switch as text") << withInnerMember("sections", "minimap", "yes")

@@ -183,7 +183,7 @@ private Q_SLOTS:
         const QString second = work.filePath("second.VantrelPanel");
         QVERIFY(writeTestFile(first, panelFileBytes(PanelRecord())));
         PanelRecord undead;
-        undead.faction = 1;
+        undead.faction = QStringLiteral("undead");
         QVERIFY(writeTestFile(second, panelFileBytes(undead)));
         QVERIFY(QFile::link(work.filePath("out/first.jpg"), work.filePath("out/second.jpg")));
 

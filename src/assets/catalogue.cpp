@@ -1,5 +1,7 @@
 #include "assets/catalogue.h"
 
+#include <QStringList>
+
 namespace vantrel {
 
 // clang-format off
@@ -130,6 +132,26 @@ std::span<const Item> itemCatalogue()
 QString factionName(int faction)
 {
     return QString::fromUtf8(kFactionCatalogue[faction].name);
+}
+
+int factionOfId(const QString &id)
+{
+    for (int faction = 0; faction < kFactions; ++faction) {
+        if (id == QLatin1String(kFactionCatalogue[faction].id))
+            return faction;
+    }
+    return -1;
+}
+
+QString factionIdChoice()
+{
+    QStringList ids;
+    for (const Faction &faction : kFactionCatalogue)
+        ids << QStringLiteral("\"%1\"").arg(QLatin1String(faction.id));
+    if (ids.size() == 2)
+        return QStringLiteral("neither %1 nor %2").arg(ids[0], ids[1]);
+    const QString last = ids.takeLast();
+    return QStringLiteral("none of %1 or %2").arg(ids.join(QLatin1String(", ")), last);
 }
 
 const Item *itemOfElement(const QString &element)

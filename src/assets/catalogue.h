@@ -46,6 +46,11 @@ constexpr const char *sectionElement(PanelSection section, int faction)
 }
 // The faction's name as the faction box lists it.
 QString factionName(int faction);
+// The faction of that identifier; -1 when none has it.
+int factionOfId(const QString &id);
+// The identifiers in quotes, as a message names the choice: "neither "a"
+// nor "b"" for two, "none of "a", "b" or "c"" for more.
+QString factionIdChoice();
 
 struct Item
 {

@@ -35,9 +35,10 @@ PanelRecord panelRecordOf(const PanelContent &content)
 {
     PanelRecord record;
     record.fields = content.texts;
-    record.faction = shownFaction(content);
-    if (record.faction < 0)
+    const int faction = shownFaction(content);
+    if (faction < 0)
         throw Error(QStringLiteral("No faction's sections show"));
+    record.faction = QLatin1String(kFactionCatalogue[faction].id);
     record.minimap = content.minimap;
     record.abilities = content.abilities;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
@@ -51,6 +52,9 @@ PanelRecord panelRecordOf(const PanelContent &content)
 
 PanelContent contentOfRecord(const PanelRecord &record)
 {
+    const int faction = factionOfId(record.faction);
+    if (faction < 0)
+        throw Error(QStringLiteral("Its \"faction\" is %1.").arg(factionIdChoice()));
     PanelContent content;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         if (record.slots[i].isEmpty())
@@ -64,17 +68,15 @@ PanelContent contentOfRecord(const PanelRecord &record)
     const QSize portraitBox(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
     if (!record.portrait.isNull() && record.portrait.size() != portraitBox)
         throw Error(QStringLiteral("The portrait is not the size of the portrait box"));
-    if (record.faction < 0 || record.faction >= kFactions)
-        throw Error(QStringLiteral("The panel names no faction of the faction box"));
 
     content.texts = record.fields;
-    content.faction = record.faction;
-    content.factionText = factionName(record.faction);
+    content.faction = faction;
+    content.factionText = factionName(faction);
     content.minimap = record.minimap;
     content.abilities = record.abilities;
     const bool switches[kPanelSectionCount] = {record.minimap, true, record.abilities};
     for (std::size_t s = 0; s < kPanelSectionCount; ++s)
-        content.sectionsShown[s][record.faction] = switches[s];
+        content.sectionsShown[s][faction] = switches[s];
     if (!record.portrait.isNull())
         content.portrait.picture = Picture(PictureKind::Bitmap, record.portrait);
     content.portrait.shown = record.portrait;

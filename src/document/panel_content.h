@@ -75,8 +75,8 @@ PanelRecord panelRecordOf(const PanelContent &content);
 // The content that opening a panel file's record makes of the current
 // one: every part as the record says, the sections of its faction shown
 // as its switches say. Throws Error, naming what is wrong, when the record
-// names an item or faction this version lacks or holds a portrait of
-// another size.
+// names a faction or item this version lacks (the faction first) or holds
+// a portrait of another size.
 PanelContent contentOfRecord(const PanelRecord &record);
 
 } // namespace vantrel

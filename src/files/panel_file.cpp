@@ -28,7 +28,6 @@ const char *const kFieldKeys[PanelRecord::kFields] = {
     "attribute3Bonus", "attribute2Bonus"};
 // clang-format on
 
-const char *const kFactionNames[] = {"elves", "undead"};
 
 // The members of the file's object and of its two inner objects that the
 // program reads; any other member is kept as it is.
@@ -171,7 +170,7 @@ QByteArray panelFileBytes(const PanelRecord &record)
         items.append(item.isEmpty() ? QJsonValue() : QJsonValue(item));
     root.insert(QLatin1String("format"), kFormatName);
     root.insert(QLatin1String("version"), kPanelFormatVersion);
-    root.insert(QLatin1String("faction"), QLatin1String(kFactionNames[record.faction]));
+    root.insert(QLatin1String("faction"), record.faction);
     root.insert(QLatin1String("sections"), sections);
     root.insert(QLatin1String("texts"), texts);
     root.insert(QLatin1String("items"), items);
@@ -217,13 +216,9 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         record.fields[i] = text(texts, kFieldKeys[i]);
 
     const QJsonValue faction = member(root, "faction", QString());
-    record.faction = -1;
-    for (int f = 0; f < int(std::size(kFactionNames)); ++f) {
-        if (faction == QJsonValue(QLatin1String(kFactionNames[f])))
-            record.faction = f;
-    }
-    if (record.faction < 0)
-        refuse(QStringLiteral("Its \"faction\" is neither \"elves\" nor \"undead\"."));
+    if (!faction.isString())
+        refuse(QStringLiteral("Its \"faction\" is not a string."));
+    record.faction = faction.toString();
 
     const QJsonObject sections = object(root, "sections");
     record.minimap = flag(sections, "minimap");

@@ -18,7 +18,9 @@ struct PanelRecord
 
     // The texts of Edit1 to Edit15.
     std::array<QString, kFields> fields;
-    int faction = 0; // 0 or 1, as the faction box lists them
+    // The identifier of the faction whose sections show, as the catalogue
+    // of factions names it; the file's reader takes any string.
+    QString faction = QStringLiteral("elves");
     bool minimap = true;
     bool abilities = true;
     // The item identifier in each slot, in slot number order; empty for an empty slot.
