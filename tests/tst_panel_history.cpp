@@ -262,6 +262,43 @@ private Q_SLOTS:
         menu.redo->trigger();
         QVERIFY(!f->image("Image6")->picture().isNull());
     }
+    // What an opened panel's fields do not show (a line break) stays the
+    // panel's through undo and redo, and is saved again as the file held it.
+    void undoKeepsWhatTheFieldsDoNotShow()
+    {
+        PanelRecord held = f->form.panelState().record();
+        held.fields[0] = QStringLiteral("line\nfeed\r\n");
+        const QString file = dir.filePath(QStringLiteral("held.VantrelPanel"));
+        writePanelFile(file, held);
+        const QString designed = f->edit(1)->text();
+        f->form.panelCommands().loadPanel(file);
+        fillSlot(1, "Image4");
+        f->form.undo();
+        QVERIFY(f->form.panelState().record() == held);
+        f->form.undo();
+        QCOMPARE(f->edit(1)->text(), designed);
+        f->form.redo();
+        QCOMPARE(f->edit(1)->text(), QStringLiteral("line feed"));
+        QVERIFY(f->form.panelState().record() == held);
+        QCOMPARE(f->form.document().history().index(), 1);
+    }
+
+    // A portrait still being read when a change is undone is dropped: the
+    // undo is of what the panel showed.
+    void undoDropsAPortraitBeingRead()
+    {
+        const Picture startPortrait = f->image("Image108")->picture();
+        fillSlot(1, "Image4");
+        pastePortrait(qRgb(0, 0, 255));
+        QVERIFY(f->form.portraitCommands().isBusy());
+        f->form.undo();
+        QVERIFY(f->settlePortrait());
+        QVERIFY(f->image("Image5")->picture().isNull());
+        QCOMPARE(f->image("Image108")->picture().image(), startPortrait.image());
+        QCOMPARE(f->form.document().history().count(), 1);
+        QCOMPARE(f->form.document().history().index(), 0);
+        QCOMPARE(f->prompts.errors, QStringList());
+    }
 };
 
 VANTREL_TEST_MAIN(PanelHistoryTest)
