@@ -384,6 +384,8 @@ private Q_SLOTS:
         QImage black(37, 23, QImage::Format_RGB32);
         black.fill(Qt::black);
         QTest::newRow("blank rows") << blankPng(37, 23, 8, 2) << black;
+        QTest::newRow("interlaced") << interlacedPng(colours) << colours;
+        QTest::newRow("interlaced, cut in its last pass") << interlacedPng(colours).chopped(30) << refused;
         QTest::newRow("image data past the last row") << blankPng(37, 23, 8, 2, 1000) << refused;
         // 128 MB at one bit a pixel, 4 GB at the 32 bits it is shown in.
         QTest::newRow("one bit a pixel, 32000 x 32000") << blankPng(32000, 32000, 1, 0) << refused;

@@ -148,3 +148,36 @@ QByteArray blankPng(quint32 width, quint32 height, int bitDepth, int colourType,
     deflateEnd(&stream);
     return png + chunk("IDAT", data) + chunk("IEND", QByteArray());
 }
+
+QByteArray interlacedPng(const QImage &image)
+{
+    static constexpr int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+    static constexpr int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    QByteArray rows;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (x0[pass] >= image.width())
+            continue;
+        for (int y = y0[pass]; y < image.height(); y += dy[pass]) {
+            rows += '\0';
+            for (int x = x0[pass]; x < image.width(); x += dx[pass]) {
+                const QRgb pixel = image.pixel(x, y);
+                rows += char(qRed(pixel));
+                rows += char(qGreen(pixel));
+                rows += char(qBlue(pixel));
+            }
+        }
+    }
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(image.width()), header.data());
+    qToBigEndian(quint32(image.height()), header.data() + 4);
+    header[8] = 8;
+    header[9] = 2;
+    header[12] = 1;
+    QByteArray data(qsizetype(compressBound(uLong(rows.size()))), Qt::Uninitialized);
+    uLongf size = uLongf(data.size());
+    compress(reinterpret_cast<Bytef *>(data.data()), &size, reinterpret_cast<const Bytef *>(rows.constData()),
+             uLong(rows.size()));
+    data.resize(qsizetype(size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+           chunk("IEND", QByteArray());
+}

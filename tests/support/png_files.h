@@ -31,3 +31,7 @@ QByteArray compressedPngText(const QByteArray &key, qint64 zeros);
 // stream that holds trailingZeros zero bytes more than the rows. Made as it
 // is compressed, so that a huge picture costs no memory.
 QByteArray blankPng(quint32 width, quint32 height, int bitDepth, int colourType, qint64 trailingZeros = 0);
+
+// The picture's colours as an interlaced (Adam7) 8-bit RGB PNG stream, each
+// row unfiltered.
+QByteArray interlacedPng(const QImage &image);
