@@ -52,9 +52,12 @@ private Q_SLOTS:
     {
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         QTemporaryDir tmp;
+        // -noreset: a server resets when its last client leaves, as the
+        // display check's probe is here, and refuses connections meanwhile.
         QProcess server;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-noreset")});
         QVERIFY2(server.waitForStarted(10000), "Xvfb did not start");
         QByteArray number;
         while (!number.endsWith('\n') && server.waitForReadyRead(15000))

@@ -90,7 +90,7 @@ QString WaylandSession::startX()
     m_x.start(QStringLiteral("Xvfb"),
               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24")});
+               QStringLiteral("1280x1024x24"), QStringLiteral("-noreset")});
     if (!m_x.waitForStarted(10000))
         return QStringLiteral("Xvfb did not start: ") + m_x.errorString();
     QByteArray number;
