@@ -5,6 +5,7 @@
 #include "support/test_main.h"
 #include "support/wayland_session.h"
 #include "ui/panel_state.h"
+#include "ui/project_commands.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -13,12 +14,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 
 // The real program on a real Wayland compositor (weston): the window it
 // shows holds the very picture the export writes, its copy puts the export's
-// bytes on the clipboard, and it ends as on X, leaving no folder behind.
+// bytes on the clipboard, a project file dragged from another client and
+// dropped loads, and it ends as on X, leaving no folder behind.
 class WaylandTest : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,33 @@ class WaylandTest : public QObject
     static QStringList programFolders(const QString &tmp)
     {
         return QDir(tmp).entryList({QStringLiteral("Vantrel-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    // Whether the panel's part of the window on the compositor, encoded as
+    // the export encodes, gives those bytes, once the window has settled.
+    // The picture reaches a pixel past the window's left edge: that column
+    // is the reference's own, every other pixel the compositor's.
+    static bool showsPicture(WaylandSession &wayland, const FormFixture &reference,
+                             const QByteArray &exported)
+    {
+        const QRect picture = reference.form.pictureCommands().pictureRect().translated(
+            reference.form.clientArea()->mapTo(&reference.form, QPoint()));
+        const QRect onScreen = picture.intersected(QRect(QPoint(), reference.form.size()));
+        // The pictures are decoded as first drawn: the window settles.
+        const QDeadlineTimer deadline(15000);
+        do {
+            const QImage screen = wayland.screenshot();
+            if (screen.isNull())
+                return false;
+            QImage seen = reference.captureBitmap().convertToFormat(QImage::Format_RGB32);
+            QPainter painter(&seen);
+            painter.drawImage(onScreen.topLeft() - picture.topLeft(),
+                              screen.copy(onScreen.translated(wayland.windowPlace().topLeft())));
+            painter.end();
+            if (vantrel::encodeJpeg(seen, {}) == exported)
+                return true;
+        } while (!deadline.hasExpired());
+        return false;
     }
 
 private Q_SLOTS:
@@ -52,23 +82,8 @@ private Q_SLOTS:
         QCOMPARE(wayland.windowPlace().size(), reference.form.size());
         QCOMPARE(programFolders(tmp.path()).size(), 1);
 
-        // The picture reaches a pixel past the window's left edge: that
-        // column is the export's own, every other pixel the compositor's.
-        // The pictures are decoded as first drawn: the window settles.
-        const QRect onScreen = picture.intersected(QRect(QPoint(), reference.form.size()));
-        QByteArray shown;
-        const QDeadlineTimer deadline(15000);
-        while (shown != exported && !deadline.hasExpired()) {
-            const QImage screen = wayland.screenshot();
-            QVERIFY2(!screen.isNull(), "the compositor's output could not be read");
-            QImage seen = reference.captureBitmap().convertToFormat(QImage::Format_RGB32);
-            QPainter painter(&seen);
-            painter.drawImage(onScreen.topLeft() - picture.topLeft(),
-                              screen.copy(onScreen.translated(wayland.windowPlace().topLeft())));
-            painter.end();
-            shown = vantrel::encodeJpeg(seen, {});
-        }
-        QVERIFY2(shown == exported, "the window on Wayland does not show the exported picture");
+        QVERIFY2(showsPicture(wayland, reference, exported),
+                 "the window on Wayland does not show the exported picture");
 
         QCOMPARE(::kill(pid_t(wayland.program().processId()), SIGTERM), 0);
         QVERIFY(wayland.program().waitForFinished(15000));
@@ -107,6 +122,54 @@ private Q_SLOTS:
         const QImage pixels = QImage::fromData(wayland.clipboard(QStringLiteral("image/png")), "PNG");
         QVERIFY(!pixels.isNull());
         QVERIFY(vantrel::encodeJpeg(pixels.convertToFormat(QImage::Format_RGB32), {}) == exported);
+    }
+
+    // A project file dragged from another Wayland client, as from a file
+    // manager, and dropped on the window: its texts come onto the panel.
+    void droppedProjectIsLoaded()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const QString dragSource = qEnvironmentVariable("DRAG_SOURCE_BINARY");
+        if (dragSource.isEmpty())
+            QSKIP("DRAG_SOURCE_BINARY is not set: run this test through CTest, which sets it");
+        QTemporaryDir work;
+        const QString project = work.filePath(QStringLiteral("dropped.Vantrel"));
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1-2\r\n3\r\n4\r\n5\r\n6\r\nMS 1\r\nDrop 7\r\n8/8\r\n9/9\r\nWayland\r\n");
+        file.close();
+        FormFixture reference;
+        QVERIFY(reference.show());
+        reference.form.projectCommands().loadProject(project);
+        QCOMPARE(reference.prompts.errors, QStringList());
+        reference.form.pictureCommands().makePicture();
+        const QByteArray exported = reference.exportJpeg().stream();
+
+        WaylandSession wayland(WaylandSession::Input::FromX);
+        QVERIFY2(wayland.startFailure().isEmpty(), qPrintable(wayland.startFailure()));
+        QString failure = wayland.startProgram(binary);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        failure = wayland.startDragSource(dragSource,
+                                          QString::fromLatin1(QUrl::fromLocalFile(project).toEncoded()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // A point of the panel that the drag source's window leaves free.
+        const QRect window = wayland.windowPlace();
+        QPoint target;
+        for (const QPoint inside : {QPoint(420, 220), QPoint(700, 300), QPoint(100, 300), QPoint(700, 60)})
+            if (!wayland.dragSourcePlace().contains(window.topLeft() + inside)) {
+                target = window.topLeft() + inside;
+                break;
+            }
+        QVERIFY2(!target.isNull(), "the drag source covers the window");
+        wayland.drag(wayland.dragSourcePlace().center(), target);
+        const bool loaded = showsPicture(wayland, reference, exported);
+        // What the source saw of the drag: "dragging", the target's answers, the result.
+        QByteArray seen = wayland.dragSource().readAllStandardOutput();
+        while (!seen.contains("result") && wayland.dragSource().waitForReadyRead(2000))
+            seen += wayland.dragSource().readAllStandardOutput();
+        QVERIFY2(loaded,
+                 qPrintable(QStringLiteral("the dropped project is not on the panel; the source said: ") +
+                            QString::fromUtf8(seen)));
     }
 
     // A command-line export from a Wayland session whose environment names

@@ -30,8 +30,8 @@ WaylandSession::WaylandSession(Input input)
         if (!m_startFailure.isEmpty())
             return;
         compositorEnvironment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
-        arguments << QStringLiteral("--backend=x11-backend.so") << QStringLiteral("--width=1024")
-                  << QStringLiteral("--height=768") << QStringLiteral("--shell=kiosk-shell.so");
+        arguments << QStringLiteral("--backend=x11-backend.so") << QStringLiteral("--width=1280")
+                  << QStringLiteral("--height=1024");
     } else {
         arguments << QStringLiteral("--backend=headless-backend.so") << QStringLiteral("--width=1280")
                   << QStringLiteral("--height=1024");
@@ -61,7 +61,7 @@ WaylandSession::WaylandSession(Input input)
 
 WaylandSession::~WaylandSession()
 {
-    for (QProcess *process : {&m_program, &m_compositor, &m_x}) {
+    for (QProcess *process : {&m_dragSource, &m_program, &m_compositor, &m_x}) {
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
@@ -90,7 +90,7 @@ QString WaylandSession::startX()
     m_x.start(QStringLiteral("Xvfb"),
               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x1024x24"), QStringLiteral("-noreset")});
+               QStringLiteral("1400x1100x24"), QStringLiteral("-noreset")});
     if (!m_x.waitForStarted(10000))
         return QStringLiteral("Xvfb did not start: ") + m_x.errorString();
     QByteArray number;
@@ -124,14 +124,20 @@ QString WaylandSession::run(const QString &program, const QStringList &arguments
     return QString::fromUtf8(runBytes(program, arguments, false, timeoutMs));
 }
 
+QStringList WaylandSession::enterOutput()
+{
+    // Weston follows the X pointer only once it has entered its window:
+    // from the screen's free corner.
+    return {QStringLiteral("mousemove"), QStringLiteral("1350"), QStringLiteral("1050"),
+            QStringLiteral("sleep"), QStringLiteral("0.1")};
+}
+
 void WaylandSession::click(QPoint point, int button)
 {
-    // The compositor follows the pointer once it moves inside its window.
     runBytes(QStringLiteral("xdotool"),
-             {QStringLiteral("mousemove"), QString::number(point.x() - 1), QString::number(point.y() - 1),
-              QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousemove_relative"),
-              QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.1"),
-              QStringLiteral("click"), QString::number(button)},
+             enterOutput() << QStringLiteral("mousemove") << QString::number(point.x())
+                           << QString::number(point.y()) << QStringLiteral("sleep") << QStringLiteral("0.2")
+                           << QStringLiteral("click") << QString::number(button),
              true);
 }
 
@@ -178,41 +184,83 @@ QString WaylandSession::sceneGraph()
     return text;
 }
 
-QString WaylandSession::startProgram(const QString &binary, const QStringList &arguments,
-                                     const QStringList &environment, int timeoutMs)
+QString WaylandSession::startClient(QProcess &client, const QString &binary, const QStringList &arguments,
+                                    const QStringList &environment, int timeoutMs, QRect &place)
 {
     QProcessEnvironment env = this->environment();
-    // Weston draws no frames: the program's own title bar would move the
+    // Weston draws no frames: the client's own title bar would move the
     // window's contents within its surface.
     env.insert(QStringLiteral("QT_WAYLAND_DISABLE_WINDOWDECORATION"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     for (const QString &variable : environment)
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
-    m_program.setProcessEnvironment(env);
-    m_program.start(binary, arguments);
-    if (!m_program.waitForStarted(10000))
-        return QStringLiteral("the program did not start: ") + m_program.errorString();
+    client.setProcessEnvironment(env);
+    client.start(binary, arguments);
+    if (!client.waitForStarted(10000))
+        return binary + QStringLiteral(" did not start: ") + client.errorString();
     // "View 0 (role xdg_toplevel, PID 123, ...)" and, two lines on,
     // "position: (182, 659) -> (981, 1022)".
     const QRegularExpression view(
         QStringLiteral("role xdg_toplevel, PID %1,[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> "
                        "\\((-?\\d+), (-?\\d+)\\)")
-            .arg(m_program.processId()));
+            .arg(client.processId()));
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (m_program.waitForFinished(200))
-            return QStringLiteral("the program ended with exit code %1: %2")
-                .arg(m_program.exitCode())
-                .arg(QString::fromLocal8Bit(m_program.readAllStandardError()));
+        if (client.waitForFinished(200))
+            return QStringLiteral("%1 ended with exit code %2: %3")
+                .arg(binary)
+                .arg(client.exitCode())
+                .arg(QString::fromLocal8Bit(client.readAllStandardError()));
         const QRegularExpressionMatch match = view.match(sceneGraph());
         if (match.hasMatch()) {
             const QPoint topLeft(match.captured(1).toInt(), match.captured(2).toInt());
             const QPoint end(match.captured(3).toInt(), match.captured(4).toInt());
-            m_windowPlace = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+            place = QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
             return {};
         }
     }
-    return QStringLiteral("the compositor showed no window of the program in time");
+    return QStringLiteral("the compositor showed no window of %1 in time").arg(binary);
+}
+
+QString WaylandSession::startProgram(const QString &binary, const QStringList &arguments,
+                                     const QStringList &environment, int timeoutMs)
+{
+    return startClient(m_program, binary, arguments, environment, timeoutMs, m_windowPlace);
+}
+
+QString WaylandSession::startDragSource(const QString &binary, const QString &fileUrl)
+{
+    const QString failure = startClient(m_dragSource, binary, {fileUrl}, {}, 15000, m_dragSourcePlace);
+    if (!failure.isEmpty())
+        return failure;
+    // Shown by the compositor, and drawn: it takes a press from now on.
+    QByteArray said = m_dragSource.readAllStandardOutput();
+    const QDeadlineTimer deadline(15000);
+    while (!said.contains("ready") && !deadline.hasExpired() && m_dragSource.waitForReadyRead(1000))
+        said += m_dragSource.readAllStandardOutput();
+    return said.contains("ready") ? QString() : QStringLiteral("the drag source was never drawn");
+}
+
+void WaylandSession::drag(QPoint from, QPoint to)
+{
+    QStringList steps = enterOutput();
+    steps << QStringLiteral("mousemove") << QString::number(from.x()) << QString::number(from.y())
+          << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("mousedown")
+          << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+    // A real pointer crosses the way in steps, entering the target at its edge.
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+              << QStringLiteral("sleep") << QStringLiteral("0.05");
+    }
+    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
+          << QStringLiteral("1")
+          // and goes to the output's far corner, so neither the pointer nor a
+          // hover mark stays on the target.
+          << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove")
+          << QStringLiteral("1270") << QStringLiteral("300");
+    runBytes(QStringLiteral("xdotool"), steps, true, 30000);
 }
 
 QImage WaylandSession::screenshot()

@@ -15,10 +15,9 @@
 // what the program shows can be read back. Weston's headless backend (a
 // 1280 x 1024 output) has no seat: nothing can be typed, clicked, copied or
 // dropped there. With input, weston runs instead as the one window of a
-// private X server (a 1024 x 768 output at the screen's corner, its kiosk
-// shell showing one window at a time) and takes the server's pointer and
-// keyboard, which xdotool drives. Everything started is stopped on
-// destruction.
+// private X server (a 1280 x 1024 output in the corner of a larger screen)
+// and takes the server's pointer and keyboard, which xdotool drives. Everything started
+// is stopped on destruction.
 class WaylandSession
 {
 public:
@@ -49,9 +48,17 @@ public:
     // Ends the compositor, as when a session ends under its clients.
     void stopCompositor();
 
+    // Starts the drag source (tests/support/drag_source) for that file
+    // address and waits until its window is shown; returns what went wrong.
+    QString startDragSource(const QString &binary, const QString &fileUrl);
+    QRect dragSourcePlace() const { return m_dragSourcePlace; }
+    QProcess &dragSource() { return m_dragSource; }
+
     // With input: a click of that button (1 left, 3 right) at a point of
-    // the output, and keys as xdotool names them.
+    // the output, a drag with the left button held, and keys as xdotool
+    // names them.
     void click(QPoint point, int button);
+    void drag(QPoint from, QPoint to);
     void key(const QString &keys);
     // Whether the program shows a menu (a popup surface).
     bool showsPopup();
@@ -66,6 +73,9 @@ private:
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000);
 
     QString startX();
+    static QStringList enterOutput();
+    QString startClient(QProcess &client, const QString &binary, const QStringList &arguments,
+                        const QStringList &environment, int timeoutMs, QRect &place);
     QByteArray runBytes(const QString &program, const QStringList &arguments, bool onX,
                         int timeoutMs = 10000);
 
@@ -77,4 +87,6 @@ private:
     QProcess m_program;
     QString m_startFailure;
     QRect m_windowPlace;
+    QProcess m_dragSource;
+    QRect m_dragSourcePlace;
 };
