@@ -31,7 +31,9 @@ private Q_SLOTS:
                   {source + QLatin1String("/tests/support/accessibility_probe.py")}, 60000)
                 .split(u'\n', Qt::SkipEmptyParts);
 
-        // The menu opened over the portrait, with its items as shown and greyed.
+        // The menu opened over the portrait joins the window's children, as
+        // the window tells, with its items as shown and greyed.
+        QVERIFY2(found.contains(QStringLiteral("added popup menu")), qPrintable(found.join(u'\n')));
         QStringList menu = found.filter(QRegularExpression(QStringLiteral("^menu ")));
         const QStringList expected{"menu Копировать картинку enabled", "menu Сохранить jpg… enabled",
                                    "menu Загрузить портрет… enabled",  "menu Вставить портрет disabled",

@@ -4,6 +4,7 @@
 # output for tst_real_accessibility to judge:
 #   menu NAME enabled|disabled   each shown item of the panel menu, once it
 #                                is open, found among the window's children
+#   added ROLE                   the window said a child of that role joined it
 #   focus NAME                   each object that got the focus after a slot
 #                                was chosen in that menu (repeats left out)
 #   press-returned               the portrait's "Press" returned within a second
@@ -43,7 +44,8 @@ def wait_for(condition, seconds=15):
 
 
 def children(accessible):
-    accessible.clear_cache()
+    # As a screen reader does: from the client library's copy of the tree,
+    # which the program's announcements keep up to date.
     return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
 
 
@@ -95,6 +97,15 @@ def on_focus(event):
 
 listener = Atspi.EventListener.new(on_focus)
 listener.register("object:state-changed:focused")
+
+
+def on_children_changed(event):
+    if event.type.endswith(":add") and event.source.get_role_name() == "frame":
+        say("added %s" % event.any_data.get_role_name())
+
+
+children_listener = Atspi.EventListener.new(on_children_changed)
+children_listener.register("object:children-changed")
 
 # A right click on the portrait opens the panel's menu; the pointer comes
 # from off the window, so that no tooltip is in the way.
