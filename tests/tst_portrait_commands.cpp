@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_reduction.h"
+#include "support/exif_block.h"
 #include "support/hostile_files.h"
 #include "support/image_comparison.h"
 #include "support/libjpeg_stream.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -119,6 +121,40 @@ QByteArray slowFaultyFile()
     return bytes;
 }
 
+// The colours of a picture's quadrants: top left, top right, bottom left,
+// bottom right.
+using Quadrants = std::array<QRgb, 4>;
+
+const Quadrants kUpright = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(230, 220, 20)};
+
+QImage quadrantsImage(QSize size, const Quadrants &colours)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, colours[size_t(2 * (2 * y >= size.height()) + (2 * x >= size.width()))]);
+    return image;
+}
+
+// Whether the picture's quadrants, looked at a quarter of a side in from
+// their corners, have those colours.
+bool hasQuadrants(const QImage &picture, const Quadrants &colours)
+{
+    const int w = picture.width(), h = picture.height();
+    const QPoint centres[4] = {
+        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+    for (size_t i = 0; i < 4; ++i) {
+        const QRgb seen = picture.pixel(centres[i]);
+        if (std::abs(qRed(seen) - qRed(colours[i])) > 12 ||
+            std::abs(qGreen(seen) - qGreen(colours[i])) > 12 ||
+            std::abs(qBlue(seen) - qBlue(colours[i])) > 12) {
+            qWarning("quadrant %d is #%06x, not #%06x", int(i), seen & 0xffffff, colours[i] & 0xffffff);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where the picture comes from.
 enum class Source {
     JpegFile,
@@ -135,6 +171,7 @@ enum class Source {
 } // namespace
 
 Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(Quadrants)
 Q_DECLARE_METATYPE(Reduction)
 
 // The portrait commands on a bare image box, without the window.
@@ -437,6 +474,87 @@ private Q_SLOTS:
         QCOMPARE(expected.size(), reduced);
         const int difference = largestDifference(picture.image(), expected);
         QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+    }
+
+    // A photo is fitted and filled upright whatever Exif orientation it is
+    // stored in, loaded from its file, dropped, pasted as a file or as its
+    // bytes; the plain load still shows it as stored. Each row gives the
+    // stored picture's quadrants, which shown upright are kUpright; an upright
+    // picture twice as wide as high is stored twice as high for 5 to 8.
+    void photosAreFittedAndFilledUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<Quadrants>("stored");
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("side"); // of the upright picture's height
+
+        const QRgb r = kUpright[0], g = kUpright[1], b = kUpright[2], y = kUpright[3];
+        // clang-format off
+        QTest::newRow("1 as stored")              << 1 << Quadrants{r, g, b, y} << Source::JpegFile << 128;
+        QTest::newRow("2 mirrored")               << 2 << Quadrants{g, r, y, b} << Source::JpegFile << 128;
+        QTest::newRow("3 half turn")              << 3 << Quadrants{y, b, g, r} << Source::JpegFile << 128;
+        QTest::newRow("4 flipped")                << 4 << Quadrants{b, y, r, g} << Source::JpegFile << 128;
+        QTest::newRow("5 transposed")             << 5 << Quadrants{r, b, g, y} << Source::JpegFile << 128;
+        QTest::newRow("6 a quarter clockwise")    << 6 << Quadrants{g, y, r, b} << Source::JpegFile << 128;
+        QTest::newRow("7 transversed")            << 7 << Quadrants{y, g, b, r} << Source::JpegFile << 128;
+        QTest::newRow("8 a quarter anticlockwise") << 8 << Quadrants{b, r, y, g} << Source::JpegFile << 128;
+        QTest::newRow("6, decoded at an eighth")  << 6 << Quadrants{g, y, r, b} << Source::JpegFile << 1024;
+        QTest::newRow("5, decoded at an eighth")  << 5 << Quadrants{r, b, g, y} << Source::JpegFile << 1024;
+        QTest::newRow("6, dropped")               << 6 << Quadrants{g, y, r, b} << Source::PngFile << 128;
+        QTest::newRow("8, pasted file")           << 8 << Quadrants{b, r, y, g} << Source::PastedJpegFile << 128;
+        QTest::newRow("3, pasted bytes")          << 3 << Quadrants{y, b, g, r} << Source::PastedJpeg << 128;
+        // clang-format on
+    }
+
+    void photosAreFittedAndFilledUpright()
+    {
+        QFETCH(int, orientation);
+        QFETCH(Quadrants, stored);
+        QFETCH(Source, source);
+        QFETCH(int, side);
+
+        const QSize upright(2 * side, side);
+        const QSize storedSize = orientation >= 5 ? upright.transposed() : upright;
+        const QByteArray bytes = withApp1(encodeJpeg(quadrantsImage(storedSize, stored), {.quality = 95}),
+                                          exifPayload(orientation, {}));
+        QVERIFY(writeTestFile(path("photo.jpg"), bytes));
+        const auto load = [&] {
+            QMimeData data;
+            switch (source) {
+            case Source::PngFile: // a drop names the file
+                p->commands.loadPortrait(path("photo.jpg"), PictureNames::DropOrPaste,
+                                         PanelChange::PortraitDropped);
+                break;
+            case Source::PastedJpegFile:
+                data.setUrls({QUrl::fromLocalFile(path("photo.jpg"))});
+                p->commands.pastePortrait(&data);
+                break;
+            case Source::PastedJpeg:
+                data.setData(QStringLiteral("image/jpeg"), bytes);
+                p->commands.pastePortrait(&data);
+                break;
+            default:
+                p->commands.loadPortrait(path("photo.jpg"));
+            }
+            return settle();
+        };
+
+        QVERIFY(load());
+        // As stored, its middle at the box's middle.
+        QCOMPARE(p->box.picture().size(), storedSize);
+        QVERIFY(hasQuadrants(p->box.grab().toImage(), stored));
+
+        p->commands.reducePortrait(Reduction::Fit);
+        QVERIFY(settle());
+        QCOMPARE(p->box.picture().size(), QSize(64, 32));
+        QVERIFY(hasQuadrants(p->box.picture().image(), kUpright));
+
+        QVERIFY(load());
+        p->commands.reducePortrait(Reduction::Fill);
+        QVERIFY(settle());
+        QCOMPARE(p->box.picture().size(), QSize(64, 64));
+        QVERIFY(hasQuadrants(p->box.picture().image(), kUpright));
+        QCOMPARE(p->prompts.errors, QStringList());
     }
 
     // The commands are greyed for a picture of at most the box's size, which

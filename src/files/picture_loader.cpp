@@ -1,7 +1,10 @@
 #include "files/picture_loader.h"
 
+#include "base/error.h"
 #include "base/thread_pool.h"
+#include "files/exif_thumbnail.h"
 #include "files/file_read.h"
+#include "files/jpeg_codec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -35,6 +38,21 @@ PictureLoad readBytesNow(PictureKind kind, const QByteArray &bytes, const Visibl
     if (!load.picture.isWhole())
         load.stream = bytes;
     return load;
+}
+
+// The orientation that the JPEG stream's Exif block gives, the stream read
+// again from its start afterwards; 1 when its header cannot be read, which
+// the decode then reports.
+int exifOrientationOf(QIODevice &stream)
+{
+    int orientation = 1;
+    try {
+        orientation = readExif(readJpegHeader(stream).exif).orientation;
+    } catch (const Error &) {
+        // Left to the decode, which reports it.
+    }
+    stream.seek(0);
+    return orientation;
 }
 
 } // namespace
@@ -82,11 +100,11 @@ PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArr
             QBuffer buffer;
             buffer.setData(stream);
             buffer.open(QIODevice::ReadOnly);
-            reduced = reduceJpeg(buffer, picture.size(), box, how, &stop);
+            reduced = reduceJpeg(buffer, picture.size(), box, how, &stop, exifOrientationOf(buffer));
         } else {
             QFile file(fileName);
             openRegularFile(file);
-            reduced = reduceJpeg(file, picture.size(), box, how, &stop);
+            reduced = reduceJpeg(file, picture.size(), box, how, &stop, exifOrientationOf(file));
         }
         PictureLoad load;
         load.replaces = true;

@@ -1,5 +1,6 @@
 #include "files/picture_reduction.h"
 
+#include "files/exif_thumbnail.h"
 #include "files/jpeg_codec.h"
 
 #include <QRectF>
@@ -150,24 +151,27 @@ QImage reducePicture(const QImage &picture, QSize box, Reduction how)
     return enlarged;
 }
 
-QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how, const std::atomic<bool> *stop)
+QImage reduceJpeg(QIODevice &stream, QSize stored, QSize box, Reduction how, const std::atomic<bool> *stop,
+                  int orientation)
 {
-    if (picture.isEmpty() || box.isEmpty())
+    if (stored.isEmpty() || box.isEmpty())
         return QImage();
     // Decoded at an eighth, each decoded pixel is the mean of a block of
     // eight by eight: when that leaves the part kDecodeMargin times the
     // box's size, the mean of those means is the whole picture's. libjpeg's
     // scales between an eighth and the whole one are not means, and soften
     // or sharpen edges: a picture too small for an eighth is decoded whole.
+    // The part and the room are of the picture as turned.
+    const QSize picture = orientedSize(stored, orientation);
     const QRect part = reducedPart(picture, box, how);
     const QSize target = reducedSize(picture, box, how) * kDecodeMargin;
     const QSize room(scaledSide(picture.width(), target.width(), part.width()),
                      scaledSide(picture.height(), target.height(), part.height()));
     JpegRequest request;
     if ((picture.width() + 7) / 8 >= room.width() && (picture.height() + 7) / 8 >= room.height())
-        request.fitInto = room;
+        request.fitInto = orientedSize(room, orientation);
     request.stop = stop;
-    const QImage decoded = decodeJpeg(stream, request).image;
+    const QImage decoded = orientedImage(decodeJpeg(stream, request).image, orientation);
     if (decoded.isNull())
         return QImage();
     // The part, in the decoded picture's coordinates.

@@ -31,10 +31,11 @@ QRect reducedPart(QSize picture, QSize box, Reduction how);
 QImage reducePicture(const QImage &picture, QSize box, Reduction how);
 
 // The same for the JPEG stream that the device reads, of a picture of the
-// given size: decoded at an eighth (block means) when that still leaves
-// several decoded pixels across each pixel of the result, else whole.
+// given size as stored, first turned as the orientation says (1 to 8, as
+// Exif numbers them): decoded at an eighth (block means) when that still
+// leaves several decoded pixels across each pixel of the result, else whole.
 // Throws Error as decodeJpeg does, and once the stop flag is set.
 QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how,
-                  const std::atomic<bool> *stop = nullptr);
+                  const std::atomic<bool> *stop = nullptr, int orientation = 1);
 
 } // namespace vantrel
