@@ -3,39 +3,31 @@
 #include "base/error.h"
 #include "base/error_box.h"
 
+#include <iterator>
+
 namespace vantrel {
+
+namespace {
+
+// Each change's name, in PanelChange order; %1 stands for the detail.
+// clang-format off
+const char *const kChangeNames[] = {
+    "предмет в слоте %1", "пустой слот %1",
+    "загрузка портрета", "вставка портрета", "перенос портрета", "вписанный портрет", "заполненный портрет",
+    "выбор фракции", "переключатель «%1»", "открытие панели", "новый проект", "загрузка проекта", "текст «%1»",
+};
+// clang-format on
+static_assert(std::size(kChangeNames) == std::size_t(PanelChange::Typing) + 1);
+
+} // namespace
 
 QString panelChangeName(PanelChange change, const QString &detail)
 {
-    switch (change) {
-    case PanelChange::SlotFilled:
-        return QStringLiteral("предмет в слоте %1").arg(detail);
-    case PanelChange::SlotEmptied:
-        return QStringLiteral("пустой слот %1").arg(detail);
-    case PanelChange::PortraitLoaded:
-        return QStringLiteral("загрузка портрета");
-    case PanelChange::PortraitPasted:
-        return QStringLiteral("вставка портрета");
-    case PanelChange::PortraitDropped:
-        return QStringLiteral("перенос портрета");
-    case PanelChange::PortraitFitted:
-        return QStringLiteral("вписанный портрет");
-    case PanelChange::PortraitFilled:
-        return QStringLiteral("заполненный портрет");
-    case PanelChange::FactionChosen:
-        return QStringLiteral("выбор фракции");
-    case PanelChange::SwitchToggled:
-        return QStringLiteral("переключатель «%1»").arg(detail);
-    case PanelChange::PanelOpened:
-        return QStringLiteral("открытие панели");
-    case PanelChange::ProjectCleared:
-        return QStringLiteral("новый проект");
-    case PanelChange::ProjectLoaded:
-        return QStringLiteral("загрузка проекта");
-    case PanelChange::Typing:
-        return detail.isEmpty() ? QStringLiteral("ввод текста") : QStringLiteral("текст «%1»").arg(detail);
-    }
-    return {};
+    // Typing into several fields is named by what it is.
+    if (change == PanelChange::Typing && detail.isEmpty())
+        return QStringLiteral("ввод текста");
+    const QString name = QString::fromUtf8(kChangeNames[std::size_t(change)]);
+    return name.contains(QLatin1String("%1")) ? name.arg(detail) : name;
 }
 
 // One change: the content before and after it. A change the widgets
