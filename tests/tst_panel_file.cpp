@@ -1,4 +1,3 @@
-#include "files/field_text.h"
 #include "files/panel_file.h"
 #include "support/file_modes.h"
 #include "support/image_comparison.h"
@@ -117,7 +116,7 @@ private Q_SLOTS:
         PanelRecord scripts = fullRecord();
         scripts.fields[9] = QStringLiteral("Кассандра Πηνελόπη 孫悟空 𠀋");
         scripts.fields[0] = QStringLiteral("\"quoted\" \\ back\tslash\nnew line \u2028 \x01");
-        scripts.fields[14] = QString(kMaxFieldCharacters, QChar(0x4E2D));
+        scripts.fields[14] = QString(40000, QChar(0x4E2D));
         scripts.faction = QStringLiteral("elves");
         scripts.minimap = true;
         scripts.abilities = false;
@@ -125,15 +124,14 @@ private Q_SLOTS:
         QImage opaque(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize, QImage::Format_ARGB32);
         opaque.fill(qRgb(12, 200, 99));
         scripts.portrait = opaque;
-        QTest::newRow("three scripts, longest text, opaque portrait, full slots") << scripts;
-        // What a field never shows but a file may hold, and the longest
-        // text counted in characters, not in UTF-16 units.
+        QTest::newRow("three scripts, a long text, opaque portrait, full slots") << scripts;
+        // What a field never shows but a file may hold, and texts longer
+        // than QLineEdit's default maximum, in characters and in UTF-16 units.
         PanelRecord kept = fullRecord();
         kept.fields[0] = QStringLiteral("line\nfeed\r\nand\u2028breaks\n");
         kept.fields[1] = QStringLiteral("nul") + QChar(0) + QStringLiteral("inside") + QChar(0);
-        kept.fields[2] =
-            QString::fromUcs4(std::u32string(kMaxFieldCharacters, U'\U0001F600').data(), kMaxFieldCharacters);
-        QTest::newRow("line breaks, NULs, longest text of emoji") << kept;
+        kept.fields[2] = QString::fromUcs4(std::u32string(40000, U'\U0001F600').data(), 40000);
+        QTest::newRow("line breaks, NULs, a long text of emoji") << kept;
     }
 
     void savedPanelOpensTheSame()
@@ -204,19 +202,35 @@ private Q_SLOTS:
         QCOMPARE(panelRecordFromBytes(panelFileBytes(fullRecord())).unknownMembers, QJsonObject());
     }
 
-    // The longest texts, each character escaped by six bytes, and a
-    // portrait that compresses not at all still make a file that opens.
-    void fullestPanelFits()
+    // Texts of escaped characters (six bytes each) up to the largest file
+    // make a file that opens; longer ones are refused on saving, with a
+    // message that says why.
+    void longestTextsFitOrAreRefused_data()
     {
+        QTest::addColumn<int>("length"); // of each of the fifteen texts
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << 40000 << true;
+        QTest::newRow("too large") << 50000 << false;
+    }
+
+    void longestTextsFitOrAreRefused()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, fits);
         PanelRecord record = fullRecord();
-        record.fields.fill(QString(kMaxFieldCharacters, QChar(1)));
+        record.fields.fill(QString(length, QChar(1)));
         for (int y = 0; y < PanelRecord::kPortraitSize; ++y)
             for (int x = 0; x < PanelRecord::kPortraitSize; ++x)
                 record.portrait.setPixel(x, y, qHash(y * 64 + x) | 0x01000000u);
+        if (!fits) {
+            QCOMPARE(errorOf([&] { panelFileBytes(record); }),
+                     QStringLiteral("Cannot save the panel: its texts would make its file larger than a panel "
+                                    "file can be (4 MB)"));
+            return;
+        }
         const QByteArray bytes = panelFileBytes(record);
-        QVERIFY2(bytes.size() > 6 * PanelRecord::kFields * kMaxFieldCharacters, "each character escaped");
+        QVERIFY2(bytes.size() > 6 * PanelRecord::kFields * length, "each character escaped");
         QVERIFY(bytes.size() <= kMaxPanelFileSize);
-        QVERIFY(bytes.contains("\n    \"version\": 1\n}"));
         QVERIFY(panelRecordFromBytes(bytes) == record);
     }
 
@@ -291,15 +305,6 @@ private Q_SLOTS:
             << withInnerMember("texts", "level", 7) << "Its text \"level\" is not a string.";
         QTest::newRow("null for a text")
             << withInnerMember("texts", "level", QJsonValue()) << "Its text \"level\" is not a string.";
-        QTest::newRow("text too long")
-            << withInnerMember("texts", "heroName", QString(kMaxFieldCharacters + 1, u'x'))
-            << "Its text \"heroName\" is longer than a field holds (32767 characters).";
-        QTest::newRow("text of emoji too long")
-            << withInnerMember(
-                   "texts", "heroName",
-                   QString::fromUcs4(std::u32string(kMaxFieldCharacters + 1, U'\U0001F600').data(),
-                                     kMaxFieldCharacters + 1))
-            << "Its text \"heroName\" is longer than a field holds (32767 characters).";
         QTest::newRow("lone surrogate")
             << QByteArray(whole).replace("\"heroName\": \"", "\"heroName\": \"\\ud800")
             << "Its text \"heroName\" holds a broken character.";

@@ -233,67 +233,19 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("45X Y !-50"));
     }
 
-    // A field holds at most 32,767 characters, an emoji counting once,
-    // however the text comes in; what would pass the limit is cut off what
-    // was put in, never a surrogate pair in two.
-    void fieldsHoldTheLongestText_data()
+    void fieldsHaveNoLengthLimit()
     {
-        QTest::addColumn<QString>("how"); // "paste", "type" or "setText"
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
-
-        const QString emoji = QStringLiteral("\U0001F600");
-        QString longText;
-        for (int i = 0; longText.size() < 40000; ++i)
-            longText += QStringLiteral("Уровень %1 ").arg(i);
-        longText.truncate(40000);
-        QTest::newRow("a long paste") << "paste" << QString() << 0 << longText << longText.first(32767);
-        QTest::newRow("a long setText") << "setText" << QString() << 0 << longText << longText.first(32767);
-        QTest::newRow("the longest text of emoji")
-            << "paste" << QString() << 0 << emoji.repeated(32767) << emoji.repeated(32767);
-        QTest::newRow("one emoji past the limit")
-            << "setText" << QString() << 0 << emoji.repeated(32768) << emoji.repeated(32767);
-        QTest::newRow("a paste inside a nearly full text")
-            << "paste" << QString(32760, u'a') << 5 << QString(15, u'X')
-            << QString(5, u'a') + QString(7, u'X') + QString(32755, u'a');
-        QTest::newRow("an emoji pair is not split")
-            << "paste" << QString(32766, u'a') << 32766 << emoji + emoji << QString(32766, u'a') + emoji;
-        QTest::newRow("typing into a full field")
-            << "type" << emoji.repeated(32767) << 65534 << "z" << emoji.repeated(32767);
-    }
-
-    void fieldsHoldTheLongestText()
-    {
-        QFETCH(QString, how);
-        QFETCH(QString, before);
-        QFETCH(int, cursor);
-        QFETCH(QString, text);
-        QFETCH(QString, shown);
-
-        QLineEdit *edit = f->edit(10);
-        edit->setText(before);
-        edit->setCursorPosition(cursor);
-        if (how == "paste") {
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        } else if (how == "type") {
-            typeText(edit, text);
-        } else {
-            edit->setText(text);
-        }
-        QCOMPARE(edit->text().size(), shown.size());
-        QCOMPARE(edit->text(), shown);
-        if (how == "paste" && !before.isEmpty())
-            QCOMPARE(edit->cursorPosition(), int(shown.size() - before.size()) + cursor);
-    }
-
-    void theLongestTextIsSavedWhole()
-    {
-        const QString text = QStringLiteral("Уровень ").repeated(5000).first(32767);
+        QString text;
+        for (int i = 0; text.size() < 40000; ++i)
+            text += QStringLiteral("Уровень %1 ").arg(i);
+        text.truncate(40000);
+        QGuiApplication::clipboard()->setText(text);
+        f->edit(10)->selectAll();
+        QTest::keyClick(f->edit(10), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->edit(10)->text(), text);
         f->edit(9)->setText(text);
-        f->edit(10)->setText(text);
+        QCOMPARE(f->edit(9)->text(), text);
+
         save(path("long.Vantrel"));
         const QByteArray line = *encodeCodePage(text);
         QByteArray expected = designFile();

@@ -1,7 +1,6 @@
 #include "files/panel_file.h"
 
 #include "base/error.h"
-#include "files/field_text.h"
 #include "files/file_read.h"
 #include "files/file_write.h"
 #include "files/picture_encoder.h"
@@ -27,7 +26,6 @@ const char *const kFieldKeys[PanelRecord::kFields] = {
     "hitPoints", "mana", "heroName", "damageBonus", "armourBonus", "attribute1Bonus",
     "attribute3Bonus", "attribute2Bonus"};
 // clang-format on
-
 
 // The members of the file's object and of its two inner objects that the
 // program reads; any other member is kept as it is.
@@ -92,11 +90,6 @@ QString text(const QJsonObject &texts, const char *key)
     if (!value.isString())
         refuse(QStringLiteral("Its text \"%1\" is not a string.").arg(QLatin1String(key)));
     const QString result = value.toString();
-    if (characterCount(result) > kMaxFieldCharacters) {
-        refuse(QStringLiteral("Its text \"%1\" is longer than a field holds (%2 characters).")
-                   .arg(QLatin1String(key))
-                   .arg(kMaxFieldCharacters));
-    }
     if (!result.isValidUtf16())
         refuse(QStringLiteral("Its text \"%1\" holds a broken character.").arg(QLatin1String(key)));
     return result;
@@ -154,9 +147,7 @@ QJsonObject unknownMembersOf(const QJsonObject &root)
     return unknown;
 }
 
-} // namespace
-
-QByteArray panelFileBytes(const PanelRecord &record)
+QJsonObject panelObject(const PanelRecord &record)
 {
     QJsonObject root = record.unknownMembers;
     QJsonObject texts = root.value(QLatin1String("texts")).toObject();
@@ -178,20 +169,40 @@ QByteArray panelFileBytes(const PanelRecord &record)
                 record.portrait.isNull()
                     ? QJsonValue()
                     : QJsonValue(QString::fromLatin1(portraitPng(record.portrait).toBase64())));
+    return root;
+}
 
-    // The known members always fit indented; kept ones, re-indented or with
-    // their numbers written out, may not.
+// Indented, or compact where indenting (of long texts of escaped
+// characters, or of kept members re-indented or with their numbers written
+// out) would pass the largest file.
+QByteArray fileBytes(const QJsonObject &root)
+{
     const QJsonDocument document(root);
     QByteArray bytes = document.toJson(QJsonDocument::Indented);
     if (bytes.size() > kMaxPanelFileSize)
         bytes = document.toJson(QJsonDocument::Compact);
-    if (bytes.size() > kMaxPanelFileSize) {
+    return bytes;
+}
+
+} // namespace
+
+QByteArray panelFileBytes(const PanelRecord &record)
+{
+    const QByteArray bytes = fileBytes(panelObject(record));
+    if (bytes.size() <= kMaxPanelFileSize)
+        return bytes;
+    PanelRecord known = record;
+    known.unknownMembers = {};
+    if (!record.unknownMembers.isEmpty() && fileBytes(panelObject(known)).size() <= kMaxPanelFileSize) {
         throw Error(QStringLiteral("Cannot save the panel: with what a later version of Vantrel wrote into "
                                    "the panel file it was opened from, its file would be larger than a panel "
                                    "file can be (%1 MB)")
                         .arg(kMaxPanelFileSize >> 20));
     }
-    return bytes;
+    throw Error(
+        QStringLiteral("Cannot save the panel: its texts would make its file larger than a panel file "
+                       "can be (%1 MB)")
+            .arg(kMaxPanelFileSize >> 20));
 }
 
 PanelRecord panelRecordFromBytes(const QByteArray &bytes)

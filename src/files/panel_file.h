@@ -39,13 +39,13 @@ struct PanelRecord
 
 // The format version this program writes and the newest it reads.
 inline constexpr int kPanelFormatVersion = 1;
-// The largest panel file read: fifteen fields of the longest text an edit
-// field holds, every character escaped, and the portrait fit well inside.
+// The largest panel file read or written. The fields hold texts of any
+// length; a panel whose file would be larger is refused on saving.
 inline constexpr qsizetype kMaxPanelFileSize = 4 * 1024 * 1024;
 
 // The file's bytes: UTF-8 JSON, indented, or compact where indenting would
 // make them larger than kMaxPanelFileSize. Throws Error when even compact
-// bytes would be larger, which only the unknown members can make them.
+// bytes would be larger (very long texts, or many kept unknown members).
 QByteArray panelFileBytes(const PanelRecord &record);
 // Reads the bytes of a panel file. Throws Error with a message that names
 // what is wrong when the bytes are not a whole, valid panel file of a known

@@ -1,6 +1,5 @@
 #include "ui/edit_field.h"
 
-#include "files/field_text.h"
 #include "ui/look.h"
 
 #include <QPainter>
@@ -58,27 +57,6 @@ void makeOneLine(QString &text, int &cursor)
     text = line;
 }
 
-// Past the limit, what was just put in goes, as QLineEdit's own maximum
-// length cuts an insertion: the characters before the cursor, or the last
-// ones when fewer come before it. A surrogate pair goes whole.
-void cutToLimit(QString &text, int &cursor)
-{
-    qsizetype excess = characterCount(text) - kMaxFieldCharacters;
-    if (excess <= 0)
-        return;
-    qsizetype end = characterCount(QStringView(text).first(cursor)) < excess ? text.size() : cursor;
-    if (end < text.size() && end > 0 && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
-        ++end;
-    qsizetype start = end;
-    for (; excess > 0 && start > 0; --excess) {
-        --start;
-        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
-            --start;
-    }
-    text.remove(start, end - start);
-    cursor = int(start);
-}
-
 // Rewrites every new text of the field before the field takes it.
 class FieldTextRule : public QValidator
 {
@@ -89,7 +67,6 @@ public:
     {
         if (std::any_of(text.cbegin(), text.cend(), isBreakOrNul))
             makeOneLine(text, cursor);
-        cutToLimit(text, cursor);
         return Acceptable;
     }
 };
@@ -102,7 +79,6 @@ EditField::EditField(const QFont &font, const QColor &textColour, QWidget *paren
     setFrame(false);
     setContentsMargins(1, 1, 1, 1);
     setAttribute(Qt::WA_NoMousePropagation);
-    // The limit counts characters, which QLineEdit's own does not.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new FieldTextRule(this));
 
