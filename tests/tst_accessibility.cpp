@@ -354,6 +354,7 @@ private Q_SLOTS:
         QCOMPARE(menu->object(), QApplication::activePopupWidget());
         QStringList expected{"Копировать картинку",
                              "Сохранить jpg…",
+                             "Сохранить png…",
                              "Загрузить портрет…",
                              "Вставить портрет (disabled)",
                              "Вписать портрет (disabled)",

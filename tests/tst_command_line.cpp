@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("printed");
         const QStringList help{"Usage: ", " [options] [file...]", "-h, --help", "-v, --version",
-                               "--export <picture>", "--export-dir <folder>",
+                               "--export <picture>", "--export-dir <folder>", "--format <jpg|png>",
                                "A project (*.Vantrel) or panel (*.VantrelPanel) file"};
         QTest::newRow("--help") << QStringList{"--help"} << help;
         QTest::newRow("-h") << QStringList{"-h"} << help;
@@ -139,6 +139,18 @@ private Q_SLOTS:
         QTest::newRow("both export options")
             << QStringList{"--export", "a.jpg", "--export-dir", "out", "a.Vantrel"}
             << "Vantrel: --export and --export-dir cannot be given together.\n";
+        QTest::newRow("--format with --export")
+            << QStringList{"--export", "a.png", "--format", "png", "a.Vantrel"}
+            << "Vantrel: --format goes with --export-dir; --export takes the format from the picture's "
+               "extension.\n";
+        QTest::newRow("--format alone")
+            << QStringList{"--format", "png", "a.Vantrel"} << "Vantrel: --format goes with --export-dir.\n";
+        QTest::newRow("--format of another kind")
+            << QStringList{"--export-dir", "out", "--format", "gif", "a.Vantrel"}
+            << "Vantrel: --format is jpg or png.\n";
+        QTest::newRow("--format twice")
+            << QStringList{"--export-dir", "out", "--format", "png", "--format", "jpg", "a.Vantrel"}
+            << "Vantrel: --format is given once.\n";
         QTest::newRow("--export twice") << QStringList{"--export", "a.jpg", "--export", "b.jpg", "a.Vantrel"}
                                         << "Vantrel: --export and --export-dir are given once.\n";
     }

@@ -31,6 +31,7 @@ namespace {
 
 const QString kCopy = QStringLiteral("Копировать картинку");
 const QString kSave = QStringLiteral("Сохранить jpg…");
+const QString kSavePng = QStringLiteral("Сохранить png…");
 const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
 const QString kFitPortrait = QStringLiteral("Вписать портрет");
@@ -430,10 +431,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         // A separator shows as an empty item.
-        const QStringList panel{kCopy, kSave, "", kChooseItem, kRemoveItem, "", kSavePanel, kOpenPanel, "", kUndo, kRedo};
-        const QStringList portrait{kCopy,      kSave,       kLoadPortrait, kPastePortrait, kFitPortrait, kFillPortrait,
-                                   "",         kChooseItem, kRemoveItem,   "",             kSavePanel,   kOpenPanel,
-                                   "",         kUndo,       kRedo};
+        const QStringList panel{kCopy, kSave,      kSavePng,   "", kChooseItem, kRemoveItem,
+                                "",    kSavePanel, kOpenPanel, "", kUndo,       kRedo};
+        const QStringList portrait{kCopy,        kSave,         kSavePng,   kLoadPortrait, kPastePortrait,
+                                   kFitPortrait, kFillPortrait, "",         kChooseItem,   kRemoveItem,
+                                   "",           kSavePanel,    kOpenPanel, "",            kUndo,
+                                   kRedo};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;

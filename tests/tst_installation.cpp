@@ -330,8 +330,8 @@ private Q_SLOTS:
 
     // Bash completes the options --help lists; for the one file argument
     // project and panel files in any case and folders, for the export
-    // options a picture or a folder, after --export one file and after
-    // --export-dir any number.
+    // options a picture (JPEG or PNG) or a folder, the formats after
+    // --format, after --export one file and after --export-dir any number.
     void bashCompletesOptionsAndProjectFiles_data()
     {
         QTest::addColumn<QStringList>("typed"); // the words after the program's name; the last is completed
@@ -346,7 +346,8 @@ private Q_SLOTS:
         QTest::newRow("into a folder") << QStringList{"folder/"} << QStringList{"folder/inner.Vantrel"};
         QTest::newRow("after a file") << QStringList{"Hero.Vantrel", ""} << QStringList{};
         QTest::newRow("after --version") << QStringList{"--version", ""} << QStringList{};
-        QTest::newRow("export's picture") << QStringList{"--export", ""} << QStringList{"folder", "panel.jpg"};
+        QTest::newRow("export's picture")
+            << QStringList{"--export", ""} << QStringList{"LOUD.JPEG", "folder", "panel.jpg", "panel.png"};
         QTest::newRow("export's file") << QStringList{"--export", "out.jpg", ""}
                                        << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL",
                                                       "Mixed.vANTRELpanel", "folder", "quiet.vantrel"};
@@ -355,6 +356,11 @@ private Q_SLOTS:
         QTest::newRow("export's file first") << QStringList{"Hero.Vantrel", "--export", "out.jpg", ""}
                                              << QStringList{};
         QTest::newRow("export's folder") << QStringList{"--export-dir", ""} << QStringList{"folder"};
+        QTest::newRow("format") << QStringList{"--export-dir", "folder", "--format", ""}
+                                << QStringList{"jpg", "png"};
+        QTest::newRow("files to export after the format")
+            << QStringList{"--export-dir", "folder", "--format", "png", "H"}
+            << QStringList{"Hero.Vantrel", "Hero.VantrelPanel"};
         QTest::newRow("files to export")
             << QStringList{"--export-dir", "folder", "Hero.Vantrel", "L"} << QStringList{"LOUD.VANTREL"};
     }
@@ -367,7 +373,8 @@ private Q_SLOTS:
         QVERIFY(QDir(work.path()).mkpath(QStringLiteral("folder")));
         for (const char *name :
              {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "quiet.vantrel", "Mixed.vANTRELpanel",
-              "panel.jpg", "notes.txt", "notes.vantrel.txt", "folder/inner.Vantrel"}) {
+              "panel.jpg", "panel.png", "LOUD.JPEG", "notes.txt", "notes.vantrel.txt", "panel.gif",
+              "folder/inner.Vantrel"}) {
             QFile file(work.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -1,4 +1,5 @@
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/panel_menu_choice.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -15,6 +16,7 @@ namespace {
 
 const QString kCopy = QStringLiteral("Копировать картинку");
 const QString kSave = QStringLiteral("Сохранить jpg…");
+const QString kSavePng = QStringLiteral("Сохранить png…");
 
 } // namespace
 
@@ -38,6 +40,8 @@ class MenuPictureTest : public QObject
     // The picture a menu item made: the clipboard's JPEG stream, or the file.
     QByteArray menuPicture(const QString &item)
     {
+        if (item == kSavePng)
+            return readTestFile(path("menu.png"));
         if (item != kCopy)
             return readTestFile(path("menu.jpg"));
         const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
@@ -70,8 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inName");   // the text cursor in the hero's name
         QTest::addColumn<int>("selected");  // characters selected before the cursor
         QTest::addColumn<bool>("overSlot"); // the pointer on slot 1, its cross shown
-        for (const QString &item : {kCopy, kSave}) {
-            const QByteArray name = item == kCopy ? "copy, " : "save, ";
+        for (const QString &item : {kCopy, kSave, kSavePng}) {
+            const QByteArray name = item == kCopy ? "copy, " : item == kSave ? "save, " : "save png, ";
             QTest::newRow(name + "caret in the name") << item << true << 0 << false;
             QTest::newRow(name + "selection in the name") << item << true << 6 << false;
             QTest::newRow(name + "pointer on a filled slot") << item << false << 0 << true;
@@ -102,7 +106,7 @@ private Q_SLOTS:
         const QString selection = name->selectedText();
         QCOMPARE(selection.size(), selected);
 
-        f->prompts.answers = {path("menu.jpg")};
+        f->prompts.answers = {path(item == kSavePng ? "menu.png" : "menu.jpg")};
         QCOMPARE(chooseInPanelMenu(window(), menuPoint, item), QString());
         QVERIFY(f->prompts.errors.isEmpty());
         const QByteArray fromMenu = menuPicture(item);
@@ -122,7 +126,14 @@ private Q_SLOTS:
         QTest::mouseClick(f->el("Button1"), Qt::LeftButton);
         QVERIFY(!name->hasFocus());
         QVERIFY(!name->hasSelectedText());
-        QCOMPARE(fromMenu, readTestFile(path("button.jpg")));
+        if (item == kSavePng) {
+            // The very pixels that the button's JPEG was encoded from.
+            QVERIFY(fromMenu.startsWith("\x89PNG\r\n\x1a\n"));
+            COMPARE_IMAGES(QImage::fromData(fromMenu, "PNG").convertToFormat(QImage::Format_RGB32),
+                           f->exportJpeg().bitmap());
+        } else {
+            QCOMPARE(fromMenu, readTestFile(path("button.jpg")));
+        }
     }
 };
 

@@ -178,6 +178,78 @@ private Q_SLOTS:
         QVERIFY(readTestFile(picture) == exported);
     }
 
+    // The picture's format follows the name --export gives it, or --format
+    // for --export-dir: PNG holds the very pixels that the JPEG is encoded
+    // from. Another extension is refused before anything is written.
+    void formatFollowsThePicturesName_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %1: the folder, %2: the panel file
+        QTest::addColumn<QString>("picture");       // what is made, in the folder
+        QTest::addColumn<QString>("format");        // "png", "jpg", or empty when refused
+        QTest::newRow(".png") << QStringList{"--export", "%1/hero.png", "%2"} << "hero.png"
+                              << "png";
+        QTest::newRow(".PNG") << QStringList{"--export", "%1/hero.PNG", "%2"} << "hero.PNG"
+                              << "png";
+        QTest::newRow(".jpeg") << QStringList{"--export", "%1/hero.jpeg", "%2"} << "hero.jpeg"
+                               << "jpg";
+        QTest::newRow(".JPG") << QStringList{"--export", "%1/hero.JPG", "%2"} << "hero.JPG"
+                              << "jpg";
+        QTest::newRow("no extension, as before") << QStringList{"--export", "%1/hero", "%2"} << "hero"
+                                                 << "jpg";
+        QTest::newRow(".gif") << QStringList{"--export", "%1/hero.gif", "%2"} << "hero.gif" << QString();
+        QTest::newRow(".png.txt") << QStringList{"--export", "%1/hero.png.txt", "%2"} << "hero.png.txt"
+                                  << QString();
+        QTest::newRow("--export-dir --format png")
+            << QStringList{"--export-dir", "%1", "--format", "png", "%2"} << "panel.png"
+            << "png";
+        QTest::newRow("--export-dir --format jpg")
+            << QStringList{"--format", "jpg", "--export-dir", "%1", "%2"} << "panel.jpg"
+            << "jpg";
+    }
+
+    void formatFollowsThePicturesName()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, picture);
+        QFETCH(QString, format);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir work;
+        QDir out(work.filePath(QStringLiteral("out")));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        FormFixture f;
+        QVERIFY(f.show());
+        QVERIFY(compose(f, 1, true, false, {"Image4"}, Portrait::PastedOpaque, {"МS 330 (быстрый)"}));
+        const QString panel = work.filePath(QStringLiteral("panel.VantrelPanel"));
+        writePanelFile(panel, f.form.panelState().record());
+        const QByteArray jpeg = windowExport(f);
+
+        for (QString &argument : arguments)
+            argument.replace(QLatin1String("%1"), out.path()).replace(QLatin1String("%2"), panel);
+        const ProgramRun run = runWithoutDisplay(binary, arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.out, QString());
+        const QString made = out.filePath(picture);
+        if (format.isEmpty()) {
+            QCOMPARE(run.err, QStringLiteral("Vantrel: Cannot write the picture %1: its extension is none of "
+                                             ".jpg, .jpeg and .png, the formats the program writes.\n")
+                                  .arg(made));
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(out.entryList(QDir::Files), QStringList());
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(out.entryList(QDir::Files), QStringList{picture});
+        const QByteArray bytes = readTestFile(made);
+        if (format == "jpg") {
+            QVERIFY(bytes == jpeg);
+        } else {
+            QVERIFY(bytes.startsWith("\x89PNG\r\n\x1a\n"));
+            QCOMPARE(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32),
+                     f.exportJpeg().bitmap());
+        }
+    }
+
     // One start-up for several files, each picture named after its file;
     // a project after a panel still shows the rest of the panel as at start.
     void exportDirNamesEachPictureAfterItsFile()

@@ -108,11 +108,11 @@ private Q_SLOTS:
                    QString::number(portraitCentre.x()), QString::number(portraitCentre.y()),
                    QStringLiteral("click"), QStringLiteral("3")});
         };
-        // Down, four times, reaches "Вставить портрет" when it is enabled;
+        // Down, five times, reaches "Вставить портрет" when it is enabled;
         // greyed, it and the two greyed reductions are passed over on the
         // way to "Выбрать предмет", whose submenu Right opens.
         const QStringList toPaste{QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-                                  QStringLiteral("Down"), QStringLiteral("Down")};
+                                  QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
 
         QProcess owner;
         owner.setProcessEnvironment(x.environment());

@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         // Every element once on the client area or the picker, an item icon in
         // each filled cell of the picker's grid, the menu with its six items,
-        // and six file dialogs.
+        // and seven file dialogs.
         QSet<QString> names;
         for (const ElementSpec &row : windowElements()) {
             QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         }
         QCOMPARE(names.size(), qsizetype(windowElements().size()));
         QCOMPARE(menuItems().size(), size_t(6));
-        QCOMPARE(fileDialogs().size(), size_t(6));
+        QCOMPARE(fileDialogs().size(), size_t(7));
         int icons = 0;
         for (const ElementSpec &row : windowElements())
             icons += row.onClick == &TForm1::Image4Click;

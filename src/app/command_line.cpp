@@ -59,20 +59,32 @@ QString absolute(const QString &file)
 }
 
 ExportRequest readExportRequest(const QCommandLineParser &parser, const QCommandLineOption &exportFile,
-                                const QCommandLineOption &exportDir)
+                                const QCommandLineOption &exportDir, const QCommandLineOption &format)
 {
     if (parser.isSet(exportFile) && parser.isSet(exportDir))
         refuse("--export and --export-dir cannot be given together.");
     const QStringList outputs = parser.values(parser.isSet(exportFile) ? exportFile : exportDir);
     if (outputs.size() > 1)
         refuse("--export and --export-dir are given once.");
-    ExportRequest request{outputs.constFirst(), parser.isSet(exportDir), {}};
+    ExportRequest request{outputs.constFirst(), parser.isSet(exportDir), PictureFormat::Jpeg, {}};
     for (const QString &file : parser.positionalArguments())
         request.files << absolute(file);
     if (!request.intoFolder && request.files.size() != 1)
         refuse("--export takes exactly one project or panel file.");
     if (request.files.isEmpty())
         refuse("--export-dir takes at least one project or panel file.");
+    if (parser.isSet(format)) {
+        if (!request.intoFolder)
+            refuse(
+                "--format goes with --export-dir; --export takes the format from the picture's extension.");
+        const QStringList formats = parser.values(format);
+        if (formats.size() > 1)
+            refuse("--format is given once.");
+        if (formats.constFirst() == QLatin1String("png"))
+            request.folderFormat = PictureFormat::Png;
+        else if (formats.constFirst() != QLatin1String("jpg"))
+            refuse("--format is jpg or png.");
+    }
     return request;
 }
 
@@ -88,7 +100,7 @@ StartRequest readCommandLine(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Composes a mock-up of a game's hero panel and saves it as a JPEG picture."));
+        QStringLiteral("Composes a mock-up of a game's hero panel and saves it as a JPEG or PNG picture."));
     // "-reverse" and the like are whole words, reported as unknown options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Not addHelpOption(): its --help-all lists the toolkit's options, which
@@ -100,14 +112,19 @@ StartRequest readCommandLine(int argc, char *argv[])
     const QCommandLineOption exportFile(
         QStringLiteral("export"),
         QStringLiteral("Writes the panel picture of the file to <picture> as the window's export would, "
-                       "without a window, and ends."),
+                       "without a window, and ends: JPEG for a name ending in .jpg or .jpeg, PNG for .png."),
         QStringLiteral("picture"));
     const QCommandLineOption exportDir(
         QStringLiteral("export-dir"),
         QStringLiteral("Writes the panel picture of each file into <folder>, named after the file "
-                       "(hero.VantrelPanel gives hero.jpg), and ends."),
+                       "(hero.VantrelPanel gives hero.jpg, or hero.png with --format png), and ends."),
         QStringLiteral("folder"));
-    parser.addOptions({exportFile, exportDir});
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("The format of the pictures that --export-dir writes: jpg (the default) or png. "
+                       "--export takes it from the picture's extension (.jpg, .jpeg or .png)."),
+        QStringLiteral("jpg|png"));
+    parser.addOptions({exportFile, exportDir, format});
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral(
@@ -120,7 +137,9 @@ StartRequest readCommandLine(int argc, char *argv[])
 
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(exportFile) || parser.isSet(exportDir))
-        return {std::nullopt, readExportRequest(parser, exportFile, exportDir)};
+        return {std::nullopt, readExportRequest(parser, exportFile, exportDir, format)};
+    if (parser.isSet(format))
+        refuse("--format goes with --export-dir.");
     if (files.size() > 1)
         refuse("only one project file can be loaded.");
     if (files.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/picture_encoder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,13 +9,15 @@
 
 namespace vantrel {
 
-// Pictures to make without a window: each file's panel exported as JPEG.
+// Pictures to make without a window: each file's panel exported as JPEG or PNG.
 struct ExportRequest
 {
-    // The picture file (--export), or the folder (--export-dir) that takes
-    // a picture named after each file.
+    // The picture file (--export), whose extension tells the format, or the
+    // folder (--export-dir) that takes a picture named after each file in
+    // the format given (--format).
     QString output;
     bool intoFolder = false;
+    PictureFormat folderFormat = PictureFormat::Jpeg;
     // Project and panel files, as absolute paths.
     QStringList files;
 };
@@ -30,7 +34,8 @@ struct StartRequest
 };
 
 // Reads the program's arguments: at most one project or panel file, or the
-// pictures to make (--export OUT FILE, --export-dir DIR FILE...). --help and
+// pictures to make (--export OUT FILE, --export-dir DIR [--format jpg|png]
+// FILE...). --help and
 // --version print and end the process with exit code 0; an unknown option,
 // a second file, or export options that do not fit print why and end it
 // with 1. Needs no display.

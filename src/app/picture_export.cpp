@@ -8,6 +8,7 @@
 #include "files/file_read.h"
 #include "files/file_write.h"
 #include "files/panel_file.h"
+#include "files/picture_encoder.h"
 #include "files/project_file.h"
 #include "ui/form1.h"
 #include "ui/look.h"
@@ -57,13 +58,30 @@ QString pictureName(const ExportRequest &request, const QString &file)
 {
     if (!request.intoFolder)
         return request.output;
-    return QDir(request.output).filePath(QFileInfo(file).completeBaseName() + QLatin1String(".jpg"));
+    const QLatin1String extension(request.folderFormat == PictureFormat::Png ? ".png" : ".jpg");
+    return QDir(request.output).filePath(QFileInfo(file).completeBaseName() + extension);
+}
+
+// The format that the picture's name asks for: --export-dir's, or by the
+// extension of --export's (.jpg, .jpeg or .png in any letter case; a name
+// without one is JPEG). Nothing for another extension.
+std::optional<PictureFormat> pictureFormat(const ExportRequest &request, const QString &picture)
+{
+    if (request.intoFolder)
+        return request.folderFormat;
+    const QString extension = QFileInfo(picture).suffix().toLower();
+    if (extension.isEmpty() || extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return PictureFormat::Jpeg;
+    if (extension == QLatin1String("png"))
+        return PictureFormat::Png;
+    return std::nullopt;
 }
 
 // Why no picture may be written under the name, before anything is: it
-// shows one of the files the pictures are made from, or its name is a
-// project or panel file's. Nothing when one may.
-std::optional<QString> refusal(const QString &picture, const QStringList &files)
+// shows one of the files the pictures are made from, its name is a project
+// or panel file's, or its extension names no format the program writes.
+// Nothing when one may.
+std::optional<QString> refusal(const ExportRequest &request, const QString &picture, const QStringList &files)
 {
     const std::optional<FileIdentity> written = fileIdentity(picture);
     for (const QString &file : files) {
@@ -77,10 +95,16 @@ std::optional<QString> refusal(const QString &picture, const QStringList &files)
                               "(.VantrelPanel, .Vantrel)")
             .arg(displayedFileName(picture));
     }
+    if (!pictureFormat(request, picture)) {
+        return QStringLiteral("Cannot write the picture %1: its extension is none of .jpg, .jpeg and .png, "
+                              "the formats the program writes")
+            .arg(displayedFileName(picture));
+    }
     return std::nullopt;
 }
 
-void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, const QString &picture)
+void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, const QString &picture,
+               PictureFormat format)
 {
     if (isPanelFileName(file)) {
         form.panelCommands().loadPanel(file);
@@ -92,8 +116,12 @@ void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, cons
                                    ".VantrelPanel nor .Vantrel")
                         .arg(file));
     }
-    form.pictureCommands().makePicture();
-    writeFileReplacing(picture, form.pictureCommands().exportJpeg().stream());
+    PictureCommands &commands = form.pictureCommands();
+    commands.makePicture();
+    const JpegImage &made = commands.exportJpeg();
+    writeFileReplacing(picture, format == PictureFormat::Png
+                                    ? encodePicture(made.bitmap(), PictureFormat::Png)
+                                    : made.stream());
 }
 
 } // namespace
@@ -126,7 +154,7 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
         QStringList refused;
         for (const QString &file : request.files) {
             pictures << pictureName(request, file);
-            refused << refusal(pictures.last(), request.files).value_or(QString());
+            refused << refusal(request, pictures.last(), request.files).value_or(QString());
         }
         // By name, and by what is there: two names may show one file.
         QSet<QString> written;
@@ -142,7 +170,7 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
                     throw Error(QStringLiteral("%1 would overwrite the picture %2 made from another file")
                                     .arg(file, picture));
                 written.insert(picture);
-                exportOne(form, start, file, picture);
+                exportOne(form, start, file, picture, *pictureFormat(request, picture));
                 if (const std::optional<FileIdentity> made = fileIdentity(picture))
                     writtenFiles << *made;
             } catch (const Error &e) {

@@ -1,6 +1,10 @@
 #include "ui/file_dialog.h"
 
+#include "files/file_name.h"
+#include "files/file_read.h"
 #include "ui/window_description.h"
+
+#include <QFileInfo>
 
 namespace vantrel {
 
@@ -18,6 +22,16 @@ bool FileDialog::Execute(Prompts &prompts)
         return false;
     FileName = *chosen;
     return true;
+}
+
+bool addMissingExtension(FileDialog &dialog, Prompts &prompts, QLatin1String extension)
+{
+    if (!QFileInfo(dialog.FileName).suffix().isEmpty())
+        return true;
+    dialog.FileName += extension;
+    return !namesAnything(dialog.FileName) ||
+           prompts.askYesNo(QStringLiteral("Файл «%1» уже существует. Заменить его?")
+                                .arg(displayedFileName(QFileInfo(dialog.FileName).fileName())));
 }
 
 } // namespace vantrel

@@ -23,4 +23,9 @@ private:
     FileDialogRequest m_request;
 };
 
+// Adds the extension (".png") to the confirmed name when it has none. The
+// dialog showed the name typed, not this one, so when the new name is there
+// it is kept only once the user says to replace it; false for a no.
+bool addMissingExtension(FileDialog &dialog, Prompts &prompts, QLatin1String extension);
+
 } // namespace vantrel

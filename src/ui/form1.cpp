@@ -110,6 +110,7 @@ TForm1::TForm1(Prompts &prompts)
       OpenDialog1(fileDialogSpec("OpenDialog1")),
       SavePictureDialog1(fileDialogSpec("SavePictureDialog1")),
       OpenPictureDialog1(fileDialogSpec("OpenPictureDialog1")),
+      SavePngDialog1(fileDialogSpec("SavePngDialog1")),
       SavePanelDialog1(fileDialogSpec("SavePanelDialog1")),
       OpenPanelDialog1(fileDialogSpec("OpenPanelDialog1")),
       m_prompts(prompts),
@@ -360,7 +361,7 @@ void TForm1::createParts()
 
     m_picture = std::make_unique<PictureCommands>(
         *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); }, SavePictureDialog1,
-        m_prompts, removeButtons);
+        SavePngDialog1, m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
 

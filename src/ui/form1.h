@@ -59,6 +59,7 @@ public:
     FileDialog OpenDialog1;
     FileDialog SavePictureDialog1;
     FileDialog OpenPictureDialog1;
+    FileDialog SavePngDialog1;
     FileDialog SavePanelDialog1;
     FileDialog OpenPanelDialog1;
 

@@ -3,13 +3,9 @@
 #include "base/error.h"
 #include "base/error_box.h"
 #include "base/prompts.h"
-#include "files/file_name.h"
-#include "files/file_read.h"
 #include "files/panel_file.h"
 #include "ui/file_dialog.h"
 #include "ui/panel_state.h"
-
-#include <QFileInfo>
 
 namespace vantrel {
 
@@ -22,16 +18,9 @@ PanelCommands::PanelCommands(PanelState &panel, FileDialog &saveDialog, FileDial
 void PanelCommands::savePanel()
 {
     const PanelRecord record = m_panel.record();
-    if (!m_saveDialog.Execute(m_prompts))
+    if (!m_saveDialog.Execute(m_prompts) ||
+        !addMissingExtension(m_saveDialog, m_prompts, QLatin1String(".VantrelPanel")))
         return;
-    if (QFileInfo(m_saveDialog.FileName).suffix().isEmpty()) {
-        m_saveDialog.FileName += QLatin1String(".VantrelPanel");
-        // The dialog showed the name typed, not this one.
-        if (namesAnything(m_saveDialog.FileName) &&
-            !m_prompts.askYesNo(QStringLiteral("Файл «%1» уже существует. Заменить его?")
-                                    .arg(displayedFileName(QFileInfo(m_saveDialog.FileName).fileName()))))
-            return;
-    }
     writePanelFile(m_saveDialog.FileName, record);
 }
 

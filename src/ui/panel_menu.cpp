@@ -25,6 +25,7 @@ QAction *addSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*
 PanelMenu::PanelMenu(QWidget *parent)
     : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
       savePicture(addAction(QStringLiteral("Сохранить jpg…"))),
+      savePng(addAction(QStringLiteral("Сохранить png…"))),
       loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),

@@ -20,6 +20,7 @@ public:
 
     QAction *const copyPicture;
     QAction *const savePicture;
+    QAction *const savePng;
     QAction *const loadPortrait;
     QAction *const pastePortrait;
     QAction *const fitPortrait;

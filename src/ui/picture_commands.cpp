@@ -1,6 +1,7 @@
 #include "ui/picture_commands.h"
 
 #include "files/file_write.h"
+#include "files/picture_encoder.h"
 #include "ui/file_dialog.h"
 #include "ui/panel_capture.h"
 #include "ui/transfer_data.h"
@@ -11,9 +12,9 @@
 namespace vantrel {
 
 PictureCommands::PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog,
-                                 Prompts &prompts, QList<QWidget *> pointerOnly)
+                                 FileDialog &savePngDialog, Prompts &prompts, QList<QWidget *> pointerOnly)
     : m_clientArea(clientArea), m_pictureRect(std::move(pictureRect)), m_saveDialog(saveDialog),
-      m_prompts(prompts), m_pointerOnly(std::move(pointerOnly))
+      m_savePngDialog(savePngDialog), m_prompts(prompts), m_pointerOnly(std::move(pointerOnly))
 {
 }
 
@@ -31,6 +32,15 @@ void PictureCommands::exportPicture()
     if (!m_saveDialog.Execute(m_prompts))
         return;
     writeFileReplacing(m_saveDialog.FileName, m_exportJpeg.stream());
+}
+
+void PictureCommands::exportPng()
+{
+    makePicture();
+    if (!m_savePngDialog.Execute(m_prompts) ||
+        !addMissingExtension(m_savePngDialog, m_prompts, QLatin1String(".png")))
+        return;
+    writeFileReplacing(m_savePngDialog.FileName, encodePicture(m_exportJpeg.bitmap(), PictureFormat::Png));
 }
 
 void PictureCommands::copyPicture()

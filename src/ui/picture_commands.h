@@ -16,8 +16,9 @@ class FileDialog;
 class Prompts;
 
 // The panel picture: the part of the client area that the section switches
-// choose, captured and encoded as JPEG, then saved to a file or put on the
-// clipboard. The last picture made stays until the next is made.
+// choose, captured and encoded as JPEG, then saved to a file (as JPEG, or as
+// PNG of the same pixels) or put on the clipboard. The last picture made
+// stays until the next is made.
 class PictureCommands
 {
 public:
@@ -26,8 +27,8 @@ public:
 
     // The pointer-only widgets (a slot's remove button) are left out of
     // the picture, as is the keyboard focus.
-    PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog, Prompts &prompts,
-                    QList<QWidget *> pointerOnly = {});
+    PictureCommands(QWidget &clientArea, PictureRect pictureRect, FileDialog &saveDialog,
+                    FileDialog &savePngDialog, Prompts &prompts, QList<QWidget *> pointerOnly = {});
 
     // Captures the panel at rest into the capture bitmap and encodes it: the
     // same picture whatever the keyboard and pointer are doing.
@@ -35,6 +36,11 @@ public:
     // Makes the picture, then asks for a file name and writes the JPEG
     // stream there; a cancelled dialog still leaves the picture made.
     void exportPicture();
+    // Makes the picture, then asks for a file name and writes the pixels
+    // that the JPEG stream was encoded from there as PNG, ".png" added to a
+    // name typed without an extension (a file it names is replaced only
+    // once the user says so). A cancelled dialog still leaves the picture.
+    void exportPng();
     // Makes the picture and puts it on the clipboard: the image, and the
     // stream the export would write as image/jpeg.
     void copyPicture();
@@ -49,6 +55,7 @@ private:
     QWidget &m_clientArea;
     PictureRect m_pictureRect;
     FileDialog &m_saveDialog;
+    FileDialog &m_savePngDialog;
     Prompts &m_prompts;
     QList<QWidget *> m_pointerOnly;
     QImage m_captureBitmap;

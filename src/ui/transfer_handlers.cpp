@@ -36,6 +36,7 @@ void TForm1::createPanelMenu()
     };
     onChoice(m_panelMenu->copyPicture, [this] { m_picture->copyPicture(); });
     onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(); });
+    onChoice(m_panelMenu->savePng, [this] { m_picture->exportPng(); });
     onChoice(m_panelMenu->loadPortrait, [this] { m_portrait->openPortrait(); });
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });

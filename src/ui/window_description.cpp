@@ -124,6 +124,7 @@ const FileDialogSpec kFileDialogs[] = {
     {"OpenDialog1",        Mode::Open, "Vantrel Project|*.Vantrel",            "*.Vantrel",  false},
     {"SavePictureDialog1", Mode::Save, "JPEG Image File (*.jpg)|*.jpg",        "",           true},
     {"OpenPictureDialog1", Mode::Open, "JPEG Image File (*.jpg)|*.jpg",        "",           true},
+    {"SavePngDialog1",     Mode::Save, "PNG Image File (*.png)|*.png",         "",           true},
     {"SavePanelDialog1",   Mode::Save, "Vantrel Panel (*.VantrelPanel)|*.VantrelPanel", "",     false},
     {"OpenPanelDialog1",   Mode::Open, "Vantrel Panel (*.VantrelPanel)|*.VantrelPanel", "",     false},
 };
