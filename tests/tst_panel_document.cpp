@@ -190,6 +190,21 @@ private Q_SLOTS:
         QCOMPARE(document.history().count(), 1);
     }
 
+    void historyKeepsTheLatestChanges()
+    {
+        PanelDocument document;
+        document.reset(startContent());
+        PanelContent content = startContent();
+        for (int i = 1; i <= PanelDocument::kHistoryLimit + 20; ++i) {
+            content.texts[0] = QString::number(i);
+            document.record(PanelChange::Typing, {}, content);
+        }
+        QCOMPARE(document.history().count(), PanelDocument::kHistoryLimit);
+        while (document.history().canUndo())
+            document.history().undo();
+        QCOMPARE(document.content().texts[0], QStringLiteral("20"));
+    }
+
     // The widgets are given a change that they do not show yet.
     void appliedChangeIsShown()
     {

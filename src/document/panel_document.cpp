@@ -61,6 +61,7 @@ private:
 
 PanelDocument::PanelDocument(QObject *parent) : QObject(parent)
 {
+    m_history.setUndoLimit(kHistoryLimit);
 }
 
 void PanelDocument::reset(const PanelContent &content)

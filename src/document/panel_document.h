@@ -36,6 +36,11 @@ class PanelDocument : public QObject
     Q_OBJECT
 
 public:
+    // The most changes the history keeps: each step holds the content
+    // before and after it, portrait pictures included, so an endless
+    // history would hold memory without end. The oldest steps go first.
+    static constexpr int kHistoryLimit = 100;
+
     explicit PanelDocument(QObject *parent = nullptr);
 
     const PanelContent &content() const { return m_content; }
