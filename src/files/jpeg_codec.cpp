@@ -1,6 +1,7 @@
 #include "files/jpeg_codec.h"
 
 #include "base/error.h"
+#include "files/jpeg_dc_reader.h"
 #include "files/jpeg_device_source.h"
 #include "files/jpeg_row_reducer.h"
 
@@ -546,14 +547,69 @@ Error jpegError(int messageCode)
     return Error(QStringLiteral("JPEG error #%1").arg(messageCode));
 }
 
-JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
+namespace {
+
+// The header as the project's own reader of DC scans needs it, when it can
+// read the stream: a progressive Huffman-coded one of 8-bit grey, YCbCr or
+// RGB samples.
+std::optional<JpegDcHeader> dcHeader(const jpeg_decompress_struct &info)
+{
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
+    const bool colour =
+        (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB) && info.num_components == 3;
+    if (!info.progressive_mode || info.arith_code || info.data_precision != 8 || !(grey || colour))
+        return std::nullopt;
+    JpegDcHeader header;
+    header.size = QSize(int(info.image_width), int(info.image_height));
+    header.colours = grey                                 ? JpegDcHeader::Colours::Grey
+                     : info.jpeg_color_space == JCS_YCbCr ? JpegDcHeader::Colours::YCbCr
+                                                          : JpegDcHeader::Colours::Rgb;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+        header.components.append({component.component_id, component.h_samp_factor, component.v_samp_factor,
+                                  component.quant_tbl_no});
+    }
+    header.restartInterval = int(info.restart_interval);
+    for (int i = 0; i < NUM_QUANT_TBLS && i < 4; ++i) {
+        if (info.quant_tbl_ptrs[i])
+            header.quantDc[size_t(i)] = info.quant_tbl_ptrs[i]->quantval[0];
+    }
+    for (int i = 0; i < NUM_HUFF_TBLS && i < 4; ++i) {
+        const JHUFF_TBL *table = info.dc_huff_tbl_ptrs[i];
+        if (!table)
+            continue;
+        QByteArray bits;
+        int symbols = 0;
+        for (int length = 1; length <= 16; ++length) {
+            bits.append(char(table->bits[length]));
+            symbols += table->bits[length];
+        }
+        bits.append(reinterpret_cast<const char *>(table->huffval), std::min(symbols, 256));
+        header.dcTables[size_t(i)] = bits;
+    }
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        header.scanComponents.append(info.cur_comp_info[i]->component_index);
+        header.scanDcTables.append(info.cur_comp_info[i]->dc_tbl_no);
+    }
+    header.ss = info.Ss;
+    header.se = info.Se;
+    header.ah = info.Ah;
+    header.al = info.Al;
+    return header;
+}
+
+enum class DcScans { OwnReader, Libjpeg };
+
+// Decodes as decodeJpeg does; nothing when the project's own reader of DC
+// scans was asked for and left the stream to libjpeg.
+std::optional<JpegDecoding> decode(QIODevice &stream, const JpegRequest &request, DcScans dcScans)
 {
     Decompressor d(stream);
     d.scanLimit.stop = request.stop;
     if (int fault = guardedCall(d.errors, readHeaderStep, &d)) {
         // An empty stream is refused here, yet counts as a fault in the data.
         if (fault == JERR_INPUT_EMPTY)
-            return {QSize(), QImage(), QPoint(), fault};
+            return JpegDecoding{QSize(), QImage(), QPoint(), fault};
         throw jpegError(fault);
     }
 
@@ -598,6 +654,30 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
     if (d.scanLimit.cost > ScanLimit::kMaxCost)
         throw tooLongError();
     const qint64 imageBytes = reducer ? 0 : qint64(part.width()) * part.height() * 4;
+    if (std::optional<JpegDcHeader> header;
+        firstScansOnly && dcScans == DcScans::OwnReader && part == whole && (header = dcHeader(d.info))) {
+        // The DC scans alone, read by the project's own reader: libjpeg would
+        // hold every coefficient of the picture to give the same pixels.
+        JpegDecoding own = result;
+        if (!reducer)
+            own.image = QImage(part.size(), QImage::Format_ARGB32);
+        if (own.image.isNull() && !part.isEmpty() && !reducer)
+            throw std::bad_alloc();
+        int y = 0;
+        const auto addRow = [&](const QRgb *row) {
+            if (reducer)
+                reducer->addRow(row);
+            else
+                std::memcpy(own.image.scanLine(y++), row, size_t(part.width()) * 4);
+        };
+        const QByteArrayView buffered(d.info.src->next_input_byte, qsizetype(d.info.src->bytes_in_buffer));
+        if (!readJpegDcScans(*header, buffered, stream, addRow, request.stop))
+            return std::nullopt;
+        if (reducer)
+            own.image = reducer->image();
+        own.image.reinterpretAsFormat(QImage::Format_RGB32);
+        return own;
+    }
     const qint64 scratchBytes = qint64(result.size.width()) * 4;
     if (imageBytes + scratchBytes + sampleRowBytes(d.info) + coefficientBytes(d.info) > kMaxDecodeBytes)
         throw tooMuchMemoryError();
@@ -625,6 +705,20 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
             std::memset(result.image.scanLine(y), 0, size_t(result.image.bytesPerLine()));
     }
     return result;
+}
+
+} // namespace
+
+JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
+{
+    const qint64 start = stream.pos();
+    if (!stream.isSequential()) {
+        if (std::optional<JpegDecoding> decoded = decode(stream, request, DcScans::OwnReader))
+            return *decoded;
+        if (!stream.seek(start))
+            throw Error(QStringLiteral("JPEG stream cannot be read again"));
+    }
+    return *decode(stream, request, DcScans::Libjpeg);
 }
 
 JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request)

@@ -76,31 +76,44 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
     return compressor.finish();
 }
 
-QByteArray greyCoefficientStream(int side, bool arithmetic, const QList<jpeg_scan_info> &scans,
-                                 BlockFill fill)
+QByteArray coefficientStream(int side, int components, bool arithmetic, const QList<jpeg_scan_info> &scans,
+                             BlockFill fill)
 {
     MemoryCompressor compressor;
     jpeg_compress_struct &info = compressor.info;
     info.image_width = JDIMENSION(side);
     info.image_height = JDIMENSION(side);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     info.arith_code = arithmetic ? TRUE : FALSE;
     info.scan_info = scans.constData();
     info.num_scans = int(scans.size());
     const JDIMENSION blocks = JDIMENSION(side / 8);
-    jvirt_barray_ptr coefficients[1] = {info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info),
-                                                                      JPOOL_IMAGE, TRUE, blocks, blocks, 1)};
+    jvirt_barray_ptr coefficients[MAX_COMPONENTS] = {};
+    for (int c = 0; c < components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+        coefficients[c] = info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                        TRUE, blocks, blocks, 1);
+    }
     jpeg_write_coefficients(&info, coefficients);
-    for (JDIMENSION row = 0; row < blocks; ++row) {
-        JBLOCKARRAY line = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
-                                                        coefficients[0], row, 1, TRUE);
-        for (JDIMENSION column = 0; column < blocks; ++column)
-            fill(line[0][column], int(column), int(row));
+    for (int c = 0; c < components; ++c) {
+        for (JDIMENSION row = 0; row < blocks; ++row) {
+            JBLOCKARRAY line = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                            coefficients[c], row, 1, TRUE);
+            for (JDIMENSION column = 0; column < blocks; ++column)
+                fill(line[0][column], int(column), int(row));
+        }
     }
     return compressor.finish();
+}
+
+QByteArray greyCoefficientStream(int side, bool arithmetic, const QList<jpeg_scan_info> &scans,
+                                 BlockFill fill)
+{
+    return coefficientStream(side, 1, arithmetic, scans, fill);
 }
 
 QByteArray slowRefinementJpeg(int side, int refinementScans)

@@ -42,3 +42,7 @@ QByteArray slowRefinementJpeg(int side, int refinementScans);
 using BlockFill = void (*)(JCOEF *block, int column, int row);
 QByteArray greyCoefficientStream(int side, bool arithmetic, const QList<jpeg_scan_info> &scans,
                                  BlockFill fill);
+// The same of 1 (grey) or 3 (YCbCr) components, none subsampled, each given
+// the same coefficients.
+QByteArray coefficientStream(int side, int components, bool arithmetic, const QList<jpeg_scan_info> &scans,
+                             BlockFill fill);

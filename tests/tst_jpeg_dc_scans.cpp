@@ -1,0 +1,163 @@
+#include "files/jpeg_codec.h"
+#include "support/libjpeg_dc_only.h"
+#include "support/libjpeg_stream.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace vantrel;
+
+namespace {
+
+QByteArray busySamples(QSize size, int components)
+{
+    QByteArray samples;
+    samples.reserve(qsizetype(size.width()) * size.height() * components);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            for (int c = 0; c < components; ++c)
+                samples.append(
+                    char((x * (3 + 2 * c) + y * (5 - c) + ((x / 9) ^ (y / 7)) * 11 * (c + 1)) & 0xFF));
+    return samples;
+}
+
+QByteArray busyJpeg(QSize size, LibjpegSettings settings)
+{
+    settings.progressive = true;
+    return libjpegStream(size, busySamples(size, settings.components), settings);
+}
+
+// A buffer that tells whether it was read again from an earlier place.
+class RewoundBuffer : public QBuffer
+{
+public:
+    bool rewound = false;
+
+    bool seek(qint64 position) override
+    {
+        rewound = rewound || position < pos();
+        return QBuffer::seek(position);
+    }
+};
+
+jpeg_scan_info scan(int components, int first, int ss, int se, int ah, int al)
+{
+    jpeg_scan_info info{};
+    info.comps_in_scan = components;
+    for (int i = 0; i < components; ++i)
+        info.component_index[i] = first + i;
+    info.Ss = ss;
+    info.Se = se;
+    info.Ah = ah;
+    info.Al = al;
+    return info;
+}
+
+} // namespace
+
+class JpegDcScansTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A progressive stream decoded at an eighth is read as far as its first
+    // DC scans by the program's own reader; libjpeg's pixels are the same
+    // within a level. Streams that reader leaves to libjpeg are read again
+    // by it, and those it never reads (another coding, CMYK) are libjpeg's
+    // from the start: either gives libjpeg's pixels exactly.
+    void eighthIsLibjpegsDcOnlyDecode_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("ownReader");
+        QTest::addColumn<bool>("readAgain");
+
+        const QSize size(301, 203);
+        QTest::newRow("4:2:0") << busyJpeg(size, {}) << true << false;
+        QTest::newRow("4:4:4") << busyJpeg(size, {.hSampling = 1, .vSampling = 1}) << true << false;
+        QTest::newRow("4:2:2") << busyJpeg(size, {.hSampling = 2, .vSampling = 1}) << true << false;
+        QTest::newRow("4:4:0") << busyJpeg(size, {.hSampling = 1, .vSampling = 2}) << true << false;
+        QTest::newRow("chroma sampled 1x2 and 2x1")
+            << busyJpeg(size, {.sampling = {QSize(2, 2), QSize(1, 2), QSize(2, 1)}}) << true << false;
+        QTest::newRow("grey") << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1}) << true << false;
+        QTest::newRow("grey, 3 x 8 pixels")
+            << busyJpeg(QSize(3, 8), {.space = JCS_GRAYSCALE, .components = 1}) << true << false;
+        QTest::newRow("restart marker every 3 MCUs") << busyJpeg(size, {.restartMcus = 3}) << true << false;
+        QTest::newRow("DC scan of each component, then AC")
+            << busyJpeg(size, {.scans = {scan(1, 0, 0, 0, 0, 0), scan(1, 1, 0, 0, 0, 0),
+                                         scan(1, 2, 0, 0, 0, 0), scan(1, 0, 1, 63, 0, 0),
+                                         scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0)}})
+            << true << false;
+        QTest::newRow("DC of two components, luma's AC, the third's DC")
+            << busyJpeg(size,
+                        {.scans = {scan(2, 0, 0, 0, 0, 2), scan(1, 0, 1, 63, 0, 0), scan(1, 2, 0, 0, 0, 2),
+                                   scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0), scan(3, 0, 0, 0, 2, 1),
+                                   scan(3, 0, 0, 0, 1, 0)}})
+            << false << true;
+        QTest::newRow("DC refined before the third component's DC")
+            << busyJpeg(size, {.scans = {scan(2, 0, 0, 0, 0, 1), scan(2, 0, 0, 0, 1, 0),
+                                         scan(1, 2, 0, 0, 0, 0), scan(1, 0, 1, 63, 0, 0),
+                                         scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0)}})
+            << false << true;
+        QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << false << false;
+        const QSize photo(1203, 901);
+        QTest::newRow("larger photo") << busyJpeg(photo, {}) << true << false;
+    }
+
+    void eighthIsLibjpegsDcOnlyDecode()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, ownReader);
+        const QImage expected = libjpegDcOnly(stream);
+        QVERIFY(!expected.isNull());
+
+        QFETCH(bool, readAgain);
+        RewoundBuffer device;
+        device.setData(stream);
+        device.open(QIODevice::ReadOnly);
+        const JpegDecoding decoded = decodeJpeg(device, JpegRequest{{}, expected.size(), nullptr});
+        QCOMPARE(decoded.faultCode, 0);
+        QCOMPARE(decoded.size, expected.size());
+        QCOMPARE(decoded.image.size(), expected.size());
+        QCOMPARE(device.rewound, readAgain);
+        int largest = 0;
+        QPoint where;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = decoded.image.pixel(x, y), b = expected.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b))});
+                if (difference > largest) {
+                    largest = difference;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(
+            largest <= (ownReader ? 1 : 0),
+            qPrintable(
+                QStringLiteral("%1 levels apart at (%2, %3)").arg(largest).arg(where.x()).arg(where.y())));
+    }
+
+    // The preview of a large progressive picture holds a DC value for each
+    // block, not every coefficient: libjpeg would need 384 MiB for these.
+    void largeProgressivePictureIsPreviewedInLittleMemory()
+    {
+        const QByteArray stream = coefficientStream(
+            8192, 3, false, {scan(3, 0, 0, 0, 0, 0)}, [](JCOEF *block, int column, int row) {
+                block[0] = JCOEF(column < 512 ? 100 : row < 512 ? -100 : 0);
+            });
+        const JpegDecoding decoded = decodeJpeg(stream, JpegRequest{{}, QSize(158, 158), nullptr});
+        QCOMPARE(decoded.faultCode, 0);
+        QCOMPARE(decoded.image.size(), QSize(158, 158));
+        // Every component's DC 0 is the middle grey; the left and top stripes
+        // are blocks of another DC, where the reduction sees them.
+        QCOMPARE(decoded.image.pixel(100, 100), qRgb(128, 128, 128));
+        QCOMPARE(decoded.image.pixel(3, 150), decoded.image.pixel(5, 20));
+        QVERIFY(decoded.image.pixel(3, 150) != qRgb(128, 128, 128));
+        QVERIFY(decoded.image.pixel(100, 3) != qRgb(128, 128, 128));
+        QVERIFY(decoded.image.pixel(100, 3) != decoded.image.pixel(3, 150));
+    }
+};
+
+QTEST_GUILESS_MAIN(JpegDcScansTest)
+#include "tst_jpeg_dc_scans.moc"
