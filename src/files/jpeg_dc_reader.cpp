@@ -98,7 +98,7 @@ public:
             code += count;
             k += count;
             m_maxCode[length] = count > 0 ? code - 1 : -1;
-            if (code > (1 << length)) // more codes than the length has
+            if (count > 0 && code >= (1 << length)) // more codes than the length has, or one all ones
                 leave();
             code <<= 1;
         }
@@ -435,7 +435,7 @@ private:
             if (c.done || tables[i] > 3 || !m_dcTables[size_t(tables[i])])
                 leave();
             if (!c.quant) {
-                if (!m_quantDc[size_t(info.quantTable)])
+                if (info.quantTable < 0 || info.quantTable > 3 || !m_quantDc[size_t(info.quantTable)])
                     leave();
                 c.quant = *m_quantDc[size_t(info.quantTable)];
             }

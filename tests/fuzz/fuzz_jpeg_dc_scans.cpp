@@ -1,7 +1,9 @@
 // The preview's decode of a JPEG stream at an eighth, which reads a
 // progressive stream's first DC scans with the program's own reader, against
 // libjpeg's own decode from those scans: where libjpeg decodes the stream and
-// the program reports no fault, every pixel must be libjpeg's within a level.
+// the program reports no fault, every pixel must be libjpeg's within a level,
+// and where libjpeg refuses it (but for a colour conversion it lacks, which
+// the program does itself) the program must report the fault.
 // A refusal is an Error; anything else (a crash, a leak, a sanitizer report,
 // another exception, a pixel further off) is a finding.
 
@@ -10,6 +12,11 @@
 #include "support/libjpeg_dc_only.h"
 
 #include <QBuffer>
+
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -62,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (decoded.faultCode != 0 || decoded.image.isNull())
         return 0;
-    const QImage expected = libjpegDcOnly(bytes);
+    int fault = 0;
+    const QImage expected = libjpegDcOnly(bytes, &fault);
+    if (expected.isNull() && fault != JERR_CONVERSION_NOTIMPL) {
+        std::fprintf(stderr, "libjpeg refuses the stream with fault %d, the program decodes it\n", fault);
+        std::abort();
+    }
     if (expected.isNull() || expected.size() != decoded.image.size())
         return 0; // not decoded at an eighth alone: a picture smaller than its room
     const int difference = largestDifference(decoded.image.convertToFormat(QImage::Format_RGB32), expected);

@@ -16,7 +16,7 @@ struct ReferenceErrors
 
 } // namespace
 
-QImage libjpegDcOnly(const QByteArray &stream)
+QImage libjpegDcOnly(const QByteArray &stream, int *fault)
 {
     jpeg_decompress_struct info{};
     ReferenceErrors errors{};
@@ -54,6 +54,8 @@ QImage libjpegDcOnly(const QByteArray &stream)
         }
         refused = false;
     }
+    if (fault)
+        *fault = refused ? errors.pub.msg_code : 0;
     jpeg_destroy_decompress(&info);
     return refused ? QImage() : *image;
 }
