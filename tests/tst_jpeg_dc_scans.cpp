@@ -3,6 +3,7 @@
 #include "support/libjpeg_stream.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
 
 using namespace vantrel;
@@ -100,6 +101,13 @@ private Q_SLOTS:
             << false << true;
         QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << false << false;
         const QSize photo(1203, 901);
+        {
+            // Chroma blocks far out of range, which libjpeg's scaled inverse
+            // DCTs give in different forms: left to it.
+            QFile finding(QFINDTESTDATA("fuzz/corpus/fuzz_jpeg_dc_scans/chroma_far_out_of_range.jpg"));
+            QVERIFY(finding.open(QIODevice::ReadOnly));
+            QTest::newRow("chroma far out of range") << finding.readAll() << false << true;
+        }
         QTest::newRow("larger photo") << busyJpeg(photo, {}) << true << false;
     }
 

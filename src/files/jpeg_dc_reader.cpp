@@ -270,6 +270,20 @@ public:
                  m_header.al);
         while (!complete())
             readSegment();
+        // A component whose blocks span more than one pixel at an eighth is
+        // decoded by libjpeg's scaled inverse DCT (2 x 2 or 4 x 4), whose
+        // forms differ far out of range: such values are left to it.
+        for (qsizetype c = 0; c < m_header.components.size(); ++c) {
+            const JpegDcHeader::Component &info = m_header.components[c];
+            if (m_maxH % (2 * info.h) != 0 || m_maxV % (2 * info.v) != 0)
+                continue;
+            const ComponentDc &dc = m_components[size_t(c)];
+            for (const qint16 coefficient : dc.dc) {
+                const int value = (coefficient * *dc.quant + 4) >> 3;
+                if (value < -128 || value > 127)
+                    leave();
+            }
+        }
     }
 
     void makeRows(const std::function<void(const QRgb *)> &row) const
