@@ -3,11 +3,12 @@
 # (user + system, from getrusage) and in wall time: start-up against a bare
 # Qt window of the same shape, the portrait load and the picture dialog's
 # preview of 24-megapixel photos against djpeg decoding the same file (and
-# djpeg's own decoding at an eighth beside the preview), and the export's
-# time; start-up also against a fair reference (bench/fair_window) and in
-# instructions. The photos (baseline, progressive, and a camera's: baseline with
-# restart markers and an Exif thumbnail) are made afresh in a temporary
-# folder and removed afterwards.
+# djpeg's own decoding at an eighth beside the preview), the preview of a
+# 64-megapixel progressive one, and the export's time; start-up also
+# against a fair reference (bench/fair_window) and in instructions. The
+# photos (baseline, progressive, and a camera's: baseline with restart
+# markers and an Exif thumbnail; a larger progressive one) are made afresh
+# in a temporary folder and removed afterwards.
 #
 # Whole processes run in turn (A B A B ...), RUNS times each (default 15);
 # each figure is the median, and a ratio is the median of the ratios of the
@@ -68,10 +69,11 @@ figure() {
         "$(ratio "$aw" "$bw") / $(ratio "$ac" "$bc")" "$goal" "load $(load)"
 }
 
-echo "Making the test photos (6000 x 4000: baseline, progressive, camera)..."
+echo "Making the test photos (6000 x 4000: baseline, progressive, camera; 9792 x 6528 progressive)..."
 "$bench/test_photo" "$work/photo.jpg" 6000 4000
 "$bench/test_photo" "$work/progressive.jpg" 6000 4000 progressive
 "$bench/test_photo" "$work/camera.jpg" 6000 4000 camera
+"$bench/test_photo" "$work/progressive64.jpg" 9792 6528 progressive
 echo "$runs alternating runs of each pair; medians; times in ms, wall / CPU."
 echo "Load average (1, 5, 15 minutes) at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -108,11 +110,11 @@ for photo in photo progressive camera; do
     file="$work/$photo.jpg"
     size=$(($(stat -c %s "$file") / 1000))
     pairs "$bench/vantrel_bench portrait $file" "djpeg -outfile /dev/null $file"
-    figure "portrait load, $photo ($size kB)" 4 5 "djpeg" 7 8 ""
+    figure "portrait load, $photo ($size kB)" 4 5 "djpeg" 7 8 "$([ $photo = camera ] && echo '<= 0.1')"
     row "  peak MiB above the idle program" \
         "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" "" "" "" ""
     pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
-    figure "preview, $photo" 4 5 "djpeg" 7 8 "$([ $photo = camera ] && echo '<= 0.02')"
+    figure "preview, $photo" 4 5 "djpeg" 7 8 "$(case $photo in camera) echo '<= 0.02' ;; progressive) echo '<= 0.1' ;; esac)"
     row "  peak MiB above the idle program" "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" \
         "djpeg $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" "" "" ""
     # libjpeg's own decoding at an eighth, its smallest scale: what reading
@@ -120,6 +122,13 @@ for photo in photo progressive camera; do
     pairs "djpeg -scale 1/8 -outfile /dev/null $file" "djpeg -outfile /dev/null $file"
     figure "  djpeg at an eighth" 1 2 "djpeg" 7 8 ""
 done
+
+# A 64-megapixel progressive photo's preview reads its DC scans alone.
+file="$work/progressive64.jpg"
+pairs "$bench/vantrel_bench preview $file" "djpeg -outfile /dev/null $file"
+figure "preview, progressive 64 MP ($(($(stat -c %s "$file") / 1000)) kB)" 4 5 "djpeg" 7 8 "<= 0.1"
+row "  peak MiB above the idle program" "$(awk -v a="$(column 3)" -v b="$idle_peak" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')" \
+    "djpeg $(column 9 | awk '{ printf "%.1f", $1 / 1024 }')" "" "<= +16 MiB" ""
 
 : >"$work/pairs"
 for ((i = 0; i < runs; i++)); do
