@@ -1,4 +1,5 @@
 #include "files/jpeg_codec.h"
+#include "support/jpeg_segments.h"
 #include "support/libjpeg_dc_only.h"
 #include "support/libjpeg_stream.h"
 
@@ -28,18 +29,16 @@ QByteArray busyJpeg(QSize size, LibjpegSettings settings)
     return libjpegStream(size, busySamples(size, settings.components), settings);
 }
 
-// A buffer that tells whether it was read again from an earlier place.
-class RewoundBuffer : public QBuffer
+// The stream with comments of 60,000 bytes before its scan of that index.
+QByteArray withCommentsBefore(QByteArray stream, int scan, int comments)
 {
-public:
-    bool rewound = false;
-
-    bool seek(qint64 position) override
-    {
-        rewound = rewound || position < pos();
-        return QBuffer::seek(position);
-    }
-};
+    const JpegSegment *sos = parseJpeg(stream).first(0xDA, scan);
+    if (!sos)
+        qFatal("fixture has no scan %d", scan);
+    QByteArray comment = QByteArray::fromHex("FFFEEA62") + QByteArray(60000, 'c');
+    stream.insert(sos->offset, comment.repeated(comments));
+    return stream;
+}
 
 jpeg_scan_info scan(int components, int first, int ss, int se, int ah, int al)
 {
@@ -63,52 +62,61 @@ class JpegDcScansTest : public QObject
 private Q_SLOTS:
     // A progressive stream decoded at an eighth is read as far as its first
     // DC scans by the program's own reader; libjpeg's pixels are the same
-    // within a level. Streams that reader leaves to libjpeg are read again
-    // by it, and those it never reads (another coding, CMYK) are libjpeg's
-    // from the start: either gives libjpeg's pixels exactly.
+    // within a level. Streams that reader leaves to libjpeg, once it has read
+    // some of them, are read on by libjpeg, and those it never reads
+    // (another coding) are libjpeg's from the start: either gives libjpeg's
+    // pixels exactly.
     void eighthIsLibjpegsDcOnlyDecode_data()
     {
         QTest::addColumn<QByteArray>("stream");
         QTest::addColumn<bool>("ownReader");
-        QTest::addColumn<bool>("readAgain");
 
         const QSize size(301, 203);
-        QTest::newRow("4:2:0") << busyJpeg(size, {}) << true << false;
-        QTest::newRow("4:4:4") << busyJpeg(size, {.hSampling = 1, .vSampling = 1}) << true << false;
-        QTest::newRow("4:2:2") << busyJpeg(size, {.hSampling = 2, .vSampling = 1}) << true << false;
-        QTest::newRow("4:4:0") << busyJpeg(size, {.hSampling = 1, .vSampling = 2}) << true << false;
+        QTest::newRow("4:2:0") << busyJpeg(size, {}) << true;
+        QTest::newRow("4:4:4") << busyJpeg(size, {.hSampling = 1, .vSampling = 1}) << true;
+        QTest::newRow("4:2:2") << busyJpeg(size, {.hSampling = 2, .vSampling = 1}) << true;
+        QTest::newRow("4:4:0") << busyJpeg(size, {.hSampling = 1, .vSampling = 2}) << true;
         QTest::newRow("chroma sampled 1x2 and 2x1")
-            << busyJpeg(size, {.sampling = {QSize(2, 2), QSize(1, 2), QSize(2, 1)}}) << true << false;
-        QTest::newRow("grey") << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1}) << true << false;
+            << busyJpeg(size, {.sampling = {QSize(2, 2), QSize(1, 2), QSize(2, 1)}}) << true;
+        QTest::newRow("grey") << busyJpeg(size, {.space = JCS_GRAYSCALE, .components = 1}) << true;
         QTest::newRow("grey, 3 x 8 pixels")
-            << busyJpeg(QSize(3, 8), {.space = JCS_GRAYSCALE, .components = 1}) << true << false;
-        QTest::newRow("restart marker every 3 MCUs") << busyJpeg(size, {.restartMcus = 3}) << true << false;
+            << busyJpeg(QSize(3, 8), {.space = JCS_GRAYSCALE, .components = 1}) << true;
+        QTest::newRow("restart marker every 3 MCUs") << busyJpeg(size, {.restartMcus = 3}) << true;
         QTest::newRow("DC scan of each component, then AC")
             << busyJpeg(size, {.scans = {scan(1, 0, 0, 0, 0, 0), scan(1, 1, 0, 0, 0, 0),
                                          scan(1, 2, 0, 0, 0, 0), scan(1, 0, 1, 63, 0, 0),
                                          scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0)}})
-            << true << false;
+            << true;
         QTest::newRow("DC of two components, luma's AC, the third's DC")
             << busyJpeg(size,
                         {.scans = {scan(2, 0, 0, 0, 0, 2), scan(1, 0, 1, 63, 0, 0), scan(1, 2, 0, 0, 0, 2),
                                    scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0), scan(3, 0, 0, 0, 2, 1),
                                    scan(3, 0, 0, 0, 1, 0)}})
-            << false << true;
+            << false;
         QTest::newRow("DC refined before the third component's DC")
             << busyJpeg(size, {.scans = {scan(2, 0, 0, 0, 0, 1), scan(2, 0, 0, 0, 1, 0),
                                          scan(1, 2, 0, 0, 0, 0), scan(1, 0, 1, 63, 0, 0),
                                          scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0)}})
-            << false << true;
-        QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << false << false;
+            << false;
+        // Left to libjpeg after the reader has read past libjpeg's first
+        // block: libjpeg reads on from its own.
+        QTest::newRow("DC refined after long comments")
+            << withCommentsBefore(
+                   busyJpeg(size, {.scans = {scan(2, 0, 0, 0, 0, 1), scan(2, 0, 0, 0, 1, 0),
+                                             scan(1, 2, 0, 0, 0, 0), scan(1, 0, 1, 63, 0, 0),
+                                             scan(1, 1, 1, 63, 0, 0), scan(1, 2, 1, 63, 0, 0)}}),
+                   1, 3)
+            << false;
+        QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << false;
         const QSize photo(1203, 901);
         {
             // Chroma blocks far out of range, which libjpeg's scaled inverse
             // DCTs give in different forms: left to it.
             QFile finding(QFINDTESTDATA("fuzz/corpus/fuzz_jpeg_dc_scans/chroma_far_out_of_range.jpg"));
             QVERIFY(finding.open(QIODevice::ReadOnly));
-            QTest::newRow("chroma far out of range") << finding.readAll() << false << true;
+            QTest::newRow("chroma far out of range") << finding.readAll() << false;
         }
-        QTest::newRow("larger photo") << busyJpeg(photo, {}) << true << false;
+        QTest::newRow("larger photo") << busyJpeg(photo, {}) << true;
     }
 
     void eighthIsLibjpegsDcOnlyDecode()
@@ -118,15 +126,10 @@ private Q_SLOTS:
         const QImage expected = libjpegDcOnly(stream);
         QVERIFY(!expected.isNull());
 
-        QFETCH(bool, readAgain);
-        RewoundBuffer device;
-        device.setData(stream);
-        device.open(QIODevice::ReadOnly);
-        const JpegDecoding decoded = decodeJpeg(device, JpegRequest{{}, expected.size(), nullptr});
+        const JpegDecoding decoded = decodeJpeg(stream, JpegRequest{{}, expected.size(), nullptr});
         QCOMPARE(decoded.faultCode, 0);
         QCOMPARE(decoded.size, expected.size());
         QCOMPARE(decoded.image.size(), expected.size());
-        QCOMPARE(device.rewound, readAgain);
         int largest = 0;
         QPoint where;
         for (int y = 0; y < expected.height(); ++y) {

@@ -598,18 +598,16 @@ std::optional<JpegDcHeader> dcHeader(const jpeg_decompress_struct &info)
     return header;
 }
 
-enum class DcScans { OwnReader, Libjpeg };
+} // namespace
 
-// Decodes as decodeJpeg does; nothing when the project's own reader of DC
-// scans was asked for and left the stream to libjpeg.
-std::optional<JpegDecoding> decode(QIODevice &stream, const JpegRequest &request, DcScans dcScans)
+JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
 {
     Decompressor d(stream);
     d.scanLimit.stop = request.stop;
     if (int fault = guardedCall(d.errors, readHeaderStep, &d)) {
         // An empty stream is refused here, yet counts as a fault in the data.
         if (fault == JERR_INPUT_EMPTY)
-            return JpegDecoding{QSize(), QImage(), QPoint(), fault};
+            return {QSize(), QImage(), QPoint(), fault};
         throw jpegError(fault);
     }
 
@@ -654,8 +652,7 @@ std::optional<JpegDecoding> decode(QIODevice &stream, const JpegRequest &request
     if (d.scanLimit.cost > ScanLimit::kMaxCost)
         throw tooLongError();
     const qint64 imageBytes = reducer ? 0 : qint64(part.width()) * part.height() * 4;
-    if (std::optional<JpegDcHeader> header;
-        firstScansOnly && dcScans == DcScans::OwnReader && part == whole && (header = dcHeader(d.info))) {
+    if (std::optional<JpegDcHeader> header; firstScansOnly && part == whole && (header = dcHeader(d.info))) {
         // The DC scans alone, read by the project's own reader: libjpeg would
         // hold every coefficient of the picture to give the same pixels.
         JpegDecoding own = result;
@@ -671,12 +668,15 @@ std::optional<JpegDecoding> decode(QIODevice &stream, const JpegRequest &request
                 std::memcpy(own.image.scanLine(y++), row, size_t(part.width()) * 4);
         };
         const QByteArrayView buffered(d.info.src->next_input_byte, qsizetype(d.info.src->bytes_in_buffer));
-        if (!readJpegDcScans(*header, buffered, stream, addRow, request.stop))
-            return std::nullopt;
-        if (reducer)
-            own.image = reducer->image();
-        own.image.reinterpretAsFormat(QImage::Format_RGB32);
-        return own;
+        QByteArray fromDevice;
+        if (readJpegDcScans(*header, buffered, stream, addRow, request.stop, fromDevice)) {
+            if (reducer)
+                own.image = reducer->image();
+            own.image.reinterpretAsFormat(QImage::Format_RGB32);
+            return own;
+        }
+        // Left to libjpeg, which reads on from where its header ended.
+        d.source.putBack(std::move(fromDevice));
     }
     const qint64 scratchBytes = qint64(result.size.width()) * 4;
     if (imageBytes + scratchBytes + sampleRowBytes(d.info) + coefficientBytes(d.info) > kMaxDecodeBytes)
@@ -705,20 +705,6 @@ std::optional<JpegDecoding> decode(QIODevice &stream, const JpegRequest &request
             std::memset(result.image.scanLine(y), 0, size_t(result.image.bytesPerLine()));
     }
     return result;
-}
-
-} // namespace
-
-JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
-{
-    const qint64 start = stream.pos();
-    if (!stream.isSequential()) {
-        if (std::optional<JpegDecoding> decoded = decode(stream, request, DcScans::OwnReader))
-            return *decoded;
-        if (!stream.seek(start))
-            throw Error(QStringLiteral("JPEG stream cannot be read again"));
-    }
-    return *decode(stream, request, DcScans::Libjpeg);
 }
 
 JpegDecoding decodeJpeg(const QByteArray &stream, const JpegRequest &request)

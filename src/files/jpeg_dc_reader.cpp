@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxComponentsInScan = 4;
 constexpr int kMaxBlocksInMcu = 10;
-constexpr qint64 kBlockSize = 64 * 1024;
+constexpr qsizetype kBlockSize = 64 * 1024;
 
 // Marker codes, the byte after 0xFF.
 enum : int {
@@ -41,20 +41,28 @@ struct LeftToLibjpeg
     throw LeftToLibjpeg{};
 }
 
-// The bytes already read into libjpeg's source, then the device's.
+// The bytes already read into libjpeg's source, then the device's, each
+// kept for libjpeg should the reader leave the stream to it.
 class StreamBytes
 {
 public:
-    StreamBytes(QByteArrayView buffered, QIODevice &device) : m_bytes(buffered), m_device(device) {}
+    StreamBytes(QByteArrayView buffered, QIODevice &device, QByteArray &fromDevice)
+        : m_bytes(buffered), m_device(device), m_fromDevice(fromDevice)
+    {
+    }
 
     int next()
     {
         if (m_at == m_bytes.size()) {
-            m_block.resize(kBlockSize);
-            const qint64 count = m_device.read(m_block.data(), kBlockSize);
+            const qsizetype start = m_fromDevice.size();
+            if (start + kBlockSize > kMaxDcReaderBytes)
+                leave();
+            m_fromDevice.resize(start + kBlockSize);
+            const qint64 count = m_device.read(m_fromDevice.data() + start, kBlockSize);
+            m_fromDevice.resize(start + std::max<qint64>(0, count));
             if (count <= 0)
                 leave(); // cut short: libjpeg fills the rest in
-            m_bytes = QByteArrayView(m_block.constData(), count);
+            m_bytes = QByteArrayView(m_fromDevice.constData() + start, count);
             m_at = 0;
         }
         return uchar(m_bytes[m_at++]);
@@ -70,7 +78,7 @@ private:
     QByteArrayView m_bytes;
     qsizetype m_at = 0;
     QIODevice &m_device;
-    QByteArray m_block;
+    QByteArray &m_fromDevice;
 };
 
 // A Huffman table of DC difference categories, decoded a bit at a time as
@@ -519,10 +527,11 @@ private:
 } // namespace
 
 bool readJpegDcScans(const JpegDcHeader &header, QByteArrayView buffered, QIODevice &device,
-                     const std::function<void(const QRgb *)> &row, const std::atomic<bool> *stop)
+                     const std::function<void(const QRgb *)> &row, const std::atomic<bool> *stop,
+                     QByteArray &fromDevice)
 {
     try {
-        StreamBytes bytes(buffered, device);
+        StreamBytes bytes(buffered, device, fromDevice);
         DcReader reader(header, bytes);
         reader.read(stop);
         reader.makeRows(row);

@@ -52,9 +52,13 @@ struct JpegDcHeader
 // libjpeg: any fault, damage or unusual layout (a marker or code out of
 // place, data cut short, a scan of AC coefficients or a refinement before the
 // DC is complete, a first DC scan repeated, a sampling that libjpeg cannot
-// scale by itself), whose faults and pixels libjpeg's own decode gives.
-// Throws Error("JPEG decoding stopped") once the flag is set.
+// scale by itself, more than kMaxDcReaderBytes read from the device), whose
+// faults and pixels libjpeg's own decode gives. What it read from the device
+// is then in fromDevice, for libjpeg to read. Throws Error("JPEG decoding
+// stopped") once the flag is set.
+inline constexpr qint64 kMaxDcReaderBytes = qint64(16) << 20;
 bool readJpegDcScans(const JpegDcHeader &header, QByteArrayView buffered, QIODevice &device,
-                     const std::function<void(const QRgb *)> &row, const std::atomic<bool> *stop);
+                     const std::function<void(const QRgb *)> &row, const std::atomic<bool> *stop,
+                     QByteArray &fromDevice);
 
 } // namespace vantrel

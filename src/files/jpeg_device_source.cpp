@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstring>
 
 #include <jerror.h>
@@ -19,9 +20,26 @@ JpegDeviceSource::JpegDeviceSource(QIODevice &device) : m_device(&device), m_blo
     m_manager.bytes_in_buffer = 0;
 }
 
+void JpegDeviceSource::putBack(QByteArray bytes)
+{
+    m_putBack = std::move(bytes);
+    m_putBackRead = 0;
+}
+
+qint64 JpegDeviceSource::read(JOCTET *into, qint64 size)
+{
+    if (m_putBackRead < m_putBack.size()) {
+        const qint64 count = std::min<qint64>(size, m_putBack.size() - m_putBackRead);
+        std::memcpy(into, m_putBack.constData() + m_putBackRead, size_t(count));
+        m_putBackRead += count;
+        return count;
+    }
+    return m_device->read(reinterpret_cast<char *>(into), size);
+}
+
 void JpegDeviceSource::readBlock(j_decompress_ptr info, qint64 kept)
 {
-    qint64 count = m_device->read(reinterpret_cast<char *>(m_block.get() + kept), kBlockSize - kept);
+    qint64 count = read(m_block.get() + kept, kBlockSize - kept);
     if (count <= 0) {
         if (m_atStart)
             ERREXIT(info, JERR_INPUT_EMPTY);

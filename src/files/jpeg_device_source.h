@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QByteArray>
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <memory>
@@ -37,9 +37,15 @@ public:
     // are the ones it would find reading everything.
     void skipRestartIntervals(j_decompress_ptr info, long intervals);
 
+    // Bytes that another reader took from the device after those libjpeg
+    // has: they are read before the device's next ones.
+    void putBack(QByteArray bytes);
+
 private:
     static constexpr qint64 kBlockSize = 64 * 1024;
 
+    // Reads from the bytes put back, then from the device.
+    qint64 read(JOCTET *into, qint64 size);
     // Reads the next block after the kept bytes already at the block's start.
     void readBlock(j_decompress_ptr info, qint64 kept);
     // Hands libjpeg the next marker of the unread bytes.
@@ -50,6 +56,8 @@ private:
     jpeg_source_mgr m_manager; // first: libjpeg sees the source through it
     QIODevice *m_device;
     std::unique_ptr<JOCTET[]> m_block;
+    QByteArray m_putBack;
+    qsizetype m_putBackRead = 0;
     bool m_atStart = true;
     bool m_markersOnly = false;
     // While skipping the first restart intervals: how many, and how many

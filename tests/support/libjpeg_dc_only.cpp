@@ -40,9 +40,11 @@ QImage libjpegDcOnly(const QByteArray &stream, int *fault)
         jpeg_start_decompress(&info);
         for (;;) {
             const int reached = jpeg_consume_input(&info);
-            bool known = true; // a single scan holds every coefficient
-            for (int c = 0; info.coef_bits && c < info.num_components; ++c)
-                known = known && info.coef_bits[c][0] >= 0;
+            // A sequential stream's scans are all read, its DC coefficients
+            // coming with the rest.
+            bool known = info.progressive_mode;
+            for (int c = 0; known && c < info.num_components; ++c)
+                known = info.coef_bits[c][0] >= 0;
             if (reached == JPEG_REACHED_EOI || (reached == JPEG_SCAN_COMPLETED && known))
                 break;
         }
