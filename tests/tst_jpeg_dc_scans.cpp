@@ -32,10 +32,11 @@ QByteArray busyJpeg(QSize size, LibjpegSettings settings)
 // The stream with comments of 60,000 bytes before its scan of that index.
 QByteArray withCommentsBefore(QByteArray stream, int scan, int comments)
 {
-    const JpegSegment *sos = parseJpeg(stream).first(0xDA, scan);
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *sos = layout.first(0xDA, scan);
     if (!sos)
         qFatal("fixture has no scan %d", scan);
-    QByteArray comment = QByteArray::fromHex("FFFEEA62") + QByteArray(60000, 'c');
+    const QByteArray comment = QByteArray::fromHex("FFFEEA62") + QByteArray(60000, 'c');
     stream.insert(sos->offset, comment.repeated(comments));
     return stream;
 }
