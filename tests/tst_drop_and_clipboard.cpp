@@ -36,6 +36,8 @@ const QString kLoadPortrait = QStringLiteral("Загрузить портрет�
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
 const QString kFitPortrait = QStringLiteral("Вписать портрет");
 const QString kFillPortrait = QStringLiteral("Заполнить портрет");
+const QString kTurnPortraitLeft = QStringLiteral("Повернуть портрет влево");
+const QString kTurnPortraitRight = QStringLiteral("Повернуть портрет вправо");
 const QString kSavePanel = QStringLiteral("Сохранить панель…");
 const QString kOpenPanel = QStringLiteral("Открыть панель…");
 const QString kUndo = QStringLiteral("Отменить");
@@ -433,10 +435,11 @@ private Q_SLOTS:
         // A separator shows as an empty item.
         const QStringList panel{kCopy, kSave,      kSavePng,   "", kChooseItem, kRemoveItem,
                                 "",    kSavePanel, kOpenPanel, "", kUndo,       kRedo};
-        const QStringList portrait{kCopy,        kSave,         kSavePng,   kLoadPortrait, kPastePortrait,
-                                   kFitPortrait, kFillPortrait, "",         kChooseItem,   kRemoveItem,
-                                   "",           kSavePanel,    kOpenPanel, "",            kUndo,
-                                   kRedo};
+        const QStringList portrait{kCopy,         kSave,         kSavePng,          kLoadPortrait,
+                                   kPastePortrait, kFitPortrait,  kFillPortrait,     kTurnPortraitLeft,
+                                   kTurnPortraitRight, "",       kChooseItem,       kRemoveItem,
+                                   "",            kSavePanel,    kOpenPanel,        "",
+                                   kUndo,         kRedo};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(actions.last(), m.redo);
         QCOMPARE(m.savePanel->text(), QStringLiteral("Сохранить панель…"));
         QCOMPARE(m.openPanel->text(), QStringLiteral("Открыть панель…"));
-        m.openAt(QPoint(10, 10), overPortrait, false, false);
+        m.openAt(QPoint(10, 10), overPortrait, false, false, false);
         QVERIFY(m.savePanel->isVisible() && m.savePanel->isEnabled());
         QVERIFY(m.openPanel->isVisible() && m.openPanel->isEnabled());
         m.close();

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace vantrel;
 
 // Each change of the panel through the window's handlers is one step of its
@@ -93,6 +95,10 @@ private Q_SLOTS:
                                          << "Отменить: вставка портрета";
         QTest::newRow("portrait filled") << "reduce"
                                          << "Отменить: заполненный портрет";
+        QTest::newRow("portrait turned left") << "left"
+                                              << "Отменить: поворот портрета влево";
+        QTest::newRow("portrait turned right") << "right"
+                                               << "Отменить: поворот портрета вправо";
         QTest::newRow("panel opened") << "open"
                                       << "Отменить: открытие панели";
         QTest::newRow("typing") << "type"
@@ -130,6 +136,8 @@ private Q_SLOTS:
             pastePortrait(qRgb(0, 0, 255));
         } else if (change == "reduce") {
             f->form.portraitCommands().reducePortrait(Reduction::Fill);
+        } else if (change == "left" || change == "right") {
+            f->form.portraitCommands().turnPortrait(change == "left" ? -1 : 1);
         } else if (change == "open") {
             FormFixture other;
             other.el<QComboBox>("ComboBox1")->setCurrentIndex(1);
@@ -281,6 +289,54 @@ private Q_SLOTS:
         QCOMPARE(f->edit(1)->text(), QStringLiteral("line feed"));
         QVERIFY(f->form.panelState().record() == held);
         QCOMPARE(f->form.document().history().index(), 1);
+    }
+
+    // Fits, fills and turns of one picture, with no load between, are each
+    // a step: undone one by one they give back each portrait before, redone
+    // the ones after; the panel file keeps the portrait as it shows.
+    void portraitStepsUndoneOneByOne()
+    {
+        pastePortrait(qRgb(0, 200, 0));
+        QVERIFY(f->settlePortrait());
+        PortraitCommands &portrait = f->form.portraitCommands();
+        const std::function<void()> steps[] = {
+            [&] { portrait.reducePortrait(Reduction::Fit); },  [&] { portrait.turnPortrait(1); },
+            [&] { portrait.reducePortrait(Reduction::Fill); }, [&] { portrait.turnPortrait(-1); },
+            [&] { portrait.reducePortrait(Reduction::Fit); },
+        };
+        QList<QImage> shown{f->image("Image108")->picture().image()};
+        QList<QByteArray> pictures{picture()};
+        for (const auto &step : steps) {
+            step();
+            QVERIFY(f->settlePortrait());
+            shown.append(f->image("Image108")->picture().image());
+            pictures.append(picture());
+            QVERIFY(pictures.last() != pictures[pictures.size() - 2]);
+        }
+        QCOMPARE(f->prompts.errors, QStringList());
+        const QString panel = dir.filePath(QStringLiteral("turned.VantrelPanel"));
+        f->form.document().savePanelFile(panel);
+        FormFixture opened;
+        QVERIFY(opened.show());
+        opened.form.panelCommands().loadPanel(panel);
+        opened.form.pictureCommands().makePicture();
+        QVERIFY(opened.exportJpeg().stream() == pictures.last());
+
+        for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+            f->form.undo();
+            QVERIFY(f->image("Image108")->picture().image() == shown[i]);
+            QVERIFY(picture() == pictures[i]);
+        }
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            f->form.redo();
+            QVERIFY(picture() == pictures[i]);
+        }
+        // Undone to the paste, a fit is of the picture pasted, unturned.
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            f->form.undo();
+        portrait.reducePortrait(Reduction::Fit);
+        QVERIFY(f->settlePortrait());
+        QVERIFY(f->image("Image108")->picture().image() == shown[1]);
     }
 
     // A portrait still being read when a change is undone is dropped: the

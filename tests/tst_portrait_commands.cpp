@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -464,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(picture.image().devicePixelRatio(), 1.0);
         QCOMPARE(p->box.drawnRect(),
                  QRect(QPoint((64 - reduced.width()) / 2, (64 - reduced.height()) / 2), reduced));
-        QVERIFY(!p->commands.canReduce());
+        QVERIFY(p->commands.canReduce()); // it works on the picture as loaded
 
         const int side = std::min(size.width(), size.height());
         const QRect part = how == Reduction::Fit
@@ -557,6 +558,153 @@ private Q_SLOTS:
         QCOMPARE(p->prompts.errors, QStringList());
     }
 
+    // Turning works on any picture: four turns one way, or one each way,
+    // give the picture back, whole or decoded in part (of odd sides, so that
+    // the part the box shows turned is not the stored part turned), at its
+    // own size or fitted; each turn shows what the whole picture turned would.
+    void turnsGiveThePictureBack_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<QList<int>>("turns");
+
+        const QList<int> rights{1, 1, 1, 1}, lefts{-1, -1, -1, -1}, leftRight{-1, 1}, rightLeft{1, -1};
+        // clang-format off
+        QTest::newRow("the box's own picture, four right")    << Source::BitmapFile << QSize()          << false << rights;
+        QTest::newRow("bitmap, four left")                    << Source::PastedBitmap << QSize(90, 41)  << false << lefts;
+        QTest::newRow("bitmap, left then right")              << Source::PastedBitmap << QSize(90, 41)  << false << leftRight;
+        QTest::newRow("JPEG in part, four right")             << Source::JpegFile   << QSize(301, 157)  << false << rights;
+        QTest::newRow("JPEG in part, four left")              << Source::JpegFile   << QSize(157, 301)  << false << lefts;
+        QTest::newRow("JPEG in part, right then left")        << Source::JpegFile   << QSize(301, 157)  << false << rightLeft;
+        QTest::newRow("JPEG in part, left then right")        << Source::JpegFile   << QSize(301, 157)  << false << leftRight;
+        QTest::newRow("pasted JPEG in part, four right")      << Source::PastedJpeg << QSize(301, 157)  << false << rights;
+        QTest::newRow("fitted JPEG, four right")              << Source::JpegFile   << QSize(301, 157)  << true  << rights;
+        QTest::newRow("fitted JPEG, left then right")         << Source::JpegFile   << QSize(301, 157)  << true  << leftRight;
+        // clang-format on
+    }
+
+    void turnsGiveThePictureBack()
+    {
+        QFETCH(Source, source);
+        QFETCH(QSize, size);
+        QFETCH(bool, fitted);
+        QFETCH(QList<int>, turns);
+
+        QImage whole = patternImage(size.isEmpty() ? QSize(64, 64) : size);
+        if (size.isEmpty()) {
+            p->commands.showPortrait(
+                PortraitContent{Picture(PictureKind::Bitmap, whole), {}, {}, {}, {}, {}, {}});
+        } else if (source == Source::PastedBitmap) {
+            QMimeData data;
+            data.setData(QStringLiteral("image/bmp"), savedAs(whole, "BMP"));
+            p->commands.pastePortrait(&data);
+        } else {
+            const QByteArray bytes = encodeJpeg(whole, {.quality = 95});
+            whole = decodeJpeg(bytes).image;
+            QMimeData data;
+            data.setData(QStringLiteral("image/jpeg"), bytes);
+            if (source == Source::PastedJpeg) {
+                p->commands.pastePortrait(&data);
+            } else {
+                QVERIFY(writeTestFile(path("photo.jpg"), bytes));
+                p->commands.loadPortrait(path("photo.jpg"));
+            }
+        }
+        QVERIFY(settle());
+        if (fitted) {
+            p->commands.reducePortrait(Reduction::Fit);
+            QVERIFY(settle());
+        }
+        QCOMPARE(p->box.picture().isWhole(), fitted || size.isEmpty() || source == Source::PastedBitmap);
+        const Picture before = p->box.picture();
+        const QImage shownBefore = p->box.grab().toImage();
+        // What a box holding the whole picture would show, turned so far.
+        ImageBox reference(ImageMode{.center = true}, nullptr);
+        reference.resize(64, 64);
+        QImage turned = fitted ? before.image() : whole;
+        int quarters = 0;
+        for (const int turn : turns) {
+            QVERIFY(p->commands.canTurn());
+            p->commands.turnPortrait(turn);
+            QVERIFY(settle());
+            quarters += turn;
+            turned = turned.transformed(QTransform().rotate(90 * turn));
+            reference.setPicture(Picture(PictureKind::Bitmap, turned));
+            QCOMPARE(p->box.picture().size(), quarters % 2 ? before.size().transposed() : before.size());
+            if (!fitted)
+                COMPARE_IMAGES(p->box.grab().toImage(), reference.grab().toImage());
+        }
+        QCOMPARE(p->prompts.errors, QStringList());
+        const Picture &after = p->box.picture();
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.decodedRect(), before.decodedRect());
+        QVERIFY(after.image() == before.image());
+        COMPARE_IMAGES(p->box.grab().toImage(), shownBefore);
+    }
+
+    // Fit, fill and turns work on the picture as loaded, in any order, with
+    // no load between: a photo turned right is fitted and filled turned
+    // right, one fitted and then turned stays turned when filled, and a fit
+    // after a fill is the fit of the whole picture.
+    void fitFillAndTurnsWorkOnThePictureAsLoaded_data()
+    {
+        QTest::addColumn<int>("orientation"); // of the photo, upright as kUpright
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Quadrants>("quadrants");
+
+        const QRgb r = kUpright[0], g = kUpright[1], b = kUpright[2], y = kUpright[3];
+        const Quadrants upright = kUpright, right{b, r, y, g}, left{g, y, r, b}, half{y, b, g, r};
+        // clang-format off
+        QTest::newRow("fit, fill, fit")              << 1 << QStringList{"fit", "fill", "fit"}             << QSize(64, 32) << upright;
+        QTest::newRow("fill, fit, fill")             << 1 << QStringList{"fill", "fit", "fill"}            << QSize(64, 64) << upright;
+        QTest::newRow("right, fit")                  << 1 << QStringList{"right", "fit"}                  << QSize(32, 64) << right;
+        QTest::newRow("left, fill")                  << 1 << QStringList{"left", "fill"}                  << QSize(64, 64) << left;
+        QTest::newRow("fit, right, fill")            << 1 << QStringList{"fit", "right", "fill"}          << QSize(64, 64) << right;
+        QTest::newRow("fit, right")                  << 1 << QStringList{"fit", "right"}                  << QSize(32, 64) << right;
+        QTest::newRow("fill, left, left, fit")       << 1 << QStringList{"fill", "left", "left", "fit"}   << QSize(64, 32) << half;
+        QTest::newRow("Exif 6, fit, right")          << 6 << QStringList{"fit", "right"}                  << QSize(32, 64) << right;
+        QTest::newRow("Exif 6, fill, left, fit")     << 6 << QStringList{"fill", "left", "fit"}           << QSize(32, 64) << left;
+        QTest::newRow("Exif 8, fit, fit")            << 8 << QStringList{"fit", "fit"}                    << QSize(64, 32) << upright;
+        // Turned by hand from as stored (a quarter anticlockwise) to upright.
+        QTest::newRow("Exif 6, right as stored, fit") << 6 << QStringList{"right", "fit"}                << QSize(64, 32) << upright;
+        // clang-format on
+    }
+
+    void fitFillAndTurnsWorkOnThePictureAsLoaded()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QStringList, steps);
+        QFETCH(QSize, size);
+        QFETCH(Quadrants, quadrants);
+
+        // Stored as orientation 1 or as 6 and 8 need it.
+        const QRgb r = kUpright[0], g = kUpright[1], b = kUpright[2], y = kUpright[3];
+        const Quadrants stored = orientation == 6   ? Quadrants{g, y, r, b}
+                                 : orientation == 8 ? Quadrants{b, r, y, g}
+                                                    : kUpright;
+        const QSize storedSize = orientation == 1 ? QSize(512, 256) : QSize(256, 512);
+        QVERIFY(writeTestFile(path("photo.jpg"), withApp1(encodeJpeg(quadrantsImage(storedSize, stored), {}),
+                                                          exifPayload(orientation, {}))));
+        p->commands.loadPortrait(path("photo.jpg"));
+        QVERIFY(settle());
+        QFile::remove(path("photo.jpg")); // what was read is kept
+        for (const QString &step : steps) {
+            QVERIFY(p->commands.canReduce());
+            if (step == "fit")
+                p->commands.reducePortrait(Reduction::Fit);
+            else if (step == "fill")
+                p->commands.reducePortrait(Reduction::Fill);
+            else
+                p->commands.turnPortrait(step == "right" ? 1 : -1);
+            QVERIFY(settle());
+        }
+        QCOMPARE(p->prompts.errors, QStringList());
+        QCOMPARE(p->box.picture().size(), size);
+        QVERIFY(hasQuadrants(p->box.picture().image(), quadrants));
+    }
+
     // The commands are greyed for a picture of at most the box's size, which
     // they leave as it is; any larger one is brought to the box.
     void reductionOnlyOfPicturesLargerThanTheBox_data()
@@ -585,7 +733,7 @@ private Q_SLOTS:
         for (const Reduction how : {Reduction::Fit, Reduction::Fill}) {
             const Picture before =
                 size.isEmpty() ? Picture() : Picture(PictureKind::Bitmap, patternImage(size));
-            p->box.setPicture(before);
+            p->commands.showPortrait(PortraitContent{before, {}, {}, {}, {}, {}, {}});
             QCOMPARE(p->commands.canReduce(), enabled);
             p->commands.reducePortrait(how);
             QVERIFY(settle());

@@ -109,10 +109,12 @@ private Q_SLOTS:
                    QStringLiteral("click"), QStringLiteral("3")});
         };
         // Down, five times, reaches "Вставить портрет" when it is enabled;
-        // greyed, it and the two greyed reductions are passed over on the
-        // way to "Выбрать предмет", whose submenu Right opens.
+        // greyed, it and the two greyed reductions are passed over, and seven
+        // reach "Выбрать предмет" after the two turns, whose submenu Right
+        // opens (enabled, the seventh would be the second turn).
         const QStringList toPaste{QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
                                   QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+        const QStringList pastAGreyedPaste = toPaste + QStringList{QStringLiteral("Down"), QStringLiteral("Down")};
 
         QProcess owner;
         owner.setProcessEnvironment(x.environment());
@@ -122,7 +124,7 @@ private Q_SLOTS:
         openMenuOverThePortrait();
         // Well before the toolkit's first wait would end.
         QVERIFY2(x.waitForWindowCount(2, 4000), "the panel menu did not open at once");
-        x.run(QStringLiteral("xdotool"), toPaste + QStringList{QStringLiteral("Right")});
+        x.run(QStringLiteral("xdotool"), pastAGreyedPaste + QStringList{QStringLiteral("Right")});
         QVERIFY2(x.waitForWindowCount(3), "\"Вставить портрет\" was not greyed");
         x.run(QStringLiteral("xdotool"),
               {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});

@@ -13,13 +13,19 @@ QString shortened(const QString &name)
     return name.size() > kShown ? name.first(kShown) + QChar(0x2026) : name;
 }
 
+bool samePicture(const Picture &a, const Picture &b)
+{
+    return a.kind() == b.kind() && a.size() == b.size() && a.decodedRect() == b.decodedRect() &&
+           a.image() == b.image();
+}
+
 } // namespace
 
 bool operator==(const PortraitContent &a, const PortraitContent &b)
 {
-    return a.picture.kind() == b.picture.kind() && a.picture.size() == b.picture.size() &&
-           a.picture.decodedRect() == b.picture.decodedRect() && a.picture.image() == b.picture.image() &&
-           a.stream == b.stream && a.fileName == b.fileName && a.shown == b.shown;
+    return samePicture(a.picture, b.picture) && samePicture(a.loaded, b.loaded) && a.stream == b.stream &&
+           a.fileName == b.fileName && a.orientation == b.orientation && a.reduction == b.reduction &&
+           a.shown == b.shown;
 }
 
 int shownFaction(const PanelContent &content)

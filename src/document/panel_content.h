@@ -3,12 +3,14 @@
 #include "assets/picture_manifest.h"
 #include "files/panel_file.h"
 #include "files/picture.h"
+#include "files/picture_reduction.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <variant>
 
 namespace vantrel {
@@ -24,16 +26,26 @@ struct BuiltInItem
 // player's own joins here as a further alternative.
 using SlotContent = std::variant<std::monostate, BuiltInItem>;
 
-// The portrait: the picture as loaded (or as a fit or fill made it), what
-// it can be read again from when only a part was decoded, and the box's
-// pixels as they show it.
+// The portrait: the picture the box holds, the picture as loaded that its
+// fit, fill and turns work on, what that can be read again from when only a
+// part was decoded, and the box's pixels as they show it.
 struct PortraitContent
 {
     Picture picture;
-    // The JPEG stream of a partly decoded picture, or the file's name when
-    // the file was too large to keep; empty otherwise.
+    // The picture as loaded; none when it is the picture itself (the
+    // built-in one, a panel file's).
+    Picture loaded;
+    // The JPEG stream of a partly decoded picture as loaded, or the file's
+    // name when the file was too large to keep; empty otherwise.
     QByteArray stream;
     QString fileName;
+    // How the picture shows the one as loaded turned, as Exif numbers it;
+    // none until a fit, fill or turn chose: a load shows it as stored, and a
+    // fit or fill turns it as its Exif block says.
+    std::optional<int> orientation;
+    // The reduction that made the picture; none when it is the picture as
+    // loaded at its own size.
+    std::optional<Reduction> reduction;
     // The portrait box's pixels in QImage::Format_ARGB32, transparent where
     // it shows no picture; a null image for an empty box.
     QImage shown;

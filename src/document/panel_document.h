@@ -16,6 +16,8 @@ enum class PanelChange {
     PortraitDropped,
     PortraitFitted,
     PortraitFilled,
+    PortraitTurnedLeft,
+    PortraitTurnedRight,
     FactionChosen,
     SwitchToggled,
     PanelOpened,

@@ -2,6 +2,7 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +30,54 @@ int orientationOf(ExifData *data)
 bool turnsAQuarter(int orientation)
 {
     return orientation >= 5 && orientation <= 8;
+}
+
+// Each orientation as a mirror across (or not) followed by quarter turns
+// clockwise, and back.
+struct MirrorAndTurns
+{
+    bool mirrored;
+    int turns;
+};
+
+// clang-format off
+constexpr MirrorAndTurns kMirrorAndTurns[9] = {
+    {false, 0}, // no valid orientation: as stored
+    {false, 0}, {true, 0}, {false, 2}, {true, 2}, {true, 3}, {false, 1}, {true, 1}, {false, 3},
+};
+constexpr int kOrientationOf[2][4] = {
+    {1, 6, 3, 8},
+    {2, 7, 4, 5},
+};
+// clang-format on
+
+MirrorAndTurns mirrorAndTurnsOf(int orientation)
+{
+    return kMirrorAndTurns[orientation >= 1 && orientation <= 8 ? orientation : 0];
+}
+
+// Where a pixel of a picture of that stored size comes once it is turned so.
+QPoint orientedPixel(QPoint p, QSize stored, int orientation)
+{
+    const int right = stored.width() - 1, bottom = stored.height() - 1;
+    switch (orientation) {
+    case 2:
+        return {right - p.x(), p.y()};
+    case 3:
+        return {right - p.x(), bottom - p.y()};
+    case 4:
+        return {p.x(), bottom - p.y()};
+    case 5:
+        return {p.y(), p.x()};
+    case 6:
+        return {bottom - p.y(), p.x()};
+    case 7:
+        return {bottom - p.y(), right - p.x()};
+    case 8:
+        return {p.y(), right - p.x()};
+    default:
+        return p;
+    }
 }
 
 } // namespace
@@ -81,13 +130,34 @@ QSize orientedSize(QSize stored, int orientation)
     return turnsAQuarter(orientation) ? stored.transposed() : stored;
 }
 
+QRect orientedRect(QRect part, QSize stored, int orientation)
+{
+    if (part.isEmpty())
+        return {};
+    const QPoint a = orientedPixel(part.topLeft(), stored, orientation);
+    const QPoint b = orientedPixel(part.bottomRight(), stored, orientation);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+int inverseOrientation(int orientation)
+{
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
+int turnedOrientation(int orientation, int quarterTurns)
+{
+    const MirrorAndTurns was = mirrorAndTurnsOf(orientation);
+    return kOrientationOf[was.mirrored][((was.turns + quarterTurns) % 4 + 4) % 4];
+}
+
 bool hasSameAspect(QSize thumbnail, QSize picture)
 {
     if (thumbnail.isEmpty() || picture.isEmpty())
         return false;
     // |h - w * H / W| <= 1, or |w - h * W / H| <= 1, without rounding.
-    const qint64 crossDifference =
-        std::llabs(qint64(thumbnail.height()) * picture.width() - qint64(thumbnail.width()) * picture.height());
+    const qint64 crossDifference = std::llabs(qint64(thumbnail.height()) * picture.width() -
+                                              qint64(thumbnail.width()) * picture.height());
     return crossDifference <= picture.width() || crossDifference <= picture.height();
 }
 

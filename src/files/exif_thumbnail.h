@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 namespace vantrel {
@@ -25,6 +26,13 @@ ExifFacts readExif(const QByteArray &app1Payload);
 QImage orientedImage(const QImage &stored, int orientation);
 // The size of a picture of that stored size, once turned so.
 QSize orientedSize(QSize stored, int orientation);
+// Where a part of a picture of that stored size lies once it is turned so.
+QRect orientedRect(QRect part, QSize stored, int orientation);
+// The orientation that turns back what that one turns.
+int inverseOrientation(int orientation);
+// The orientation that shows what that one shows, then turned a number of
+// quarter turns clockwise (anticlockwise when negative).
+int turnedOrientation(int orientation, int quarterTurns);
 
 // Whether a thumbnail of that size shows a picture of the main picture's
 // shape: its height is within one pixel of what its width gives at the main

@@ -55,6 +55,22 @@ int exifOrientationOf(QIODevice &stream)
     return orientation;
 }
 
+// Gives the use the stream in memory, or else the file, opened.
+void withStream(const QByteArray &stream, const QString &fileName,
+                const std::function<void(QIODevice &)> &use)
+{
+    if (!stream.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(stream);
+        buffer.open(QIODevice::ReadOnly);
+        use(buffer);
+        return;
+    }
+    QFile file(fileName);
+    openRegularFile(file);
+    use(file);
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(QObject *parent) : QObject(parent)
@@ -90,25 +106,50 @@ PictureLoader::Work PictureLoader::readBytes(PictureKind kind, const QByteArray 
 }
 
 PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArray &stream,
-                                          const QString &fileName, QSize box, Reduction how)
+                                          const QString &fileName, QSize box, Reduction how,
+                                          std::optional<int> orientation)
 {
-    return [picture, stream, fileName, box, how](const std::atomic<bool> &stop) {
+    return [picture, stream, fileName, box, how, orientation](const std::atomic<bool> &stop) {
+        PictureLoad load;
         QImage reduced;
         if (picture.isWhole()) {
-            reduced = reducePicture(picture.image(), box, how);
-        } else if (!stream.isEmpty()) {
-            QBuffer buffer;
-            buffer.setData(stream);
-            buffer.open(QIODevice::ReadOnly);
-            reduced = reduceJpeg(buffer, picture.size(), box, how, &stop, exifOrientationOf(buffer));
+            load.orientation = orientation.value_or(1);
+            reduced = reducePicture(orientedImage(picture.image(), *load.orientation), box, how);
         } else {
-            QFile file(fileName);
-            openRegularFile(file);
-            reduced = reduceJpeg(file, picture.size(), box, how, &stop, exifOrientationOf(file));
+            withStream(stream, fileName, [&](QIODevice &device) {
+                load.orientation = orientation ? *orientation : exifOrientationOf(device);
+                reduced = reduceJpeg(device, picture.size(), box, how, &stop, *load.orientation);
+            });
         }
-        PictureLoad load;
         load.replaces = true;
         load.picture = Picture(picture.kind(), reduced);
+        return load;
+    };
+}
+
+PictureLoader::Work PictureLoader::turn(const Picture &picture, const QByteArray &stream,
+                                        const QString &fileName, int orientation, VisiblePart visible)
+{
+    return [picture, stream, fileName, orientation, visible](const std::atomic<bool> &stop) {
+        PictureLoad load;
+        load.orientation = orientation;
+        const QSize stored = picture.size();
+        const QSize turned = orientedSize(stored, orientation);
+        if (picture.isWhole()) {
+            load.picture = Picture(picture.kind(), orientedImage(picture.image(), orientation));
+        } else {
+            // The part of the stored picture that the box shows once turned.
+            const QRect storedPart = orientedRect(visible(turned), turned, inverseOrientation(orientation));
+            Picture read;
+            withStream(stream, fileName, [&](QIODevice &device) {
+                read = readPicture(
+                           picture.kind(), device, [storedPart](QSize) { return storedPart; }, &stop)
+                           .picture;
+            });
+            load.picture = Picture(picture.kind(), turned, orientedImage(read.image(), orientation),
+                                   orientedRect(read.decodedRect(), stored, orientation).topLeft());
+        }
+        load.replaces = true;
         return load;
     };
 }

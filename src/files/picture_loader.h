@@ -30,6 +30,9 @@ struct PictureLoad
     // file's name when the file was too large to keep; empty otherwise.
     QByteArray stream;
     QString fileName;
+    // How a fit, fill or turn turned the picture as loaded, as Exif numbers
+    // it; none for a load.
+    std::optional<int> orientation;
     std::exception_ptr fault;
 };
 
@@ -68,10 +71,17 @@ public:
     static Work readFile(const QString &fileName, PictureNames names, VisiblePart visible);
     // Reading bytes in memory of that kind, kept when only a part was decoded.
     static Work readBytes(PictureKind kind, const QByteArray &bytes, VisiblePart visible);
-    // Reducing the whole picture to the box as the reduction says, read
-    // again from what it was read from when only a part was decoded.
+    // Reducing the whole picture as loaded to the box as the reduction says,
+    // read again from what it was read from when only a part was decoded;
+    // first turned as the orientation says, or else as a JPEG stream's Exif
+    // block says.
     static Work reduce(const Picture &picture, const QByteArray &stream, const QString &fileName, QSize box,
-                       Reduction how);
+                       Reduction how, std::optional<int> orientation = {});
+    // The picture as loaded turned as the orientation says, at its own size:
+    // of one decoded in part, the part the box shows of it turned is read
+    // again. A fault in its data, reported when it was loaded, is not again.
+    static Work turn(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                     int orientation, VisiblePart visible);
 
 Q_SIGNALS:
     // Nothing is under way or waiting any more.

@@ -82,7 +82,8 @@ void TForm1::openMenuAtFocus()
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
     panelMenu().showItemSlots(*m_itemSlots);
     showHistoryInMenu();
-    m_panelMenu->openAt(at, true, clipboardHoldsPortraitPicture(), m_portrait->canReduce());
+    m_panelMenu->openAt(at, true, clipboardHoldsPortraitPicture(), m_portrait->canReduce(),
+                        m_portrait->canTurn());
 }
 
 } // namespace vantrel

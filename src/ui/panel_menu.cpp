@@ -30,6 +30,8 @@ PanelMenu::PanelMenu(QWidget *parent)
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),
       fillPortrait(addAction(QStringLiteral("Заполнить портрет"))),
+      turnPortraitLeft(addAction(QStringLiteral("Повернуть портрет влево"))),
+      turnPortraitRight(addAction(QStringLiteral("Повернуть портрет вправо"))),
       chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
       removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
       savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
@@ -42,7 +44,8 @@ PanelMenu::PanelMenu(QWidget *parent)
     insertSeparator(chooseItem);
 }
 
-void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait)
+void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait,
+                       bool canTurnPortrait)
 {
     loadPortrait->setVisible(overPortrait);
     pastePortrait->setVisible(overPortrait);
@@ -50,6 +53,10 @@ void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrai
     for (QAction *reduce : {fitPortrait, fillPortrait}) {
         reduce->setVisible(overPortrait);
         reduce->setEnabled(canReducePortrait);
+    }
+    for (QAction *turn : {turnPortraitLeft, turnPortraitRight}) {
+        turn->setVisible(overPortrait);
+        turn->setEnabled(canTurnPortrait);
     }
     popup(globalPos);
 }

@@ -25,6 +25,8 @@ public:
     QAction *const pastePortrait;
     QAction *const fitPortrait;
     QAction *const fillPortrait;
+    QAction *const turnPortraitLeft;
+    QAction *const turnPortraitRight;
     QAction *const chooseItem; // a submenu with an entry a slot
     QAction *const removeItem; // a submenu with the filled slots
     QAction *const savePanel;
@@ -34,7 +36,8 @@ public:
 
     // Opens at a screen point and returns at once; the chosen item's
     // triggered signal does the work.
-    void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait);
+    void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait,
+                bool canTurnPortrait);
 
     // Fills the two submenus from the slots as they are now: "Выбрать
     // предмет" lists every slot, "Убрать предмет" the filled ones and is

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/error_box.h"
+#include "files/exif_thumbnail.h"
 #include "ui/file_dialog.h"
 #include "ui/image_box.h"
 #include "ui/transfer_data.h"
@@ -69,29 +70,72 @@ void PortraitCommands::reducePortrait(Reduction how)
             return std::nullopt;
         const PanelChange change =
             how == Reduction::Fit ? PanelChange::PortraitFitted : PanelChange::PortraitFilled;
+        const PortraitContent from = source();
         return std::pair{
-            PictureLoader::reduce(m_portrait.picture(), m_stream, m_fileName, m_portrait.size(), how),
-            [this, change](const PictureLoad &load) { take(load, change); }};
+            PictureLoader::reduce(from.loaded, from.stream, from.fileName, m_portrait.size(), how,
+                                  m_orientation),
+            [this, change, from, how](const PictureLoad &load) { takeView(load, change, from, how); }};
     });
+}
+
+void PortraitCommands::turnPortrait(int quarterTurns)
+{
+    m_loader.follow(
+        [this, quarterTurns]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+            if (!canTurn())
+                return std::nullopt;
+            const PanelChange change =
+                quarterTurns < 0 ? PanelChange::PortraitTurnedLeft : PanelChange::PortraitTurnedRight;
+            const PortraitContent from = source();
+            const int orientation = turnedOrientation(m_orientation.value_or(1), quarterTurns);
+            const std::optional<Reduction> reduction = m_reduction;
+            PictureLoader::Work work = reduction
+                                           ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   m_portrait.size(), *reduction, orientation)
+                                           : PictureLoader::turn(from.loaded, from.stream, from.fileName,
+                                                                 orientation, m_portrait.visiblePart());
+            return std::pair{std::move(work), [this, change, from, reduction](const PictureLoad &load) {
+                                 takeView(load, change, from, reduction);
+                             }};
+        });
 }
 
 PortraitContent PortraitCommands::current() const
 {
-    return PortraitContent{m_portrait.picture(), m_stream, m_fileName, {}};
+    return PortraitContent{m_portrait.picture(), m_loaded,    m_stream, m_fileName,
+                           m_orientation,        m_reduction, {}};
+}
+
+// A picture the box was given as it is (the built-in one, a panel file's)
+// is its own picture as loaded.
+PortraitContent PortraitCommands::source() const
+{
+    PortraitContent from = current();
+    if (from.loaded.isNull())
+        from.loaded = from.picture;
+    return from;
 }
 
 void PortraitCommands::showPortrait(const PortraitContent &portrait)
 {
     m_loader.drop();
     m_portrait.setPicture(portrait.picture);
+    m_loaded = portrait.loaded;
     m_stream = portrait.stream;
     m_fileName = portrait.fileName;
+    m_orientation = portrait.orientation;
+    m_reduction = portrait.reduction;
 }
 
 bool PortraitCommands::canReduce() const
 {
-    const QSize picture = m_portrait.picture().size();
+    const QSize picture = source().loaded.size();
     return picture.width() > m_portrait.width() || picture.height() > m_portrait.height();
+}
+
+bool PortraitCommands::canTurn() const
+{
+    return !source().loaded.isNull();
 }
 
 bool PortraitCommands::isBusy() const
@@ -103,10 +147,33 @@ void PortraitCommands::take(const PictureLoad &load, PanelChange change)
 {
     if (load.replaces) {
         m_portrait.setPicture(load.picture);
+        m_loaded = load.picture;
         m_stream = load.stream;
         m_fileName = load.fileName;
+        m_orientation.reset();
+        m_reduction.reset();
         Q_EMIT replaced(change);
     }
+    report(load);
+}
+
+void PortraitCommands::takeView(const PictureLoad &load, PanelChange change, const PortraitContent &source,
+                                std::optional<Reduction> reduction)
+{
+    if (load.replaces) {
+        m_portrait.setPicture(load.picture);
+        m_loaded = source.loaded;
+        m_stream = source.stream;
+        m_fileName = source.fileName;
+        m_orientation = load.orientation;
+        m_reduction = reduction;
+        Q_EMIT replaced(change);
+    }
+    report(load);
+}
+
+void PortraitCommands::report(const PictureLoad &load)
+{
     if (load.fault) {
         try {
             std::rethrow_exception(load.fault);

@@ -52,9 +52,13 @@ public:
     void pastePortrait(const QMimeData *data);
     // The same from the clipboard.
     void pastePortrait();
-    // Brings the whole current picture to the box as the reduction says; a
-    // picture that fits the box already stays as it is.
+    // Brings the whole picture as loaded to the box as the reduction says,
+    // turned as the portrait was (a photo first turned upright); a picture
+    // that fits the box already stays as it is.
     void reducePortrait(Reduction how);
+    // Turns the portrait's picture a quarter turn clockwise, or anticlockwise
+    // when negative; a fit or fill after it works on the turned picture.
+    void turnPortrait(int quarterTurns);
 
     // The current picture and what it was read from; no shown pixels.
     PortraitContent current() const;
@@ -62,8 +66,10 @@ public:
     // waiting is dropped.
     void showPortrait(const PortraitContent &portrait);
 
-    // Whether the current picture is larger than the box.
+    // Whether the picture as loaded is larger than the box.
     bool canReduce() const;
+    // Whether there is a picture to turn.
+    bool canTurn() const;
     // Whether a change of the portrait is under way or waiting.
     bool isBusy() const;
 
@@ -74,17 +80,26 @@ Q_SIGNALS:
     void settled();
 
 private:
-    // The work's result becomes the portrait as the change says.
+    // The work's result becomes the portrait as the change says: a load's
+    // as the picture as loaded, a fit's, fill's or turn's as a view of it.
     void take(const PictureLoad &load, PanelChange change);
+    void takeView(const PictureLoad &load, PanelChange change, const PortraitContent &source,
+                  std::optional<Reduction> reduction);
+    void report(const PictureLoad &load);
     void takeNext();
+    // The picture as loaded and what it was read from.
+    PortraitContent source() const;
 
     ImageBox &m_portrait;
     FileDialog &m_openDialog;
     Prompts &m_prompts;
 
-    // What the current picture was read from (see PictureLoad).
+    // What the portrait shows besides the box's picture (see PortraitContent).
+    Picture m_loaded;
     QByteArray m_stream;
     QString m_fileName;
+    std::optional<int> m_orientation;
+    std::optional<Reduction> m_reduction;
 
     PictureLoader m_loader;
     bool m_dialogWanted = false;

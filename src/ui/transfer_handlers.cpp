@@ -41,6 +41,8 @@ void TForm1::createPanelMenu()
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
     onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
+    onChoice(m_panelMenu->turnPortraitLeft, [this] { m_portrait->turnPortrait(-1); });
+    onChoice(m_panelMenu->turnPortraitRight, [this] { m_portrait->turnPortrait(1); });
     onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });
     onChoice(m_panelMenu->openPanel, [this] { m_panelCommands->openPanel(); });
     onChoice(m_panelMenu->undo, [this] { undo(); });
@@ -99,7 +101,8 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
     panelMenu().showItemSlots(*m_itemSlots);
     showHistoryInMenu();
     m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
-                        part == Image108 && clipboardHoldsPortraitPicture(), m_portrait->canReduce());
+                        part == Image108 && clipboardHoldsPortraitPicture(), m_portrait->canReduce(),
+                        m_portrait->canTurn());
 }
 
 void TForm1::showHistoryInMenu()
