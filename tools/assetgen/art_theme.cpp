@@ -50,7 +50,6 @@ Theme of(Faction faction)
         Material trim = metal(QColor(150, 188, 186), 0x51A7U, 0.0, 14.0);
         trim.glossColour = QColor(200, 255, 250);
         return Theme{faction,
-                     true,
                      wood(QColor(14, 28, 30), QColor(34, 58, 58), 0xE1F0U, 0.0, 1.8f),
                      wood(QColor(46, 30, 20), QColor(124, 90, 58), 0xB4A2U, 0.0),
                      trim,
@@ -58,20 +57,24 @@ Theme of(Faction faction)
                      QColor(6, 13, 15),
                      QColor(90, 235, 215),
                      QColor(50, 200, 190),
-                     0xE1F0U};
+                     0xE1F0U,
+                     trim,
+                     trim};
     }
     Material iron = metal(QColor(84, 88, 100), 0x1D0DU, 0.0, 16.0);
     iron.gloss = 0.25f;
+    const QColor gem(150, 80, 220);
     return Theme{faction,
-                 false,
                  stone(QColor(20, 15, 26), QColor(52, 41, 60), 0x0DEAU, 0.08f),
                  iron,
                  boneMaterial(0xB0E5U),
                  metal(QColor(120, 124, 136), 0x2F11U, 0.0, 10.0),
                  QColor(9, 6, 12),
                  QColor(130, 235, 80),
-                 QColor(150, 80, 220),
-                 0x0DEAU};
+                 gem,
+                 0x0DEAU,
+                 boneMaterial(0x0DEAU + 5U),
+                 flat(gem, 0.2f)};
 }
 
 QImage canvas(QSize size)
@@ -310,7 +313,7 @@ void swordEmblem(QImage &img, const Theme &t, QPointF c, double r)
     grip.lineTo(hilt - d * r * 0.3);
     QPainterPath gripShape = strokeOutline(grip, r * 0.14).united(circle(hilt - d * r * 0.36, r * 0.1));
     emboss(img, blade, t.detail, Relief{.bevel = float(r) * 0.14f, .depth = 1.f, .profile = Profile::Chamfer, .shadow = 0.6f});
-    emboss(img, guard.united(gripShape), t.elves ? t.trim : boneMaterial(t.seed + 5U),
+    emboss(img, guard.united(gripShape), t.emblemGrip,
            Relief{.bevel = 1.f, .depth = 0.8f, .shadow = 0.6f});
 }
 
@@ -329,7 +332,7 @@ void shieldEmblem(QImage &img, const Theme &t, QPointF c, double r)
     s.quadTo(c.x() - w, bottom - r * 0.25, c.x() - w, c.y());
     s.closeSubpath();
     emboss(img, s, t.detail, Relief{.bevel = float(r) * 0.2f, .depth = 1.2f, .shadow = 0.6f});
-    emboss(img, circle(QPointF(c.x(), c.y() - r * 0.02), r * 0.2), t.elves ? t.trim : flat(t.gem, 0.2f),
+    emboss(img, circle(QPointF(c.x(), c.y() - r * 0.02), r * 0.2), t.emblemBoss,
            Relief{.bevel = float(r) * 0.2f, .depth = 1.f, .profile = Profile::Pillow});
 }
 

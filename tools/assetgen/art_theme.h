@@ -10,15 +10,16 @@ namespace art::theme {
 struct Theme
 {
     Faction faction;
-    bool elves;
-    kit::Material panel;   // the body of a section
-    kit::Material frame;   // housings and beams
-    kit::Material trim;    // plates around fields and sockets
-    kit::Material detail;  // small bright details
-    QColor slot;           // the floor of sockets
-    QColor glow;           // magical light
-    QColor gem;            // gem colour
+    kit::Material panel;  // the body of a section
+    kit::Material frame;  // housings and beams
+    kit::Material trim;   // plates around fields and sockets
+    kit::Material detail; // small bright details
+    QColor slot;          // the floor of sockets
+    QColor glow;          // magical light
+    QColor gem;           // gem colour
     std::uint32_t seed;
+    kit::Material emblemGrip; // the sword emblem's guard and grip
+    kit::Material emblemBoss; // the shield emblem's boss
 };
 
 Theme of(Faction faction);
