@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "files/exif_thumbnail.h"
 #include "files/jpeg_codec.h"
 #include "files/picture_reduction.h"
 #include "support/exif_block.h"
@@ -649,7 +650,7 @@ private Q_SLOTS:
     // after a fill is the fit of the whole picture.
     void fitFillAndTurnsWorkOnThePictureAsLoaded_data()
     {
-        QTest::addColumn<int>("orientation"); // of the photo, upright as kUpright
+        QTest::addColumn<int>("orientation"); // of the photo, upright as kUpright; 0: a bitmap
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<Quadrants>("quadrants");
@@ -669,6 +670,9 @@ private Q_SLOTS:
         QTest::newRow("Exif 8, fit, fit")            << 8 << QStringList{"fit", "fit"}                    << QSize(64, 32) << upright;
         // Turned by hand from as stored (a quarter anticlockwise) to upright.
         QTest::newRow("Exif 6, right as stored, fit") << 6 << QStringList{"right", "fit"}                << QSize(64, 32) << upright;
+                QTest::newRow("bitmap, right, fill")         << 0 << QStringList{"right", "fill"}                 << QSize(64, 64) << right;
+        QTest::newRow("bitmap, fit, left, fill, fit") << 0 << QStringList{"fit", "left", "fill", "fit"}   << QSize(32, 64) << left;
+        QTest::newRow("bitmap, left, left, fit")     << 0 << QStringList{"left", "left", "fit"}           << QSize(64, 32) << half;
         // clang-format on
     }
 
@@ -684,12 +688,19 @@ private Q_SLOTS:
         const Quadrants stored = orientation == 6   ? Quadrants{g, y, r, b}
                                  : orientation == 8 ? Quadrants{b, r, y, g}
                                                     : kUpright;
-        const QSize storedSize = orientation == 1 ? QSize(512, 256) : QSize(256, 512);
-        QVERIFY(writeTestFile(path("photo.jpg"), withApp1(encodeJpeg(quadrantsImage(storedSize, stored), {}),
+        const QSize storedSize = orientation <= 1 ? QSize(512, 256) : QSize(256, 512);
+        if (orientation == 0) {
+            QVERIFY(writeTestFile(path("photo.bmp"), savedAs(quadrantsImage(storedSize, stored), "BMP")));
+            p->commands.loadPortrait(path("photo.bmp"));
+        } else {
+            QVERIFY(
+                writeTestFile(path("photo.jpg"), withApp1(encodeJpeg(quadrantsImage(storedSize, stored), {}),
                                                           exifPayload(orientation, {}))));
-        p->commands.loadPortrait(path("photo.jpg"));
+            p->commands.loadPortrait(path("photo.jpg"));
+        }
         QVERIFY(settle());
         QFile::remove(path("photo.jpg")); // what was read is kept
+        QFile::remove(path("photo.bmp"));
         for (const QString &step : steps) {
             QVERIFY(p->commands.canReduce());
             if (step == "fit")
@@ -703,6 +714,22 @@ private Q_SLOTS:
         QCOMPARE(p->prompts.errors, QStringList());
         QCOMPARE(p->box.picture().size(), size);
         QVERIFY(hasQuadrants(p->box.picture().image(), quadrants));
+    }
+
+    // A whole picture is reduced turned, without a turned copy of it, to
+    // exactly what reducing its turned copy gives, in each orientation; its
+    // odd sides put a fill's square off centre by half a pixel.
+    void reductionOfATurnedPictureIsThatOfItsTurnedCopy()
+    {
+        const QImage picture = stripesImage({301, 157});
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            for (const Reduction how : {Reduction::Fit, Reduction::Fill}) {
+                const QImage expected = reducePicture(orientedImage(picture, orientation), {64, 64}, how);
+                QCOMPARE(expected.size(),
+                         how == Reduction::Fill ? QSize(64, 64) : orientedSize({64, 33}, orientation));
+                COMPARE_IMAGES(reducePicture(picture, {64, 64}, how, orientation), expected);
+            }
+        }
     }
 
     // The commands are greyed for a picture of at most the box's size, which

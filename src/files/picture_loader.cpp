@@ -114,7 +114,7 @@ PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArr
         QImage reduced;
         if (picture.isWhole()) {
             load.orientation = orientation.value_or(1);
-            reduced = reducePicture(orientedImage(picture.image(), *load.orientation), box, how);
+            reduced = reducePicture(picture.image(), box, how, *load.orientation);
         } else {
             withStream(stream, fileName, [&](QIODevice &device) {
                 load.orientation = orientation ? *orientation : exifOrientationOf(device);
@@ -135,20 +135,26 @@ PictureLoader::Work PictureLoader::turn(const Picture &picture, const QByteArray
         load.orientation = orientation;
         const QSize stored = picture.size();
         const QSize turned = orientedSize(stored, orientation);
+        // Only the part the box shows of the turned picture is turned: a
+        // whole picture turned back as stored is itself again.
+        const QRect storedPart = orientedRect(visible(turned), turned, inverseOrientation(orientation));
+        Picture part;
         if (picture.isWhole()) {
-            load.picture = Picture(picture.kind(), orientedImage(picture.image(), orientation));
+            if (orientation == 1) {
+                load.picture = picture;
+                load.replaces = true;
+                return load;
+            }
+            part = Picture(picture.kind(), stored, picture.image().copy(storedPart), storedPart.topLeft());
         } else {
-            // The part of the stored picture that the box shows once turned.
-            const QRect storedPart = orientedRect(visible(turned), turned, inverseOrientation(orientation));
-            Picture read;
             withStream(stream, fileName, [&](QIODevice &device) {
-                read = readPicture(
+                part = readPicture(
                            picture.kind(), device, [storedPart](QSize) { return storedPart; }, &stop)
                            .picture;
             });
-            load.picture = Picture(picture.kind(), turned, orientedImage(read.image(), orientation),
-                                   orientedRect(read.decodedRect(), stored, orientation).topLeft());
         }
+        load.picture = Picture(picture.kind(), turned, orientedImage(part.image(), orientation),
+                               orientedRect(part.decodedRect(), stored, orientation).topLeft());
         load.replaces = true;
         return load;
     };

@@ -103,6 +103,24 @@ QImage areaMean(const QImage &picture, QRect part, QSize size)
     return reduced;
 }
 
+// The part of the picture brought to the size, which is no larger than it
+// unless the part is no larger than the box.
+QImage reducedPart(const QImage &picture, QRect part, QSize size)
+{
+    // A fill of a narrow picture can enlarge its part, which is then no
+    // larger than the box.
+    if (part.size() != size && part.width() >= size.width() && part.height() >= size.height())
+        return areaMean(picture, part, size);
+    QImage copied = picture.copy(part).convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    copied.setDevicePixelRatio(1);
+    if (copied.size() == size)
+        return copied;
+    QImage enlarged = copied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    enlarged.setDevicePixelRatio(1);
+    return enlarged;
+}
+
 } // namespace
 
 QSize reducedSize(QSize picture, QSize box, Reduction how)
@@ -131,24 +149,17 @@ QRect reducedPart(QSize picture, QSize box, Reduction how)
     return QRect(QPoint((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2), part);
 }
 
-QImage reducePicture(const QImage &picture, QSize box, Reduction how)
+QImage reducePicture(const QImage &picture, QSize box, Reduction how, int orientation)
 {
     if (picture.isNull() || box.isEmpty())
         return QImage();
-    const QRect part = reducedPart(picture.size(), box, how);
-    const QSize size = reducedSize(picture.size(), box, how);
-    // A fill of a narrow picture can enlarge its part, which is then no
-    // larger than the box.
-    if (part.size() != size && part.width() >= size.width() && part.height() >= size.height())
-        return areaMean(picture, part, size);
-    QImage copied = picture.copy(part).convertToFormat(
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    copied.setDevicePixelRatio(1);
-    if (copied.size() == size)
-        return copied;
-    QImage enlarged = copied.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    enlarged.setDevicePixelRatio(1);
-    return enlarged;
+    // The part and the size are found for the picture turned, and the
+    // reduction made of the picture as stored, then turned: the area mean
+    // turns with the picture, and no turned copy of it is made.
+    const QSize shown = orientedSize(picture.size(), orientation);
+    const QRect part = orientedRect(reducedPart(shown, box, how), shown, inverseOrientation(orientation));
+    const QSize size = orientedSize(reducedSize(shown, box, how), orientation);
+    return orientedImage(reducedPart(picture, part, size), orientation);
 }
 
 QImage reduceJpeg(QIODevice &stream, QSize stored, QSize box, Reduction how, const std::atomic<bool> *stop,

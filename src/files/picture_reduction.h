@@ -26,9 +26,10 @@ QSize reducedSize(QSize picture, QSize box, Reduction how);
 QRect reducedPart(QSize picture, QSize box, Reduction how);
 
 // The picture brought to the box, each pixel the area-weighted mean of the
-// pixels it covers; the result is in 32-bit colour at a device pixel ratio
-// of 1, whatever the picture's own ratio.
-QImage reducePicture(const QImage &picture, QSize box, Reduction how);
+// pixels it covers, of the picture turned as the orientation says (1 to 8,
+// as Exif numbers them); the result is in 32-bit colour at a device pixel
+// ratio of 1, whatever the picture's own ratio.
+QImage reducePicture(const QImage &picture, QSize box, Reduction how, int orientation = 1);
 
 // The same for the JPEG stream that the device reads, of a picture of the
 // given size as stored, first turned as the orientation says (1 to 8, as

@@ -1,13 +1,14 @@
 // The portrait's whole road on any bytes, of the kind that their first bytes
 // suggest (a JPEG, PNG, bitmap or icon; any other input is tried as each):
-// the load as the portrait loads it, the picture dialog's preview, and fit
-// and fill. Built without AddressSanitizer, it runs with libFuzzer's memory
+// the load as the portrait loads it, the picture dialog's preview, fit, fill
+// and a turn. Built without AddressSanitizer, it runs with libFuzzer's memory
 // and time limits set to what any one input may cost; an input that passes
 // either is the finding. Refusals (Error) are fine.
 
 #include "base/error.h"
 #include "files/dialog_preview.h"
 #include "files/picture_file.h"
+#include "files/picture_loader.h"
 #include "files/picture_reduction.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -78,16 +80,20 @@ void runPortrait(PictureKind kind, const QByteArray &bytes)
     } catch (const vantrel::Error &) {
         return;
     }
-    for (const vantrel::Reduction how : {vantrel::Reduction::Fit, vantrel::Reduction::Fill}) {
+    // Fit as the portrait makes it, turned as a JPEG's Exif block says, fill
+    // turned a quarter anticlockwise, and of a whole picture (a part of which
+    // is read as the load reads it) a quarter turn.
+    const QByteArray stream = loaded.picture.isWhole() ? QByteArray() : bytes;
+    const std::atomic<bool> stop(false);
+    std::vector<vantrel::PictureLoader::Work> works{
+        vantrel::PictureLoader::reduce(loaded.picture, stream, {}, box, vantrel::Reduction::Fit),
+        vantrel::PictureLoader::reduce(loaded.picture, stream, {}, box, vantrel::Reduction::Fill, 8),
+    };
+    if (loaded.picture.isWhole())
+        works.push_back(vantrel::PictureLoader::turn(loaded.picture, stream, {}, 6, portraitPart));
+    for (const vantrel::PictureLoader::Work &work : works) {
         try {
-            if (loaded.picture.isWhole()) {
-                vantrel::reducePicture(loaded.picture.image(), box, how);
-            } else {
-                QBuffer buffer;
-                buffer.setData(bytes);
-                buffer.open(QIODevice::ReadOnly);
-                vantrel::reduceJpeg(buffer, loaded.picture.size(), box, how);
-            }
+            work(stop);
         } catch (const vantrel::Error &) {
         }
     }
