@@ -1,10 +1,14 @@
+#include "assets/catalogue.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
 #include "support/test_main.h"
+#include "support/typing.h"
 #include "ui/panel_elements.h"
 #include "ui/panel_menu.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +56,38 @@ class KeyboardTest : public QObject
             }
         }
         QFAIL("no such entry");
+    }
+    const QLabel *searchBox() const { return f->form.findChild<QLabel *>(QStringLiteral("PickerSearch")); }
+    QTimer *searchPause() const { return f->form.findChild<QTimer *>(QStringLiteral("PickerSearchPause")); }
+    // The picker's icon of the catalogue's item of that name.
+    ImageBox *iconNamed(const QString &name) const
+    {
+        for (const Item &item : itemCatalogue()) {
+            if (QString::fromUtf8(item.name) == name)
+                return f->image(item.element);
+        }
+        return nullptr;
+    }
+    // The highlight rings the icon, which is the one accessible focus among the icons.
+    void verifyRinged(ImageBox *icon) const
+    {
+        QVERIFY(icon);
+        QCOMPARE(f->form.itemSlots().highlightedIcon(), icon);
+        QVERIFY(highlight()->isVisible());
+        QCOMPARE(highlight()->geometry(),
+                 QRect(icon->mapTo(&f->form, QPoint()), icon->size()).adjusted(-2, -2, 2, 2));
+        for (const Item &item : itemCatalogue()) {
+            ImageBox *other = f->image(item.element);
+            QCOMPARE(QAccessible::queryAccessibleInterface(other)->state().focused, other == icon);
+        }
+    }
+    // The picker for slot 4 from the keyboard, its ring moved off the first icon.
+    void openPickerRingingTheSecondIcon()
+    {
+        f->form.itemSlots().chooseSlotFromKeyboard(4);
+        QCOMPARE(QApplication::focusWidget(), picker());
+        press(Qt::Key_Right);
+        verifyRinged(f->image("Image23"));
     }
     bool isAllBlack(const QImage &image) const
     {
@@ -223,6 +259,130 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f->el("Button1"));
     }
 
+    // Typing rings the first item of the catalogue whose name holds what was
+    // typed so far, in any case, "е" for "ё"; where nothing does, the ring
+    // stays where it was (the second icon, or the last item found).
+    void typedLettersRingTheFirstItemNamedSo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("item"); // empty: the ring stays on the second icon
+        // clang-format off
+        QTest::newRow("a word") << "меч" << "Длинный меч";
+        QTest::newRow("capitals") << "МЕЧ" << "Длинный меч";
+        QTest::newRow("mixed case") << "мЕч" << "Длинный меч";
+        QTest::newRow("inside a name") << "сапфир" << "Широкий меч с сапфиром";
+        QTest::newRow("a capital in the name") << "синее" << "Синее зелье в квадратной бутылке";
+        QTest::newRow("the first of several") << "зелье" << "Красное зелье в круглой колбе";
+        QTest::newRow("words with a space") << "лук с" << "Короткий лук с наложенной стрелой";
+        QTest::newRow("е for ё") << "темный" << "Тёмный топор-полумесяц с ядовитым лезвием";
+        QTest::newRow("ё as written") << "Тёмн" << "Тёмный топор-полумесяц с ядовитым лезвием";
+        QTest::newRow("the last icon") << "книга" << "Книга в красном переплёте с самоцветом";
+        QTest::newRow("a column further right") << "руной" << "Тёмный ростовой щит с шипами и руной";
+        QTest::newRow("no such letter") << "ъ" << "";
+        QTest::newRow("Latin letters, in no name") << "Sword" << "";
+        QTest::newRow("a letter past a match") << "сапфирz" << "Широкий меч с сапфиром";
+        QTest::newRow("a leading space is no search") << " меч" << "Длинный меч";
+        // clang-format on
+    }
+
+    void typedLettersRingTheFirstItemNamedSo()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, item);
+        openPickerRingingTheSecondIcon();
+        typeText(picker(), typed);
+        verifyRinged(item.isEmpty() ? f->image("Image23") : iconNamed(item));
+        QVERIFY(searchBox()->isVisible());
+        QCOMPARE(searchBox()->text(), typed.trimmed());
+        QCOMPARE(searchBox()->accessibleName(), QStringLiteral("Поиск предмета"));
+        // At the picker's lower right, clear of the ring.
+        const QRect box = searchBox()->geometry();
+        const QRect pickerRect(picker()->mapTo(&f->form, QPoint()), picker()->size());
+        QVERIFY(pickerRect.contains(box));
+        QVERIFY(box.right() > pickerRect.right() - 8);
+        QVERIFY(box.bottom() > pickerRect.center().y());
+        QVERIFY(!box.intersects(highlight()->geometry()));
+        QCOMPARE(f->activeSlot(), 4);
+        QVERIFY(f->image("Image9")->picture().isNull()); // slot 4: typing fills nothing
+
+        press(Qt::Key_Return);
+        COMPARE_IMAGES(f->image("Image9")->picture().image(),
+                       f->form.itemSlots().highlightedIcon()->picture().image());
+    }
+
+    // Backspace searches again for what is left; a pause of a second drops
+    // the text, and the next letter starts anew; Esc drops it first, and
+    // closes the picker the second time.
+    void backspacePauseAndEscEditTheSearch()
+    {
+        QTimer *pause = searchPause();
+        QVERIFY(pause);
+        QCOMPARE(pause->interval(), 1000);
+        openPickerRingingTheSecondIcon();
+        QVERIFY(!searchBox()->isVisible());
+
+        typeText(picker(), QStringLiteral("лук с"));
+        verifyRinged(iconNamed(QStringLiteral("Короткий лук с наложенной стрелой")));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Backspace);
+        QCOMPARE(searchBox()->text(), QStringLiteral("лук"));
+        verifyRinged(iconNamed(QStringLiteral("Длинный лук")));
+        press(Qt::Key_Backspace);
+        verifyRinged(iconNamed(QStringLiteral("Тёмный топор-полумесяц с ядовитым лезвием"))); // "лу"
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Backspace);
+        QVERIFY(!searchBox()->isVisible()); // nothing left: the ring stays where "л" put it
+        verifyRinged(iconNamed(QStringLiteral("Длинный меч")));
+
+        // Each letter restarts the pause; once it runs out, a new search.
+        pause->setInterval(50);
+        typeText(picker(), QStringLiteral("щит"));
+        QVERIFY(pause->isActive());
+        verifyRinged(iconNamed(QStringLiteral("Круглый деревянный щит")));
+        QTRY_VERIFY(!searchBox()->isVisible());
+        typeText(picker(), QStringLiteral("плащ"));
+        QCOMPARE(searchBox()->text(), QStringLiteral("плащ"));
+        verifyRinged(iconNamed(QStringLiteral("Красный плащ с самоцветной застёжкой")));
+        pause->setInterval(1000);
+
+        press(Qt::Key_Escape);
+        QVERIFY(picker()->isVisible());
+        QVERIFY(!searchBox()->isVisible());
+        verifyRinged(iconNamed(QStringLiteral("Красный плащ с самоцветной застёжкой")));
+        typeText(picker(), QStringLiteral("кн")); // after Esc, a new search
+        verifyRinged(iconNamed(QStringLiteral("Книга в красном переплёте с самоцветом")));
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QVERIFY(picker()->isHidden());
+        QVERIFY(!searchBox()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f->el("CheckBox1"));
+    }
+
+    // Mouse clicks on icons fill the slot as before, with a search typed;
+    // the picker opened by a click takes no letters: the keyboard stays
+    // where it was (an edit field keeps its typing).
+    void clicksAndFieldsAreAsBefore()
+    {
+        openPickerRingingTheSecondIcon();
+        typeText(picker(), QStringLiteral("книга"));
+        QTest::mouseClick(f->image("Image50"), Qt::LeftButton, {}, QPoint(5, 5));
+        COMPARE_IMAGES(f->image("Image9")->picture().image(), f->image("Image50")->picture().image());
+        QVERIFY(picker()->isVisible());
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QVERIFY(picker()->isHidden());
+
+        auto *name = f->edit(10);
+        name->setFocus(Qt::MouseFocusReason);
+        const QString before = name->text();
+        QTest::mouseClick(f->image("Image8"), Qt::LeftButton, {}, QPoint(5, 5)); // slot 2
+        QVERIFY(picker()->isVisible());
+        typeText(QApplication::focusWidget(), QStringLiteral("меч"));
+        QCOMPARE(name->text(), before + QStringLiteral("меч"));
+        QVERIFY(!searchBox()->isVisible());
+        QCOMPARE(f->form.itemSlots().highlightedIcon(), nullptr);
+    }
+
     // A click on the close button ends the keyboard's turn too.
     void closingThePickerByMouseGivesTheKeyboardBack()
     {
@@ -358,6 +518,13 @@ private Q_SLOTS:
         QVERIFY(!highlight()->isVisible());
         f->form.pictureCommands().makePicture();
         QVERIFY(!isAllBlack(withHighlight));
+        COMPARE_IMAGES(withHighlight, f->captureBitmap());
+
+        // Nor is the box of what was typed to find an item.
+        picker()->setFocus(Qt::OtherFocusReason);
+        typeText(picker(), QStringLiteral("щит"));
+        QVERIFY(searchBox()->isVisible());
+        f->form.pictureCommands().makePicture();
         COMPARE_IMAGES(withHighlight, f->captureBitmap());
     }
 };

@@ -172,6 +172,28 @@ const Item *itemOfId(const QString &id)
     return nullptr;
 }
 
+namespace {
+
+// Names are written with "ё" where it belongs, which most typists leave out.
+QString withoutYo(QString text)
+{
+    return text.replace(QChar(0x0451), QChar(0x0435)).replace(QChar(0x0401), QChar(0x0415));
+}
+
+} // namespace
+
+const Item *firstItemNamedLike(const QString &text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    const QString wanted = withoutYo(text);
+    for (const Item &item : kItemCatalogue) {
+        if (withoutYo(QString::fromUtf8(item.name)).contains(wanted, Qt::CaseInsensitive))
+            return &item;
+    }
+    return nullptr;
+}
+
 QString itemPicture(const Item &item)
 {
     return QStringLiteral("items/%1.bmp").arg(QLatin1String(item.element));

@@ -65,6 +65,10 @@ std::span<const Item> itemCatalogue();
 // The item of that icon or identifier; nullptr when none has it.
 const Item *itemOfElement(const QString &element);
 const Item *itemOfId(const QString &id);
+// The first item in catalogue order whose name contains the text, in any
+// letter case and with "ё" read as "е"; nullptr when none does or the text
+// is empty.
+const Item *firstItemNamedLike(const QString &text);
 // The resource name of the item's picture.
 QString itemPicture(const Item &item);
 

@@ -4,9 +4,12 @@
 #include "base/error.h"
 #include "ui/image_box.h"
 #include "ui/keyboard_frame.h"
+#include "ui/picker_search.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -18,8 +21,9 @@ const char kRemoveTip[] = "Убрать предмет из слота";
 } // namespace
 
 // The picker's keyboard: a highlight on one cell of the grid, moved by the
-// arrow keys over the cells that hold an icon. The ringed icon is the
-// accessible focus, so a screen reader reads each icon the ring comes to.
+// arrow keys over the cells that hold an icon, or by typing to the first
+// item whose name holds what was typed. The ringed icon is the accessible
+// focus, so a screen reader reads each icon the ring comes to.
 class ItemSlots::PickerKeys : public QObject
 {
 public:
@@ -29,6 +33,7 @@ public:
         QWidget *host = picker.window() != &picker ? picker.window() : &picker;
         m_highlight = new KeyboardFrame(host);
         m_highlight->setObjectName(QStringLiteral("PickerHighlight"));
+        m_search = std::make_unique<PickerSearch>(picker, host);
         picker.installEventFilter(this);
     }
 
@@ -79,6 +84,7 @@ protected:
             if (m_highlight)
                 m_highlight->frame(nullptr);
             giveAccessibleFocus(nullptr);
+            m_search->clear();
             return false;
         case QEvent::KeyPress:
             return keyPress(*static_cast<QKeyEvent *>(event));
@@ -90,6 +96,10 @@ protected:
 private:
     bool keyPress(const QKeyEvent &key)
     {
+        if (isSearchText(key)) {
+            ringItem(m_search->type(key.text()));
+            return true;
+        }
         if (key.modifiers() & ~Qt::KeypadModifier)
             return false;
         switch (key.key()) {
@@ -110,12 +120,49 @@ private:
             if (ImageBox *icon = highlighted())
                 icon->press();
             return true;
+        case Qt::Key_Backspace:
+            if (m_search->isEmpty())
+                return false;
+            ringItem(m_search->erase());
+            return true;
         case Qt::Key_Escape:
+            if (!m_search->isEmpty()) {
+                m_search->clear();
+                return true;
+            }
             giveKeyboardBack();
             m_slots.closePicker();
             return true;
         default:
             return false;
+        }
+    }
+
+    // Printable text typed without a command modifier; a space only within a search.
+    bool isSearchText(const QKeyEvent &key) const
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = key.text();
+        if (text.isEmpty() || (m_search->isEmpty() && text.trimmed().isEmpty()))
+            return false;
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    }
+
+    // Where nothing was found the ring stays.
+    void ringItem(const Item *item)
+    {
+        if (!item)
+            return;
+        for (int row = 0; row < kItemGridRows; ++row) {
+            for (int column = 0; column < kItemGridColumns; ++column) {
+                if (kItemGrid[row][column] && qstrcmp(kItemGrid[row][column], item->element) == 0) {
+                    m_row = row;
+                    m_column = column;
+                    showHighlight();
+                    return;
+                }
+            }
         }
     }
 
@@ -146,6 +193,7 @@ private:
         if (!m_highlight || !m_picker.hasFocus())
             return false;
         m_highlight->frame(icon(m_row, m_column));
+        m_search->keepOff(m_highlight->isVisible() ? m_highlight->geometry() : QRect());
         return true;
     }
 
@@ -169,6 +217,7 @@ private:
     ItemSlots &m_slots;
     QWidget &m_picker;
     QPointer<KeyboardFrame> m_highlight; // the window may delete it first
+    std::unique_ptr<PickerSearch> m_search;
     QPointer<QWidget> m_returnFocus;
     QPointer<ImageBox> m_accessibleFocus;
     int m_row = 0;

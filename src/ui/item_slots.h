@@ -25,8 +25,10 @@ class Picture;
 // Each slot and remove button carries its name for assistive technology
 // and as its tooltip (an icon has its item's, from the window); a slot's
 // follows the item it holds. The picker opened from the keyboard takes the
-// focus: the arrow keys move a highlight over its icons, Enter puts the
-// highlighted one into the slot and Esc closes it.
+// focus: the arrow keys move a highlight over its icons, typed letters move
+// it to the first item whose name holds them (Backspace and a pause of a
+// second edit and end what was typed), Enter puts the highlighted one into
+// the slot and Esc drops what was typed, then closes the picker.
 class ItemSlots
 {
 public:
