@@ -374,6 +374,7 @@ private Q_SLOTS:
 
         auto *name = f->edit(10);
         name->setFocus(Qt::MouseFocusReason);
+        name->end(false); // as a click after the text puts the cursor
         const QString before = name->text();
         QTest::mouseClick(f->image("Image8"), Qt::LeftButton, {}, QPoint(5, 5)); // slot 2
         QVERIFY(picker()->isVisible());

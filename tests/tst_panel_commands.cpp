@@ -260,6 +260,8 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.errors, QStringList());
         QCOMPARE(readTestFile(again), panelFileBytes(held));
 
+        f.edit(2)->setFocus(); // keys go to the field the keyboard is in, after its text
+        f.edit(2)->end(false);
         typeText(f.edit(2), QStringLiteral("!"));
         f.prompts.answers = {again};
         menu(f).savePanel->trigger();

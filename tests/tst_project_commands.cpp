@@ -244,7 +244,12 @@ private Q_SLOTS:
         FormFixture w;
         loadIntoWindow(w, text);
         QCOMPARE(w.edit(3)->text(), QStringLiteral("3 z"));
+        // Keys go to the field the keyboard is in, here after its text.
+        w.edit(3)->setFocus();
+        w.edit(3)->end(false);
         QTest::keyClicks(w.edit(3), QStringLiteral("x"));
+        w.edit(7)->setFocus();
+        w.edit(7)->end(false);
         QTest::keyClicks(w.edit(7), QStringLiteral("y"));
         QTest::keyClick(w.edit(7), Qt::Key_Backspace);
         QByteArray expected = text;

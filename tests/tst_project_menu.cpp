@@ -151,6 +151,7 @@ private Q_SLOTS:
         QVERIFY(writeTestFile(path("in.Vantrel"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n"));
         load(path("in.Vantrel"));
         f->edit(10)->clear();
+        f->edit(10)->setFocus(); // keys go to the field the keyboard is in
         typeText(f->edit(10), QStringLiteral("Эльдар"));
         f->edit(2)->clear();
         save(path("out.Vantrel"));
@@ -226,6 +227,7 @@ private Q_SLOTS:
     void pastingInsideATextLeavesTheCursorAfterThePaste()
     {
         QLineEdit *edit = f->edit(1); // "45-50"
+        edit->setFocus();
         edit->setCursorPosition(2);
         QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY\r\n"));
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

@@ -1,8 +1,13 @@
 #include "ui/edit_field.h"
 
 #include "ui/look.h"
+#include "ui/overflow_mark.h"
 
+#include <QFocusEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QValidator>
 
 #include <algorithm>
@@ -71,6 +76,12 @@ public:
     }
 };
 
+// The room the toolkit's line edit leaves on each side of its text.
+constexpr int kTextSideRoom = 2;
+
+// Said after the field's description while its text does not fit.
+const char *const kDoesNotFit = "Текст длиннее поля и виден не целиком";
+
 } // namespace
 
 EditField::EditField(const QFont &font, const QColor &textColour, QWidget *parent) : QLineEdit(parent)
@@ -90,6 +101,104 @@ EditField::EditField(const QFont &font, const QColor &textColour, QWidget *paren
     colours.setColor(QPalette::Inactive, QPalette::Highlight, look::clBlack);
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, textColour);
     setPalette(colours);
+
+    // Whatever sets the text (a load, an undo, a paste from the panel menu),
+    // a field that the keyboard is not in shows it from the start.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (window()->focusWidget() != this)
+            showFromStart();
+        showFit();
+    });
+}
+
+void EditField::setDescription(const QString &description)
+{
+    m_description = description;
+    showFit();
+}
+
+void EditField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_placeWhileAway && event->reason() == Qt::ActiveWindowFocusReason) {
+        const Place place = *m_placeWhileAway;
+        if (place.selectionLength <= 0)
+            setCursorPosition(place.cursor);
+        else if (place.cursor == place.selectionStart)
+            setSelection(place.selectionStart + place.selectionLength, -place.selectionLength);
+        else
+            setSelection(place.selectionStart, place.selectionLength);
+    }
+    m_placeWhileAway.reset();
+    showFit();
+}
+
+void EditField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // The field's own menu works at the cursor, and the window that lost
+    // the keyboard gives it back where it was.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        m_placeWhileAway = Place{cursorPosition(), selectionStart(), selectionLength()};
+    showFromStart();
+    showFit();
+}
+
+void EditField::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    showFit();
+}
+
+void EditField::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        showFit();
+}
+
+void EditField::showFromStart()
+{
+    if (cursorPosition() != 0 || hasSelectedText())
+        setCursorPosition(0);
+}
+
+void EditField::showFit()
+{
+    m_overflows = measureOverflow();
+    QString description = m_description;
+    if (m_overflows)
+        description +=
+            (description.isEmpty() ? QString() : QStringLiteral(". ")) + QString::fromUtf8(kDoesNotFit);
+    if (description != accessibleDescription())
+        setAccessibleDescription(description);
+    const bool marked = m_overflows && !hasFocus();
+    if (marked && !m_mark)
+        m_mark = new OverflowMark(*this);
+    if (m_mark)
+        m_mark->setShown(marked);
+}
+
+// As the toolkit's line edit scrolls a text: once the cursor after it would
+// lie past the room between its margins. A text that ends a pixel short of
+// that is shown whole.
+bool EditField::measureOverflow() const
+{
+    const QString shown = displayText();
+    if (shown.isEmpty())
+        return false;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    const int room = contents.width() - 2 * kTextSideRoom;
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth()) >= room;
 }
 
 void EditField::paintEvent(QPaintEvent *event)

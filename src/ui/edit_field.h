@@ -2,7 +2,11 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace vantrel {
+
+class OverflowMark;
 
 // A flat one-line text field: black, a one-pixel border in the window-frame
 // colour and no 3-D edge. The selection is not shown while the field has no
@@ -10,6 +14,14 @@ namespace vantrel {
 // line, of any length, whatever puts it there (typing, pasting, a drop, an
 // input method or setText): a line break becomes a space, breaks at the end
 // are dropped, and so is a NUL.
+//
+// Without the keyboard focus the field shows its text from the first
+// character (the cursor at the start), in the window and in the panel's
+// picture; with it, the text scrolls as the user types. A text wider than
+// the field then shows a mark at the field's right end (in the window only)
+// and says so in the field's description for assistive technology. The
+// field's own context menu, or the window losing the keyboard, leaves the
+// user's cursor and selection as they were once the field has it back.
 class EditField : public QLineEdit
 {
     Q_OBJECT
@@ -17,8 +29,36 @@ class EditField : public QLineEdit
 public:
     EditField(const QFont &font, const QColor &textColour, QWidget *parent);
 
+    // The field's description, to which the field adds that the text does
+    // not fit while it does not.
+    void setDescription(const QString &description);
+    // True while the text is wider than the field can show at once.
+    bool textOverflows() const { return m_overflows; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Where the cursor is and what is selected.
+    struct Place
+    {
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+    void showFromStart();
+    void showFit();
+    bool measureOverflow() const;
+
+    QString m_description;
+    bool m_overflows = false;
+    OverflowMark *m_mark = nullptr; // made when a text first runs past the field
+    std::optional<Place> m_placeWhileAway;
 };
 
 } // namespace vantrel

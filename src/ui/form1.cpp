@@ -239,7 +239,9 @@ QWidget *TForm1::createElement(const ElementSpec &row)
     widget->setObjectName(QLatin1String(row.name));
     if (const ElementTexts *texts = elementTexts(row.name)) {
         widget->setAccessibleName(QString::fromUtf8(texts->accessibleName));
-        if (texts->description)
+        if (auto *field = qobject_cast<EditField *>(widget))
+            field->setDescription(QString::fromUtf8(texts->description));
+        else if (texts->description)
             widget->setAccessibleDescription(QString::fromUtf8(texts->description));
         if (texts->toolTip)
             widget->setToolTip(QString::fromUtf8(texts->toolTip));

@@ -1,6 +1,7 @@
 #include "ui/panel_capture.h"
 
 #include "ui/look.h"
+#include "ui/overflow_mark.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -11,8 +12,9 @@ namespace vantrel {
 namespace {
 
 // While it lives, the panel is at rest: the focus is taken off it, as a click
-// elsewhere takes it (a field loses its caret and selection), and the
-// pointer-only widgets are hidden. All of it is put back at the end, in one
+// elsewhere takes it (a field loses its caret and selection and shows its
+// text from the start), and the pointer-only widgets and the fields' marks
+// of a text that runs on are hidden. All of it is put back at the end, in one
 // go, before anything is painted on screen.
 class PanelAtRest
 {
@@ -30,7 +32,10 @@ public:
             }
             focused->clearFocus();
         }
-        for (QWidget *widget : pointerOnly) {
+        QList<QWidget *> windowOnly = pointerOnly;
+        for (OverflowMark *mark : clientArea.findChildren<OverflowMark *>())
+            windowOnly.append(mark);
+        for (QWidget *widget : std::as_const(windowOnly)) {
             if (widget->isVisibleTo(&clientArea)) {
                 widget->hide();
                 m_hidden.append(widget);

@@ -17,7 +17,9 @@ QRect captureRect(bool minimapShown, bool abilitiesShown);
 // one device pixel a pixel. Points left of the client area take the window
 // frame's colour. The panel is drawn at rest, as it looks to someone who is
 // not using it: with the keyboard focus off it (no caret, selection or focus
-// frame) and without the widgets that only the pointer shows (pointerOnly).
+// frame; every field's text from its start), without the widgets that only
+// the pointer shows (pointerOnly) and without the fields' marks of a text
+// that runs on past them.
 // The focus, a field's caret and selection, and those widgets are back as
 // they were when it returns.
 void capturePanel(QWidget &clientArea, const QRect &captured, const QList<QWidget *> &pointerOnly,
