@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -358,11 +359,24 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), f->el("CheckBox1"));
     }
 
-    // Mouse clicks on icons fill the slot as before, with a search typed;
-    // the picker opened by a click takes no letters: the keyboard stays
-    // where it was (an edit field keeps its typing).
+    // Mouse clicks on icons fill the slot as before, with a search typed.
+    // The picker opened by a click takes the letters that the focused
+    // control leaves (a switch, the button), and with them the keyboard
+    // until Esc; an edit field keeps its typing.
+    void clicksAndFieldsAreAsBefore_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("takesText");
+        QTest::newRow("a switch") << "CheckBox2" << false;
+        QTest::newRow("the button") << "Button1" << false;
+        QTest::newRow("the hero's name") << "Edit10" << true;
+        QTest::newRow("the faction box") << "ComboBox1" << true;
+    }
+
     void clicksAndFieldsAreAsBefore()
     {
+        QFETCH(QString, focus);
+        QFETCH(bool, takesText);
         openPickerRingingTheSecondIcon();
         typeText(picker(), QStringLiteral("книга"));
         QTest::mouseClick(f->image("Image50"), Qt::LeftButton, {}, QPoint(5, 5));
@@ -372,16 +386,35 @@ private Q_SLOTS:
         press(Qt::Key_Escape);
         QVERIFY(picker()->isHidden());
 
-        auto *name = f->edit(10);
-        name->setFocus(Qt::MouseFocusReason);
-        name->end(false); // as a click after the text puts the cursor
-        const QString before = name->text();
+        QWidget *focused = f->el(qPrintable(focus));
+        focused->setFocus(Qt::MouseFocusReason);
+        if (auto *field = qobject_cast<QLineEdit *>(focused))
+            field->end(false); // as a click after the text puts the cursor
+        const auto typedText = [focused] {
+            auto *combo = qobject_cast<QComboBox *>(focused);
+            return combo ? combo->currentText() : focused->property("text").toString();
+        };
+        const QString before = typedText();
         QTest::mouseClick(f->image("Image8"), Qt::LeftButton, {}, QPoint(5, 5)); // slot 2
         QVERIFY(picker()->isVisible());
-        typeText(QApplication::focusWidget(), QStringLiteral("меч"));
-        QCOMPARE(name->text(), before + QStringLiteral("меч"));
-        QVERIFY(!searchBox()->isVisible());
-        QCOMPARE(f->form.itemSlots().highlightedIcon(), nullptr);
+        for (const QChar letter : QStringLiteral("щит"))
+            typeText(QApplication::focusWidget(), letter); // where the keyboard is, letter by letter
+        if (takesText) {
+            QCOMPARE(typedText(), before + QStringLiteral("щит"));
+            QVERIFY(!searchBox()->isVisible());
+            QCOMPARE(f->form.itemSlots().highlightedIcon(), nullptr);
+            return;
+        }
+        QCOMPARE(typedText(), before);
+        QCOMPARE(QApplication::focusWidget(), picker());
+        QCOMPARE(searchBox()->text(), QStringLiteral("щит"));
+        verifyRinged(iconNamed(QStringLiteral("Круглый деревянный щит")));
+        press(Qt::Key_Return);
+        COMPARE_IMAGES(f->image("Image8")->picture().image(), f->image("Image50")->picture().image());
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QVERIFY(picker()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), focused);
     }
 
     // A click on the close button ends the keyboard's turn too.

@@ -35,6 +35,8 @@ public:
         m_highlight->setObjectName(QStringLiteral("PickerHighlight"));
         m_search = std::make_unique<PickerSearch>(picker, host);
         picker.installEventFilter(this);
+        if (host != &picker)
+            host->installEventFilter(this);
     }
 
     ~PickerKeys() override
@@ -70,8 +72,10 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != &m_picker)
+            return event->type() == QEvent::KeyPress && untakenKey(*static_cast<QKeyEvent *>(event));
         switch (event->type()) {
         case QEvent::FocusIn:
             // The toolkit announces the picker's own focus after this event;
@@ -94,6 +98,17 @@ protected:
     }
 
 private:
+    // A letter that no control of the window took (the focus is on none
+    // that takes text) finds an item too while the picker is open from a
+    // click: the picker takes the keyboard for it.
+    bool untakenKey(const QKeyEvent &key)
+    {
+        if (!m_picker.isVisible() || m_picker.hasFocus() || !isSearchText(key))
+            return false;
+        takeKeyboard();
+        return keyPress(key);
+    }
+
     bool keyPress(const QKeyEvent &key)
     {
         if (isSearchText(key)) {

@@ -113,7 +113,7 @@ const ElementTexts kElementTexts[] = {
     {"Image111",  "Центр панели",            nullptr,                                                      nullptr},
     {"Image3",    "Способности",             nullptr,                                                      nullptr},
     {"Image112",  "Способности",             nullptr,                                                      nullptr},
-    {"Panel1",    "Выбор предмета",          "Стрелки выбирают предмет, Enter кладёт его в слот, Esc закрывает выбор", nullptr},
+    {"Panel1",    "Выбор предмета",          "Стрелки или буквы названия выбирают предмет, Enter кладёт его в слот, Esc закрывает выбор", nullptr},
     {"Image28",   "Закрыть выбор предмета",  nullptr,                                                      "Закрыть выбор предмета"},
 };
 
