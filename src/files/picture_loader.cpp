@@ -109,22 +109,73 @@ PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArr
                                           const QString &fileName, QSize box, Reduction how,
                                           std::optional<int> orientation)
 {
-    return [picture, stream, fileName, box, how, orientation](const std::atomic<bool> &stop) {
+    return reduceParts(picture, stream, fileName, orientation, [box, how](QSize turned) {
+        return std::pair{reducedPart(turned, box, how), reducedSize(turned, box, how)};
+    });
+}
+
+PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArray &stream,
+                                          const QString &fileName, QRect part, QSize size,
+                                          std::optional<int> orientation)
+{
+    return reduceParts(picture, stream, fileName, orientation, [part, size](QSize) {
+        return std::pair{part, size};
+    });
+}
+
+PictureLoader::Work PictureLoader::reduceParts(const Picture &picture, const QByteArray &stream,
+                                               const QString &fileName, std::optional<int> orientation,
+                                               PartOf partOf)
+{
+    return [picture, stream, fileName, orientation, partOf](const std::atomic<bool> &stop) {
         PictureLoad load;
         QImage reduced;
         if (picture.isWhole()) {
             load.orientation = orientation.value_or(1);
-            reduced = reducePicture(picture.image(), box, how, *load.orientation);
+            const auto [part, size] = partOf(orientedSize(picture.size(), *load.orientation));
+            reduced = reducePicture(picture.image(), part, size, *load.orientation);
         } else {
             withStream(stream, fileName, [&](QIODevice &device) {
                 load.orientation = orientation ? *orientation : exifOrientationOf(device);
-                reduced = reduceJpeg(device, picture.size(), box, how, &stop, *load.orientation);
+                const auto [part, size] = partOf(orientedSize(picture.size(), *load.orientation));
+                reduced = reduceJpeg(device, picture.size(), part, size, &stop, *load.orientation);
             });
         }
         load.replaces = true;
         load.picture = Picture(picture.kind(), reduced);
         return load;
     };
+}
+
+PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                                QSize bound, std::optional<int> orientation)
+{
+    const auto within = [bound](const QImage &image) {
+        if (image.width() <= bound.width() && image.height() <= bound.height())
+            return image;
+        return image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    };
+    PictureView view;
+    if (picture.isWhole()) {
+        // Reduced first, then turned: no turned copy of the whole is made.
+        const int turn = orientation.value_or(1);
+        const QImage &stored = picture.image();
+        const QImage reduced =
+            stored.width() <= bound.width() && stored.height() <= bound.height()
+                ? stored
+                : stored.scaled(orientedSize(bound, turn), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        view.image = orientedImage(reduced, turn);
+        view.size = orientedSize(picture.size(), turn);
+        return view;
+    }
+    withStream(stream, fileName, [&](QIODevice &device) {
+        const int turn = orientation ? *orientation : exifOrientationOf(device);
+        JpegRequest request;
+        request.fitInto = orientedSize(bound, turn);
+        view.image = within(orientedImage(decodeJpeg(device, request).image, turn));
+        view.size = orientedSize(picture.size(), turn);
+    });
+    return view;
 }
 
 PictureLoader::Work PictureLoader::turn(const Picture &picture, const QByteArray &stream,

@@ -36,6 +36,13 @@ struct PictureLoad
     std::exception_ptr fault;
 };
 
+// A copy of a whole picture for drawing it smaller, and the picture's size.
+struct PictureView
+{
+    QImage image;
+    QSize size;
+};
+
 // Reads, decodes (only the part the box shows, within the readers' bounds)
 // and reduces the pictures of one image box on the thread pool, one piece
 // of work at a time, in the order asked. A load stops the work under way,
@@ -77,6 +84,13 @@ public:
     // block says.
     static Work reduce(const Picture &picture, const QByteArray &stream, const QString &fileName, QSize box,
                        Reduction how, std::optional<int> orientation = {});
+    // The same for a part of the picture as turned, brought to the size.
+    static Work reduce(const Picture &picture, const QByteArray &stream, const QString &fileName, QRect part,
+                       QSize size, std::optional<int> orientation = {});
+    // The whole picture as loaded, turned as reduce turns it, reduced to fit
+    // the bound, at once. Throws Error when it cannot be read again.
+    static PictureView view(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                            QSize bound, std::optional<int> orientation = {});
     // The picture as loaded turned as the orientation says, at its own size:
     // of one decoded in part, the part the box shows of it turned is read
     // again. A fault in its data, reported when it was loaded, is not again.
@@ -88,6 +102,12 @@ Q_SIGNALS:
     void settled();
 
 private:
+    // The part of the picture as turned and the size it is brought to, by
+    // the picture's size as turned.
+    using PartOf = std::function<std::pair<QRect, QSize>(QSize)>;
+    static Work reduceParts(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                            std::optional<int> orientation, PartOf partOf);
+
     void start(Work work, Done done);
     void finish();
     void takeNext();

@@ -151,21 +151,34 @@ QRect reducedPart(QSize picture, QSize box, Reduction how)
 
 QImage reducePicture(const QImage &picture, QSize box, Reduction how, int orientation)
 {
-    if (picture.isNull() || box.isEmpty())
-        return QImage();
-    // The part and the size are found for the picture turned, and the
-    // reduction made of the picture as stored, then turned: the area mean
-    // turns with the picture, and no turned copy of it is made.
     const QSize shown = orientedSize(picture.size(), orientation);
-    const QRect part = orientedRect(reducedPart(shown, box, how), shown, inverseOrientation(orientation));
-    const QSize size = orientedSize(reducedSize(shown, box, how), orientation);
-    return orientedImage(reducedPart(picture, part, size), orientation);
+    return reducePicture(picture, reducedPart(shown, box, how), reducedSize(shown, box, how), orientation);
+}
+
+QImage reducePicture(const QImage &picture, QRect part, QSize size, int orientation)
+{
+    if (picture.isNull() || size.isEmpty() || part.isEmpty())
+        return QImage();
+    // The part and the size are of the picture turned, and the reduction
+    // made of the picture as stored, then turned: the area mean turns with
+    // the picture, and no turned copy of it is made.
+    const QSize shown = orientedSize(picture.size(), orientation);
+    const QRect storedPart = orientedRect(part, shown, inverseOrientation(orientation));
+    return orientedImage(reducedPart(picture, storedPart, orientedSize(size, orientation)), orientation);
 }
 
 QImage reduceJpeg(QIODevice &stream, QSize stored, QSize box, Reduction how, const std::atomic<bool> *stop,
                   int orientation)
 {
-    if (stored.isEmpty() || box.isEmpty())
+    const QSize picture = orientedSize(stored, orientation);
+    return reduceJpeg(stream, stored, reducedPart(picture, box, how), reducedSize(picture, box, how), stop,
+                      orientation);
+}
+
+QImage reduceJpeg(QIODevice &stream, QSize stored, QRect part, QSize size, const std::atomic<bool> *stop,
+                  int orientation)
+{
+    if (stored.isEmpty() || size.isEmpty() || part.isEmpty())
         return QImage();
     // Decoded at an eighth, each decoded pixel is the mean of a block of
     // eight by eight: when that leaves the part kDecodeMargin times the
@@ -174,8 +187,7 @@ QImage reduceJpeg(QIODevice &stream, QSize stored, QSize box, Reduction how, con
     // or sharpen edges: a picture too small for an eighth is decoded whole.
     // The part and the room are of the picture as turned.
     const QSize picture = orientedSize(stored, orientation);
-    const QRect part = reducedPart(picture, box, how);
-    const QSize target = reducedSize(picture, box, how) * kDecodeMargin;
+    const QSize target = size * kDecodeMargin;
     const QSize room(scaledSide(picture.width(), target.width(), part.width()),
                      scaledSide(picture.height(), target.height(), part.height()));
     JpegRequest request;
@@ -191,9 +203,7 @@ QImage reduceJpeg(QIODevice &stream, QSize stored, QSize box, Reduction how, con
     const QRect decodedPart = QRectF(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy)
                                   .toRect()
                                   .intersected(decoded.rect());
-    QImage reduced =
-        decoded.copy(decodedPart)
-            .scaled(reducedSize(picture, box, how), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage reduced = decoded.copy(decodedPart).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     reduced.setDevicePixelRatio(1);
     return reduced;
 }

@@ -30,6 +30,8 @@ QRect reducedPart(QSize picture, QSize box, Reduction how);
 // as Exif numbers them); the result is in 32-bit colour at a device pixel
 // ratio of 1, whatever the picture's own ratio.
 QImage reducePicture(const QImage &picture, QSize box, Reduction how, int orientation = 1);
+// The same for any part of the picture as turned, brought to the size.
+QImage reducePicture(const QImage &picture, QRect part, QSize size, int orientation = 1);
 
 // The same for the JPEG stream that the device reads, of a picture of the
 // given size as stored, first turned as the orientation says (1 to 8, as
@@ -38,5 +40,8 @@ QImage reducePicture(const QImage &picture, QSize box, Reduction how, int orient
 // Throws Error as decodeJpeg does, and once the stop flag is set.
 QImage reduceJpeg(QIODevice &stream, QSize picture, QSize box, Reduction how,
                   const std::atomic<bool> *stop = nullptr, int orientation = 1);
+// The same for any part of the picture as turned, brought to the size.
+QImage reduceJpeg(QIODevice &stream, QSize stored, QRect part, QSize size, const std::atomic<bool> *stop,
+                  int orientation);
 
 } // namespace vantrel
