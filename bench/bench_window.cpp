@@ -74,6 +74,10 @@ public:
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &) override { return std::nullopt; }
     void showError(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     bool askYesNo(const QString &) override { return false; }
+    std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &) override
+    {
+        return std::nullopt;
+    }
 };
 
 int usage()

@@ -38,6 +38,7 @@ const QString kFitPortrait = QStringLiteral("Вписать портрет");
 const QString kFillPortrait = QStringLiteral("Заполнить портрет");
 const QString kTurnPortraitLeft = QStringLiteral("Повернуть портрет влево");
 const QString kTurnPortraitRight = QStringLiteral("Повернуть портрет вправо");
+const QString kFramePortrait = QStringLiteral("Кадрировать портрет…");
 const QString kSavePanel = QStringLiteral("Сохранить панель…");
 const QString kOpenPanel = QStringLiteral("Открыть панель…");
 const QString kUndo = QStringLiteral("Отменить");
@@ -435,11 +436,25 @@ private Q_SLOTS:
         // A separator shows as an empty item.
         const QStringList panel{kCopy, kSave,      kSavePng,   "", kChooseItem, kRemoveItem,
                                 "",    kSavePanel, kOpenPanel, "", kUndo,       kRedo};
-        const QStringList portrait{kCopy,         kSave,         kSavePng,          kLoadPortrait,
-                                   kPastePortrait, kFitPortrait,  kFillPortrait,     kTurnPortraitLeft,
-                                   kTurnPortraitRight, "",       kChooseItem,       kRemoveItem,
-                                   "",            kSavePanel,    kOpenPanel,        "",
-                                   kUndo,         kRedo};
+        const QStringList portrait{kCopy,
+                                   kSave,
+                                   kSavePng,
+                                   kLoadPortrait,
+                                   kPastePortrait,
+                                   kFitPortrait,
+                                   kFillPortrait,
+                                   kFramePortrait,
+                                   kTurnPortraitLeft,
+                                   kTurnPortraitRight,
+                                   "",
+                                   kChooseItem,
+                                   kRemoveItem,
+                                   "",
+                                   kSavePanel,
+                                   kOpenPanel,
+                                   "",
+                                   kUndo,
+                                   kRedo};
         const QStringList none;
         // clang-format off
         QTest::newRow("centre section")                          << "Image1"    << QPoint(150, 20)  << true  << panel;
@@ -717,6 +732,7 @@ private Q_SLOTS:
         QVERIFY(openPanelMenu());
         QCOMPARE(openPanelMenu()->fitPortrait->isEnabled(), !reduced.isEmpty());
         QCOMPARE(openPanelMenu()->fillPortrait->isEnabled(), !reduced.isEmpty());
+        QCOMPARE(openPanelMenu()->framePortrait->isEnabled(), !reduced.isEmpty());
         closePopups();
         if (!reduced.isEmpty()) {
             QCOMPARE(choose(windowPoint("Image108"), item), QString());

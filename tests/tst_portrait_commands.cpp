@@ -175,6 +175,7 @@ enum class Source {
 Q_DECLARE_METATYPE(Source)
 Q_DECLARE_METATYPE(Quadrants)
 Q_DECLARE_METATYPE(Reduction)
+Q_DECLARE_METATYPE(PanelChange)
 
 // The portrait commands on a bare image box, without the window.
 class PortraitCommandsTest : public QObject
@@ -773,6 +774,156 @@ private Q_SLOTS:
             QCOMPARE(after.kind(), PictureKind::Bitmap);
         }
         QCOMPARE(p->prompts.errors, QStringList());
+    }
+
+    // The framing opens on the whole picture, upright, framed as the fill
+    // frames it, and brings the square chosen to the box as the fill does:
+    // each pixel the mean of those it covers (the factors are whole numbers,
+    // so the mean is exact); "0" gives what the fit gives. Each row's steps:
+    // "left" (a drag as far as it goes), "zoom X Y" (in twice as much about
+    // the point), "fit"; none leaves the frame as it opened.
+    void framingIsTheFillOfTheFramedSquare_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size"); // upright
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QRect>("framed");
+        // clang-format off
+        QTest::newRow("PNG, as opened")       << Source::PastedPng << 1 << QSize(512, 256)   << ""             << QRect(128, 0, 256, 256);
+        QTest::newRow("PNG, to the left")     << Source::PastedPng << 1 << QSize(512, 256)   << "left"         << QRect(0, 0, 256, 256);
+        QTest::newRow("PNG, zoomed")          << Source::PastedPng << 1 << QSize(512, 256)   << "zoom 256 128" << QRect(192, 64, 128, 128);
+        QTest::newRow("PNG, 0")               << Source::PastedPng << 1 << QSize(512, 256)   << "fit"          << QRect(0, 0, 512, 256);
+        QTest::newRow("bitmap, to the left")  << Source::BitmapFile << 1 << QSize(384, 192)  << "left"         << QRect(0, 0, 192, 192);
+        QTest::newRow("JPEG, as opened")      << Source::JpegFile  << 1 << QSize(1024, 512)  << ""             << QRect(256, 0, 512, 512);
+        QTest::newRow("JPEG, to the left")    << Source::JpegFile  << 1 << QSize(1024, 512)  << "left"         << QRect(0, 0, 512, 512);
+        QTest::newRow("JPEG, zoomed")         << Source::JpegFile  << 1 << QSize(1024, 512)  << "zoom 0 0"     << QRect(128, 0, 256, 256);
+        QTest::newRow("JPEG, 0")              << Source::JpegFile  << 1 << QSize(1024, 512)  << "fit"          << QRect(0, 0, 1024, 512);
+        QTest::newRow("progressive, zoomed")  << Source::ProgressiveJpegFile << 1 << QSize(2048, 1024) << "zoom 1024 512"
+                                                                                                               << QRect(768, 256, 512, 512);
+        QTest::newRow("huge JPEG, zoomed in") << Source::JpegFile  << 1 << QSize(4096, 2048) << "zoom 2048 1024;zoom 2048 1024;zoom 2048 1024;zoom 2048 1024"
+                                                                                                               << QRect(1984, 960, 128, 128);
+        QTest::newRow("turned 6, to the left") << Source::JpegFile << 6 << QSize(1024, 512)  << "left"         << QRect(0, 0, 512, 512);
+        QTest::newRow("turned 8, zoomed")     << Source::JpegFile  << 8 << QSize(1024, 512)  << "zoom 1024 512" << QRect(640, 256, 256, 256);
+        QTest::newRow("pasted JPEG, left")    << Source::PastedJpeg << 1 << QSize(1024, 512) << "left"         << QRect(0, 0, 512, 512);
+        // clang-format on
+    }
+
+    void framingIsTheFillOfTheFramedSquare()
+    {
+        QFETCH(Source, source);
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QFETCH(QString, steps);
+        QFETCH(QRect, framed);
+
+        QImage whole = patternImage(size);
+        const QSize stored = orientation >= 5 ? size.transposed() : size;
+        // The stored picture that shows upright as whole.
+        QTransform turn;
+        if (orientation == 6)
+            turn.rotate(-90);
+        else if (orientation == 8)
+            turn.rotate(90);
+        const QImage storedImage = whole.transformed(turn);
+        QCOMPARE(storedImage.size(), stored);
+        QMimeData data;
+        if (source == Source::PastedPng) {
+            data.setData(QStringLiteral("image/png"), savedAs(whole, "PNG"));
+            p->commands.pastePortrait(&data);
+        } else if (source == Source::BitmapFile) {
+            QVERIFY(writeTestFile(path("photo.bmp"), savedAs(whole, "BMP")));
+            p->commands.loadPortrait(path("photo.bmp"));
+        } else {
+            QByteArray bytes = encodeJpeg(
+                storedImage, {.quality = 95, .progressive = source == Source::ProgressiveJpegFile});
+            whole = orientedImage(decodeJpeg(bytes).image, orientation);
+            if (orientation != 1)
+                bytes = withApp1(bytes, exifPayload(orientation, {}));
+            if (source == Source::PastedJpeg) {
+                data.setData(QStringLiteral("image/jpeg"), bytes);
+                p->commands.pastePortrait(&data);
+            } else {
+                QVERIFY(writeTestFile(path("photo.jpg"), bytes));
+                p->commands.loadPortrait(path("photo.jpg"));
+            }
+        }
+        QVERIFY(settle());
+        const PortraitContent loaded = p->commands.current();
+
+        QSignalSpy replaced(&p->commands, &PortraitCommands::replaced);
+        p->prompts.framings = {[&](PortraitFrame &frame) {
+            for (const QString &step : steps.split(u';', Qt::SkipEmptyParts)) {
+                const QStringList words = step.split(u' ');
+                if (words[0] == u"left")
+                    frame.moveBy(QPoint(-size.width(), 0));
+                else if (words[0] == u"zoom")
+                    frame.zoomAbout(QPointF(words[1].toDouble(), words[2].toDouble()), 2);
+                else
+                    frame.fit();
+            }
+        }};
+        p->commands.framePortrait();
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.errors, QStringList());
+        QCOMPARE(p->prompts.framingsShown.size(), 1);
+        const auto [opened, viewSize] = p->prompts.framingsShown[0];
+        QCOMPARE(opened, PortraitFrame(size, 64));
+        QCOMPARE(opened.frame(), reducedPart(size, QSize(64, 64), Reduction::Fill));
+        QCOMPARE(viewSize, size.scaled(size.boundedTo(QSize(1024, 768)), Qt::KeepAspectRatio));
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(replaced[0][0].value<PanelChange>(), PanelChange::PortraitFramed);
+        const QImage result = p->box.picture().image();
+
+        const QSize reduced =
+            framed.size() == size ? size.scaled(64, 64, Qt::KeepAspectRatio) : QSize(64, 64);
+        const QImage expected = boxMean(whole, framed, framed.width() / reduced.width());
+        QCOMPARE(result.size(), reduced);
+        const bool jpeg = source != Source::PastedPng && source != Source::BitmapFile;
+        const int difference = largestDifference(result, expected);
+        QVERIFY2(difference <= (jpeg ? 3 : 1), qPrintable(QStringLiteral("differs by %1").arg(difference)));
+
+        // As opened, the very fill; after "0", the very fit.
+        if (steps.isEmpty() || steps == u"fit") {
+            p->commands.showPortrait(loaded);
+            p->commands.reducePortrait(steps.isEmpty() ? Reduction::Fill : Reduction::Fit);
+            QVERIFY(settle());
+            QCOMPARE(result, p->box.picture().image());
+        }
+    }
+
+    // A cancelled framing leaves the portrait as it was; a fit done before
+    // does not grey it; none opens for a picture no larger than the box.
+    void aCancelledFramingKeepsThePortrait()
+    {
+        p->commands.loadPortrait(jpegFile("photo.jpg", {640, 480}));
+        QVERIFY(settle());
+        const Picture before = p->box.picture();
+        QSignalSpy replaced(&p->commands, &PortraitCommands::replaced);
+        p->prompts.framings = {std::nullopt};
+        p->commands.framePortrait();
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.framingsShown.size(), 1);
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(p->box.picture().image().cacheKey(), before.image().cacheKey());
+
+        // After a fit, the framing is of the whole picture as loaded.
+        p->commands.reducePortrait(Reduction::Fit);
+        QVERIFY(settle());
+        QVERIFY(p->commands.canReduce());
+        p->prompts.framings = {std::nullopt};
+        p->commands.framePortrait();
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.framingsShown.size(), 2);
+        QCOMPARE(p->prompts.framingsShown[1].first, PortraitFrame(QSize(640, 480), 64));
+        QCOMPARE(p->prompts.framingsShown[1].second, QSize(640, 480));
+        QCOMPARE(p->box.picture().size(), QSize(64, 48));
+
+        p->commands.showPortrait(
+            PortraitContent{Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::green))});
+        p->commands.framePortrait();
+        QVERIFY(settle());
+        QCOMPARE(p->prompts.framingsShown.size(), 2);
     }
 
     // Changes are taken in order: a load stops the one under way and drops

@@ -36,13 +36,13 @@ private Q_SLOTS:
         QVERIFY2(found.contains(QStringLiteral("added popup menu")), qPrintable(found.join(u'\n')));
         QStringList menu = found.filter(QRegularExpression(QStringLiteral("^menu ")));
         const QStringList expected{
-            "menu Копировать картинку enabled",      "menu Сохранить jpg… enabled",
-            "menu Сохранить png… enabled",           "menu Загрузить портрет… enabled",
-            "menu Вставить портрет disabled",        "menu Вписать портрет disabled",
-            "menu Заполнить портрет disabled",       "menu Повернуть портрет влево enabled",
-            "menu Повернуть портрет вправо enabled", "menu Выбрать предмет enabled",
-            "menu Убрать предмет disabled",          "menu Сохранить панель… enabled",
-            "menu Открыть панель… enabled"};
+            "menu Копировать картинку enabled",     "menu Сохранить jpg… enabled",
+            "menu Сохранить png… enabled",          "menu Загрузить портрет… enabled",
+            "menu Вставить портрет disabled",       "menu Вписать портрет disabled",
+            "menu Заполнить портрет disabled",      "menu Кадрировать портрет… disabled",
+            "menu Повернуть портрет влево enabled", "menu Повернуть портрет вправо enabled",
+            "menu Выбрать предмет enabled",         "menu Убрать предмет disabled",
+            "menu Сохранить панель… enabled",       "menu Открыть панель… enabled"};
         // Items that other commands add keep these in their order.
         menu.removeIf([&](const QString &line) { return !expected.contains(line); });
         QVERIFY2(menu == expected, qPrintable(found.join(u'\n')));

@@ -39,6 +39,7 @@ public:
 
     std::optional<QString> askFileName(const FileDialogRequest &) override { return std::nullopt; }
     bool askYesNo(const QString &) override { return false; }
+    std::optional<PortraitFrame> askFraming(const FramingRequest &) override { return std::nullopt; }
     void showError(const QString &text) override
     {
         tell(text);

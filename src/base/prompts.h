@@ -1,8 +1,12 @@
 #pragma once
 
+#include "base/portrait_frame.h"
+
 #include <QString>
 
 #include <optional>
+
+class QImage;
 
 namespace vantrel {
 
@@ -15,6 +19,14 @@ struct FileDialogRequest
     QString filter;   // "description|pattern"
     QString fileName; // offered in the name box; may be a pattern or a full path
     bool preview = false;
+};
+
+// What the portrait's framing dialog is asked to show: the whole picture
+// as a smaller copy, and the frame it opens with, of the whole picture.
+struct FramingRequest
+{
+    const QImage &view;
+    PortraitFrame frame;
 };
 
 // Every modal question and message of the program goes through this seam, so
@@ -30,6 +42,8 @@ public:
     virtual void showError(const QString &text) = 0;
     // Asks a question with exactly this text, answered yes or no; true for yes.
     virtual bool askYesNo(const QString &question) = 0;
+    // The frame the user chose for the portrait, or nothing when cancelled.
+    virtual std::optional<PortraitFrame> askFraming(const FramingRequest &request) = 0;
 };
 
 } // namespace vantrel

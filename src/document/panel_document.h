@@ -16,6 +16,7 @@ enum class PanelChange {
     PortraitDropped,
     PortraitFitted,
     PortraitFilled,
+    PortraitFramed,
     PortraitTurnedLeft,
     PortraitTurnedRight,
     FactionChosen,

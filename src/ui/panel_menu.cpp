@@ -30,6 +30,7 @@ PanelMenu::PanelMenu(QWidget *parent)
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),
       fillPortrait(addAction(QStringLiteral("Заполнить портрет"))),
+      framePortrait(addAction(QStringLiteral("Кадрировать портрет…"))),
       turnPortraitLeft(addAction(QStringLiteral("Повернуть портрет влево"))),
       turnPortraitRight(addAction(QStringLiteral("Повернуть портрет вправо"))),
       chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
@@ -50,7 +51,7 @@ void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrai
     loadPortrait->setVisible(overPortrait);
     pastePortrait->setVisible(overPortrait);
     pastePortrait->setEnabled(canPastePortrait);
-    for (QAction *reduce : {fitPortrait, fillPortrait}) {
+    for (QAction *reduce : {fitPortrait, fillPortrait, framePortrait}) {
         reduce->setVisible(overPortrait);
         reduce->setEnabled(canReducePortrait);
     }

@@ -25,6 +25,7 @@ public:
     QAction *const pastePortrait;
     QAction *const fitPortrait;
     QAction *const fillPortrait;
+    QAction *const framePortrait;
     QAction *const turnPortraitLeft;
     QAction *const turnPortraitRight;
     QAction *const chooseItem; // a submenu with an entry a slot

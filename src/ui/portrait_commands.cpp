@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/error_box.h"
+#include "base/prompts.h"
 #include "files/exif_thumbnail.h"
 #include "ui/file_dialog.h"
 #include "ui/image_box.h"
@@ -13,6 +14,14 @@
 #include <QTimer>
 
 namespace vantrel {
+
+namespace {
+
+// The size the framing dialog's copy of the picture is reduced to fit:
+// enough for a large dialog, small enough to redraw at once.
+constexpr QSize kFramingView(1024, 768);
+
+} // namespace
 
 PortraitCommands::PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts)
     : m_portrait(portrait), m_openDialog(openDialog), m_prompts(prompts)
@@ -98,6 +107,37 @@ void PortraitCommands::turnPortrait(int quarterTurns)
                                  takeView(load, change, from, reduction);
                              }};
         });
+}
+
+void PortraitCommands::framePortrait()
+{
+    m_loader.follow([this]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+        if (!canReduce())
+            return std::nullopt;
+        const PortraitContent from = source();
+        std::optional<PortraitFrame> frame;
+        try {
+            const PictureView view =
+                PictureLoader::view(from.loaded, from.stream, from.fileName, kFramingView, m_orientation);
+            frame = m_prompts.askFraming(
+                FramingRequest{view.image, PortraitFrame(view.size, m_portrait.width())});
+        } catch (...) {
+            showCurrentException(m_prompts);
+            return std::nullopt;
+        }
+        if (!frame)
+            return std::nullopt;
+        const QSize box = m_portrait.size();
+        // A turn after a framing fills the turned picture.
+        const Reduction reduction = frame->isFitted() ? Reduction::Fit : Reduction::Fill;
+        return std::pair{frame->isFitted() ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   box, Reduction::Fit, m_orientation)
+                                           : PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   frame->frame(), box, m_orientation),
+                         [this, from, reduction](const PictureLoad &load) {
+                             takeView(load, PanelChange::PortraitFramed, from, reduction);
+                         }};
+    });
 }
 
 PortraitContent PortraitCommands::current() const

@@ -59,6 +59,11 @@ public:
     // Turns the portrait's picture a quarter turn clockwise, or anticlockwise
     // when negative; a fit or fill after it works on the turned picture.
     void turnPortrait(int quarterTurns);
+    // Asks for a frame on the whole current picture, opened as the fill
+    // frames it, and brings what it frames to the box as the fill does (or
+    // the whole picture as the fit does); a cancelled dialog changes
+    // nothing. Waits, as a fit does, for the work before it.
+    void framePortrait();
 
     // The current picture and what it was read from; no shown pixels.
     PortraitContent current() const;

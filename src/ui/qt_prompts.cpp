@@ -1,5 +1,6 @@
 #include "ui/qt_prompts.h"
 
+#include "ui/framing_dialog.h"
 #include "ui/preview_pane.h"
 
 #include <QApplication>
@@ -160,6 +161,14 @@ bool QtPrompts::askYesNo(const QString &question)
     box.setDefaultButton(QMessageBox::No);
     setPlainText(box, question);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<PortraitFrame> QtPrompts::askFraming(const FramingRequest &request)
+{
+    FramingDialog dialog(request.view, request.frame, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.frame();
 }
 
 } // namespace vantrel

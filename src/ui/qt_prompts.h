@@ -12,6 +12,7 @@ public:
     std::optional<QString> askFileName(const FileDialogRequest &request) override;
     void showError(const QString &text) override;
     bool askYesNo(const QString &question) override;
+    std::optional<PortraitFrame> askFraming(const FramingRequest &request) override;
 };
 
 } // namespace vantrel

@@ -41,6 +41,7 @@ void TForm1::createPanelMenu()
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
     onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
+    onChoice(m_panelMenu->framePortrait, [this] { m_portrait->framePortrait(); });
     onChoice(m_panelMenu->turnPortraitLeft, [this] { m_portrait->turnPortrait(-1); });
     onChoice(m_panelMenu->turnPortraitRight, [this] { m_portrait->turnPortrait(1); });
     onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });

@@ -2,8 +2,12 @@
 
 #include "base/prompts.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
+
+#include <functional>
+#include <utility>
 
 // Answers file dialogs and questions from a script and records every error box.
 class ScriptedPrompts : public vantrel::Prompts
@@ -20,6 +24,12 @@ public:
     QList<bool> yesNoAnswers;
     // Every question asked.
     QStringList questions;
+    // Steps taken on the frame of each framing dialog in turn, the frame then
+    // chosen; none cancels it, as an unscripted dialog is.
+    QList<std::optional<std::function<void(vantrel::PortraitFrame &)>>> framings;
+    // Every framing dialog shown: the frame it opened with and the size of
+    // its picture.
+    QList<std::pair<vantrel::PortraitFrame, QSize>> framingsShown;
 
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &request) override
     {
@@ -33,5 +43,16 @@ public:
     {
         questions.append(question);
         return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
+
+    std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &request) override
+    {
+        framingsShown.append({request.frame, request.view.size()});
+        const auto steps = framings.isEmpty() ? std::nullopt : framings.takeFirst();
+        if (!steps)
+            return std::nullopt;
+        vantrel::PortraitFrame frame = request.frame;
+        (*steps)(frame);
+        return frame;
     }
 };
