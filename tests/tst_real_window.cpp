@@ -1,8 +1,10 @@
 #include "files/jpeg_codec.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
+#include "ui/look.h"
 #include "ui/panel_menu.h"
 
 #include <QDir>
@@ -166,6 +168,38 @@ private Q_SLOTS:
         key(QStringLiteral("Return"));
         QVERIFY(x->waitForWindowCount(1));
         QVERIFY2(x->waitFor([&] { return x->grabScreen(slot) == empty; }), "the slot was not emptied");
+    }
+
+    // Real keys of the Russian alphabet, typed in the picker opened by a
+    // click, ring the item they name; Return puts it into the slot.
+    void itemFoundByRealTypedLetters()
+    {
+        const QRect slot = onScreen("Image6"); // slot 3
+        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(slot)); }), "the slot was never drawn");
+        const QImage empty = x->grabScreen(slot);
+        focusWindow();
+        x->clickAt(slot.center() - window.topLeft());
+        const QRect book = onScreen("Image107");
+        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(book)); }), "the picker did not open");
+
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                           QStringLiteral("100"), QStringLiteral("Книга")});
+        const auto ringed = [&] {
+            const QImage around = x->grabScreen(book.adjusted(-2, -2, 2, 2));
+            return around.pixel(1, around.height() / 2) == vantrel::look::clKeyboardFrame.rgb();
+        };
+        QVERIFY2(x->waitFor(ringed), "the typed name rang no book");
+        key(QStringLiteral("Return"));
+        reference->form.itemSlots().chooseSlot(3);
+        reference->image("Image107")->press();
+        reference->form.itemSlots().showRemoveButton(3); // the pointer stays over the slot
+        const QImage expected =
+            reference->form.grab(QRect(slot.topLeft() - window.topLeft(), slot.size())).toImage();
+        const auto shown = [&] { return x->grabScreen(slot).convertToFormat(QImage::Format_RGB32); };
+        x->waitFor([&] { return shown() == expected.convertToFormat(QImage::Format_RGB32); });
+        QVERIFY2(shown() != empty, "no item came into the slot");
+        COMPARE_IMAGES(x->grabScreen(slot).convertToFormat(QImage::Format_RGB32),
+                       expected.convertToFormat(QImage::Format_RGB32));
     }
 
     // The portrait's "Загрузить портрет…" and its file dialog, from the keyboard.
