@@ -301,7 +301,7 @@ private Q_SLOTS:
             << panelFileBytes(unknownItem)
             << "Item slot 6 holds \"item999\", which is no item of this version of Vantrel.";
         QTest::newRow("cut short") << other.first(other.size() - 40) << "It is not a panel file";
-        QTest::newRow("newer version") << QByteArray(other).replace("\"version\": 1", "\"version\": 2")
+        QTest::newRow("newer version") << QByteArray(other).replace("\"version\": 1", "\"version\": 3")
                                        << "It was saved by a newer Vantrel";
         QTest::newRow("text of a wrong type")
             << QByteArray(other).replace("\"Ω14\"", "14") << "Its text \"attribute2Bonus\" is not a string.";

@@ -291,7 +291,7 @@ private Q_SLOTS:
             << QStringList{"Vantrel: Cannot open the panel file %1/newer.VantrelPanel. It was saved by a "
                            "newer "
                            "Vantrel (panel format version 7); this version opens panel files up to format "
-                           "version 1."}
+                           "version 2."}
             << QStringList{"good.jpg"};
         QTest::newRow("unknown item")
             << QStringList{"unknown.VantrelPanel"}

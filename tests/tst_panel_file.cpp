@@ -42,6 +42,22 @@ PanelRecord fullRecord()
     return record;
 }
 
+// A panel with pictures of the player's own in two slots: a square one as
+// large as a slot keeps, and a small translucent one of another aspect.
+PanelRecord ownItemsRecord()
+{
+    PanelRecord record = fullRecord();
+    record.slots[1].clear();
+    record.ownItems[1] = patternPortrait();
+    QImage small(40, 20, QImage::Format_ARGB32);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgba(x * 6, 255 - y * 9, 77, (x * 5 + y) & 255));
+    record.slots[4].clear();
+    record.ownItems[4] = small;
+    return record;
+}
+
 QByteArray png(const QImage &image)
 {
     QByteArray bytes;
@@ -132,6 +148,7 @@ private Q_SLOTS:
         kept.fields[1] = QStringLiteral("nul") + QChar(0) + QStringLiteral("inside") + QChar(0);
         kept.fields[2] = QString::fromUcs4(std::u32string(40000, U'\U0001F600').data(), 40000);
         QTest::newRow("line breaks, NULs, a long text of emoji") << kept;
+        QTest::newRow("own pictures in two slots") << ownItemsRecord();
     }
 
     void savedPanelOpensTheSame()
@@ -171,6 +188,23 @@ private Q_SLOTS:
             QImage::fromData(QByteArray::fromBase64(root.value("portrait").toString().toLatin1()), "PNG");
         COMPARE_IMAGES(portrait.convertToFormat(QImage::Format_ARGB32), patternPortrait());
         QVERIFY(QJsonDocument::fromJson(panelFileBytes(PanelRecord())).object().value("portrait").isNull());
+    }
+
+    // A panel with no picture of the player's own is written in version 1,
+    // as before; one with such a picture in version 2, its slot an object
+    // holding the PNG. A version 2 file of built-in items alone opens too.
+    void versionIsTheOldestThatHoldsThePanel()
+    {
+        QCOMPARE(fullObject().value("version").toInt(), 1);
+        const QJsonObject own = QJsonDocument::fromJson(panelFileBytes(ownItemsRecord())).object();
+        QCOMPARE(own.value("version").toInt(), 2);
+        const QJsonArray slots = own.value("items").toArray();
+        QCOMPARE(slots.at(0), QJsonValue("item4"));
+        QCOMPARE(slots.at(1).toObject().keys(), QStringList{"picture"});
+        const QImage picture = QImage::fromData(
+            QByteArray::fromBase64(slots.at(4).toObject().value("picture").toString().toLatin1()), "PNG");
+        COMPARE_IMAGES(picture.convertToFormat(QImage::Format_ARGB32), ownItemsRecord().ownItems[4]);
+        QVERIFY(panelRecordFromBytes(withMember("version", 2)) == fullRecord());
     }
 
     // A file of this version with members it does not know (written by a
@@ -286,9 +320,9 @@ private Q_SLOTS:
         QTest::newRow("other JSON") << QByteArray("{\"version\": 1}") << "It is not a panel file.";
         QTest::newRow("other format") << withMember("format", "Vantrel Project") << "It is not a panel file.";
         QTest::newRow("newer version")
-            << withMember("version", 2)
-            << "It was saved by a newer Vantrel (panel format version 2); this version opens panel files up "
-               "to format version 1.";
+            << withMember("version", 3)
+            << "It was saved by a newer Vantrel (panel format version 3); this version opens panel files up "
+               "to format version 2.";
         QTest::newRow("no version") << withMember("version", QJsonValue::Undefined)
                                     << "It has no \"version\".";
         QTest::newRow("version as text")
@@ -323,6 +357,30 @@ private Q_SLOTS:
         QTest::newRow("item by number") << withMember("items", items(4)) << "Its item slot 1 names no item.";
         QTest::newRow("item by empty name")
             << withMember("items", items("")) << "Its item slot 1 names no item.";
+        QTest::newRow("own picture in version 1")
+            << withMember("items", items(QJsonObject{{"picture", base64Png(patternPortrait())}}))
+            << "Its item slot 1 names no item.";
+        const auto ownItem = [](const QJsonValue &picture) {
+            QJsonObject root = QJsonDocument::fromJson(panelFileBytes(ownItemsRecord())).object();
+            QJsonArray slots = root.value("items").toArray();
+            slots[1] = QJsonObject{{"picture", picture}};
+            root.insert("items", slots);
+            return bytesOf(root);
+        };
+        QTest::newRow("own picture as number")
+            << ownItem(7) << "Its item slot 2 holds no PNG picture in base64.";
+        QTest::newRow("own picture not base64")
+            << ownItem("not*base64") << "Its item slot 2 holds no PNG picture in base64.";
+        QTest::newRow("own picture a JPEG")
+            << ownItem(QString::fromLatin1(QByteArray("\xFF\xD8\xFF\xE0 JFIF").toBase64()))
+            << "The picture in its item slot 2 is not a PNG picture.";
+        QTest::newRow("own picture 65 x 10")
+            << ownItem(base64Png(QImage(65, 10, QImage::Format_RGB32)))
+            << "The picture in its item slot 2 is 65 x 10 pixels; a slot's picture is at most 64 x 64.";
+        const QByteArray ownPng = png(patternPortrait());
+        QTest::newRow("own picture cut short")
+            << ownItem(QString::fromLatin1(ownPng.first(ownPng.size() / 2).toBase64()))
+            << "The picture in its item slot 2 cannot be decoded (Unable to read image data).";
         QTest::newRow("no portrait member")
             << withMember("portrait", QJsonValue::Undefined) << "It has no \"portrait\".";
         QTest::newRow("portrait as number")

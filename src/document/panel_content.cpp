@@ -50,6 +50,8 @@ PanelRecord panelRecordOf(const PanelContent &content)
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         if (const auto *item = std::get_if<BuiltInItem>(&content.slots[i]))
             record.slots[i] = item->id;
+        else if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
+            record.ownItems[i] = own->picture;
     }
     record.portrait = content.portrait.shown;
     record.unknownMembers = content.unknownMembers;
@@ -63,6 +65,13 @@ PanelContent contentOfRecord(const PanelRecord &record)
         throw Error(QStringLiteral("Its \"faction\" is %1.").arg(factionIdChoice()));
     PanelContent content;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        if (const QImage &own = record.ownItems[i]; !own.isNull()) {
+            if (own.width() > PanelRecord::kOwnItemSize || own.height() > PanelRecord::kOwnItemSize)
+                throw Error(
+                    QStringLiteral("The picture in item slot %1 is larger than a slot keeps").arg(i + 1));
+            content.slots[i] = OwnItem{own};
+            continue;
+        }
         if (record.slots[i].isEmpty())
             continue;
         if (!itemIconOfId(record.slots[i]))

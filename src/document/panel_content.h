@@ -22,9 +22,17 @@ struct BuiltInItem
     friend bool operator==(const BuiltInItem &, const BuiltInItem &) = default;
 };
 
-// What an item slot holds: nothing or a built-in item; a picture of the
-// player's own joins here as a further alternative.
-using SlotContent = std::variant<std::monostate, BuiltInItem>;
+// A picture of the player's own, at most PanelRecord::kOwnItemSize
+// square, its aspect as the picture had it.
+struct OwnItem
+{
+    QImage picture;
+    friend bool operator==(const OwnItem &, const OwnItem &) = default;
+};
+
+// What an item slot holds: nothing, a built-in item or a picture of the
+// player's own.
+using SlotContent = std::variant<std::monostate, BuiltInItem, OwnItem>;
 
 // The portrait: the picture the box holds, the picture as loaded that its
 // fit, fill and turns work on, what that can be read again from when only a
@@ -88,7 +96,7 @@ PanelRecord panelRecordOf(const PanelContent &content);
 // one: every part as the record says, the sections of its faction shown
 // as its switches say. Throws Error, naming what is wrong, when the record
 // names a faction or item this version lacks (the faction first) or holds
-// a portrait of another size.
+// a portrait of another size or a slot's picture larger than a slot keeps.
 PanelContent contentOfRecord(const PanelRecord &record);
 
 } // namespace vantrel

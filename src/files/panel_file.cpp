@@ -45,15 +45,6 @@ QString portraitSizeText(QSize size)
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
-QByteArray portraitPng(const QImage &portrait)
-{
-    try {
-        return encodePicture(portrait, PictureFormat::Png);
-    } catch (const Error &e) {
-        throw Error(QStringLiteral("Cannot save the portrait: %1").arg(e.message()));
-    }
-}
-
 QImage portraitFromPng(const QByteArray &png)
 {
     QBuffer buffer;
@@ -73,6 +64,39 @@ QImage portraitFromPng(const QByteArray &png)
         return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
     } catch (const Error &) {
         refuse(QStringLiteral("Its portrait cannot be decoded (Unable to read image data)."));
+    }
+}
+
+// A slot's own picture: a PNG of at least 1 and at most kOwnItemSize pixels a side.
+QImage ownItemFromPng(const QByteArray &png, int slot)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = pngSize(buffer);
+    if (!size.isValid())
+        refuse(QStringLiteral("The picture in its item slot %1 is not a PNG picture.").arg(slot));
+    if (size.isEmpty() || size.width() > PanelRecord::kOwnItemSize ||
+        size.height() > PanelRecord::kOwnItemSize) {
+        refuse(QStringLiteral("The picture in its item slot %1 is %2 pixels; a slot's picture is at most %3.")
+                   .arg(QString::number(slot), portraitSizeText(size),
+                        portraitSizeText(QSize(PanelRecord::kOwnItemSize, PanelRecord::kOwnItemSize))));
+    }
+    try {
+        return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
+    } catch (const Error &) {
+        refuse(
+            QStringLiteral("The picture in its item slot %1 cannot be decoded (Unable to read image data).")
+                .arg(slot));
+    }
+}
+
+QByteArray base64Png(const QImage &picture, const QString &what)
+{
+    try {
+        return encodePicture(picture, PictureFormat::Png).toBase64();
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Cannot save %1: %2").arg(what, e.message()));
     }
 }
 
@@ -111,7 +135,8 @@ QJsonObject object(const QJsonObject &parent, const char *key)
     return value.toObject();
 }
 
-void checkVersion(const QJsonObject &root)
+// The file's format version.
+int checkVersion(const QJsonObject &root)
 {
     const QJsonValue version = member(root, "version", QString());
     const double number = version.toDouble(-1);
@@ -123,6 +148,7 @@ void checkVersion(const QJsonObject &root)
                    .arg(number, 0, 'f', 0)
                    .arg(kPanelFormatVersion));
     }
+    return int(number);
 }
 
 template <std::size_t N> QJsonObject withoutKeys(QJsonObject object, const char *const (&keys)[N])
@@ -157,18 +183,27 @@ QJsonObject panelObject(const PanelRecord &record)
     sections.insert(QLatin1String("minimap"), record.minimap);
     sections.insert(QLatin1String("abilities"), record.abilities);
     QJsonArray items;
-    for (const QString &item : record.slots)
-        items.append(item.isEmpty() ? QJsonValue() : QJsonValue(item));
+    bool ownItems = false;
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        const QImage &own = record.ownItems[i];
+        if (!own.isNull()) {
+            ownItems = true;
+            const QString what = QStringLiteral("the picture in item slot %1").arg(i + 1);
+            items.append(QJsonObject{{QLatin1String("picture"), QString::fromLatin1(base64Png(own, what))}});
+        } else {
+            items.append(record.slots[i].isEmpty() ? QJsonValue() : QJsonValue(record.slots[i]));
+        }
+    }
     root.insert(QLatin1String("format"), kFormatName);
-    root.insert(QLatin1String("version"), kPanelFormatVersion);
+    root.insert(QLatin1String("version"), ownItems ? 2 : 1);
     root.insert(QLatin1String("faction"), record.faction);
     root.insert(QLatin1String("sections"), sections);
     root.insert(QLatin1String("texts"), texts);
     root.insert(QLatin1String("items"), items);
     root.insert(QLatin1String("portrait"),
-                record.portrait.isNull()
-                    ? QJsonValue()
-                    : QJsonValue(QString::fromLatin1(portraitPng(record.portrait).toBase64())));
+                record.portrait.isNull() ? QJsonValue()
+                                         : QJsonValue(QString::fromLatin1(
+                                               base64Png(record.portrait, QStringLiteral("the portrait")))));
     return root;
 }
 
@@ -219,7 +254,7 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QLatin1String("format")).toString() != kFormatName)
         refuse(QStringLiteral("It is not a panel file."));
-    checkVersion(root);
+    const int version = checkVersion(root);
 
     PanelRecord record;
     const QJsonObject texts = object(root, "texts");
@@ -242,6 +277,15 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         const QJsonValue item = items.toArray().at(i);
         if (item.isNull())
             continue;
+        if (version >= 2 && item.isObject()) {
+            const QJsonValue picture = item.toObject().value(QLatin1String("picture"));
+            const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
+                picture.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!picture.isString() || !png)
+                refuse(QStringLiteral("Its item slot %1 holds no PNG picture in base64.").arg(i + 1));
+            record.ownItems[i] = ownItemFromPng(*png, i + 1);
+            continue;
+        }
         if (!item.isString() || item.toString().isEmpty())
             refuse(QStringLiteral("Its item slot %1 names no item.").arg(i + 1));
         record.slots[i] = item.toString();

@@ -15,6 +15,8 @@ struct PanelRecord
     static constexpr int kFields = 15;
     static constexpr int kSlots = 6;
     static constexpr int kPortraitSize = 64;
+    // The largest side of a picture of the player's own in a slot.
+    static constexpr int kOwnItemSize = 64;
 
     // The texts of Edit1 to Edit15.
     std::array<QString, kFields> fields;
@@ -25,6 +27,10 @@ struct PanelRecord
     bool abilities = true;
     // The item identifier in each slot, in slot number order; empty for an empty slot.
     std::array<QString, kSlots> slots;
+    // The picture of the player's own in each slot that holds one (whose
+    // identifier is then empty), at most kOwnItemSize square, in
+    // QImage::Format_ARGB32; a null image for any other slot.
+    std::array<QImage, kSlots> ownItems;
     // The portrait's kPortraitSize square pixels as the box shows them, in
     // QImage::Format_ARGB32; a null image for an empty box.
     QImage portrait;
@@ -37,8 +43,10 @@ struct PanelRecord
     friend bool operator==(const PanelRecord &, const PanelRecord &) = default;
 };
 
-// The format version this program writes and the newest it reads.
-inline constexpr int kPanelFormatVersion = 1;
+// The newest format version this program reads. It writes version 2 only
+// for a panel with a picture of the player's own in a slot, which version 1
+// cannot hold, and version 1 otherwise.
+inline constexpr int kPanelFormatVersion = 2;
 // The largest panel file read or written. The fields hold texts of any
 // length; a panel whose file would be larger is refused on saving.
 inline constexpr qsizetype kMaxPanelFileSize = 4 * 1024 * 1024;
