@@ -45,6 +45,8 @@ const QString kUndo = QStringLiteral("Отменить");
 const QString kRedo = QStringLiteral("Повторить");
 const QString kChooseItem = QStringLiteral("Выбрать предмет");
 const QString kRemoveItem = QStringLiteral("Убрать предмет");
+const QString kOwnPicture = QStringLiteral("Своя картинка");
+const QString kPastePicture = QStringLiteral("Вставить картинку");
 
 QImage plainImage(QSize size, QColor colour)
 {
@@ -217,7 +219,6 @@ private Q_SLOTS:
         const QUrl webPicture(QStringLiteral("https://example.org/face.jpg"));
         // clang-format off
         QTest::newRow("picture on the centre section")           << "Image1"    << QList<QUrl>{picture};
-        QTest::newRow("picture on an item slot")                 << "Image5"    << QList<QUrl>{picture};
         QTest::newRow("picture on an edit field")                << "Edit1"     << QList<QUrl>{picture};
         QTest::newRow("picture on the faction box")              << "ComboBox1" << QList<QUrl>{picture};
         QTest::newRow("picture on the menu bar")                 << "MainMenu1" << QList<QUrl>{picture};
@@ -434,8 +435,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         // A separator shows as an empty item.
-        const QStringList panel{kCopy, kSave,      kSavePng,   "", kChooseItem, kRemoveItem,
-                                "",    kSavePanel, kOpenPanel, "", kUndo,       kRedo};
+        const QStringList panel{kCopy,       kSave,       kSavePng,      "",   kChooseItem,
+                                kRemoveItem, kOwnPicture, kPastePicture, "",   kSavePanel,
+                                kOpenPanel,  "",          kUndo,         kRedo};
         const QStringList portrait{kCopy,
                                    kSave,
                                    kSavePng,
@@ -449,6 +451,8 @@ private Q_SLOTS:
                                    "",
                                    kChooseItem,
                                    kRemoveItem,
+                                   kOwnPicture,
+                                   kPastePicture,
                                    "",
                                    kSavePanel,
                                    kOpenPanel,

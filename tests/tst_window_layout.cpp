@@ -102,7 +102,7 @@ private Q_SLOTS:
         }
         QCOMPARE(names.size(), qsizetype(windowElements().size()));
         QCOMPARE(menuItems().size(), size_t(6));
-        QCOMPARE(fileDialogs().size(), size_t(7));
+        QCOMPARE(fileDialogs().size(), size_t(8));
         int icons = 0;
         for (const ElementSpec &row : windowElements())
             icons += row.onClick == &TForm1::Image4Click;

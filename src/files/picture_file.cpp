@@ -377,6 +377,18 @@ QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room, const
     return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage readWholePictureToFit(PictureKind kind, QIODevice &device, QSize room, const std::atomic<bool> *stop)
+{
+    if (kind != PictureKind::Jpeg) {
+        const LoadedPicture loaded = readPicture(kind, device, {}, stop);
+        return reducePicture(loaded.picture.image(), room, Reduction::Fit);
+    }
+    const JpegDecoding decoding = decodeJpeg(device, JpegRequest{{}, room, stop});
+    if (decoding.size.isEmpty() || decoding.faultCode != 0)
+        throw jpegError(decoding.faultCode);
+    return reducePicture(decoding.image, room, Reduction::Fit);
+}
+
 QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop)
 {
     const PictureKind kind = pictureKindOf(fileName);

@@ -62,6 +62,14 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room,
                           const std::atomic<bool> *stop = nullptr);
 
+// The whole picture of that kind read from the device and reduced to fit the
+// room, its aspect kept (as it is when it fits), for a picture that must
+// come whole: a fault anywhere in its data refuses it, throwing Error as
+// readPicture reports the fault. A JPEG picture is decoded at a reduced
+// scale; the other kinds are bounded as readPicture bounds them.
+QImage readWholePictureToFit(PictureKind kind, QIODevice &device, QSize room,
+                             const std::atomic<bool> *stop = nullptr);
+
 // The preview of the file, the kind its extension gives under the dialog's
 // rule, as readPicturePreview makes it. Throws as loadPictureFile does.
 QImage loadPicturePreview(const QString &fileName, QSize room, const std::atomic<bool> *stop = nullptr);

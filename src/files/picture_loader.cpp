@@ -105,6 +105,32 @@ PictureLoader::Work PictureLoader::readBytes(PictureKind kind, const QByteArray 
     };
 }
 
+PictureLoader::Work PictureLoader::readWholeFile(const QString &fileName, PictureNames names, QSize room)
+{
+    return [fileName, names, room](const std::atomic<bool> &stop) {
+        const PictureKind kind = pictureKindOf(fileName, names);
+        QFile file(fileName);
+        openRegularFile(file);
+        PictureLoad load;
+        load.picture = Picture(kind, readWholePictureToFit(kind, file, room, &stop));
+        load.replaces = true;
+        return load;
+    };
+}
+
+PictureLoader::Work PictureLoader::readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room)
+{
+    return [kind, bytes, room](const std::atomic<bool> &stop) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PictureLoad load;
+        load.picture = Picture(kind, readWholePictureToFit(kind, buffer, room, &stop));
+        load.replaces = true;
+        return load;
+    };
+}
+
 PictureLoader::Work PictureLoader::reduce(const Picture &picture, const QByteArray &stream,
                                           const QString &fileName, QSize box, Reduction how,
                                           std::optional<int> orientation)

@@ -78,6 +78,10 @@ public:
     static Work readFile(const QString &fileName, PictureNames names, VisiblePart visible);
     // Reading bytes in memory of that kind, kept when only a part was decoded.
     static Work readBytes(PictureKind kind, const QByteArray &bytes, VisiblePart visible);
+    // Reading a whole picture file, or bytes of that kind, reduced to fit the
+    // room as readWholePictureToFit does: a damaged picture is refused.
+    static Work readWholeFile(const QString &fileName, PictureNames names, QSize room);
+    static Work readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room);
     // Reducing the whole picture as loaded to the box as the reduction says,
     // read again from what it was read from when only a part was decoded;
     // first turned as the orientation says, or else as a JPEG stream's Exif

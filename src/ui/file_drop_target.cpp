@@ -13,8 +13,8 @@
 
 namespace vantrel {
 
-FileDropTarget::FileDropTarget(QWidget *window, QWidget *portrait)
-    : QObject(window), m_window(window), m_portrait(portrait)
+FileDropTarget::FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &itemSlots)
+    : QObject(window), m_window(window), m_portrait(portrait), m_itemSlots(itemSlots)
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -51,13 +51,18 @@ bool FileDropTarget::takesAt(QObject *watched, const QDropEvent &drag) const
     case FileKind::Panel:
         return true;
     case FileKind::Picture: {
-        const QPoint place = static_cast<QWidget *>(watched)->mapTo(m_window, drag.position().toPoint());
-        return m_window->childAt(place) == m_portrait;
+        QWidget *element = elementAt(watched, drag);
+        return element == m_portrait || m_itemSlots.contains(element);
     }
     case FileKind::Other:
         break;
     }
     return false;
+}
+
+QWidget *FileDropTarget::elementAt(QObject *watched, const QDropEvent &drag) const
+{
+    return m_window->childAt(static_cast<QWidget *>(watched)->mapTo(m_window, drag.position().toPoint()));
 }
 
 bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
@@ -96,6 +101,8 @@ bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT projectDropped(m_file);
         else if (m_kind == FileKind::Panel)
             Q_EMIT panelDropped(m_file);
+        else if (const int slot = int(m_itemSlots.indexOf(elementAt(watched, *drag))) + 1; slot > 0)
+            Q_EMIT itemPictureDropped(slot, m_file);
         else
             Q_EMIT portraitDropped(m_file);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -8,8 +9,8 @@ class QWidget;
 
 namespace vantrel {
 
-// Takes the file drags over a window: one picture file over the portrait,
-// one project or panel file anywhere. A drag of one local file is taken when it
+// Takes the file drags over a window: one picture file over the portrait
+// or an item slot, one project or panel file anywhere. A drag of one local file is taken when it
 // enters the window, wherever that is, since a real drag enters at the
 // window's edge and only a taken drag hears of its moves; each move and the
 // drop then decide by the file and the place, so the pointer shows where it
@@ -22,11 +23,13 @@ class FileDropTarget : public QObject
 
 public:
     // Watches the window and every element of it that takes drops; the
-    // portrait is the window's element that takes picture files.
-    FileDropTarget(QWidget *window, QWidget *portrait);
+    // portrait and the item slots (in slot number order) are the window's
+    // elements that take picture files.
+    FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &itemSlots);
 
 Q_SIGNALS:
     void portraitDropped(const QString &fileName);
+    void itemPictureDropped(int slot, const QString &fileName);
     void projectDropped(const QString &fileName);
     void panelDropped(const QString &fileName);
 
@@ -40,9 +43,12 @@ private:
 
     // Whether the file can be dropped where the event is, on that element.
     bool takesAt(QObject *watched, const QDropEvent &drag) const;
+    // The element of the window under the drag.
+    QWidget *elementAt(QObject *watched, const QDropEvent &drag) const;
 
     QWidget *m_window;
     QWidget *m_portrait;
+    QList<QWidget *> m_itemSlots;
     QString m_file;
     FileKind m_kind = FileKind::Other;
 };

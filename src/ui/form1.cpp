@@ -12,6 +12,7 @@
 #include "ui/label_box.h"
 #include "ui/memo_box.h"
 #include "ui/menu_accessibility.h"
+#include "ui/own_item_commands.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_state.h"
 #include "ui/panel_switches.h"
@@ -113,6 +114,7 @@ TForm1::TForm1(Prompts &prompts)
       SavePngDialog1(fileDialogSpec("SavePngDialog1")),
       SavePanelDialog1(fileDialogSpec("SavePanelDialog1")),
       OpenPanelDialog1(fileDialogSpec("OpenPanelDialog1")),
+      OpenItemPictureDialog1(fileDialogSpec("OpenItemPictureDialog1")),
       m_prompts(prompts),
       m_clientArea(new ClientArea(this))
 {
@@ -369,6 +371,9 @@ void TForm1::createParts()
 
     connect(m_portrait.get(), &PortraitCommands::replaced, this,
             [this](PanelChange change) { m_panelState->recordPortrait(change); });
+    m_ownItems = std::make_unique<OwnItemCommands>(OpenItemPictureDialog1, m_prompts);
+    connect(m_ownItems.get(), &OwnItemCommands::pictureTaken, this,
+            [this](int slot, const QImage &picture) { putOwnItem(slot, picture); });
 
     PanelState::Widgets panel;
     for (int n = 1; n <= PanelRecord::kFields; ++n)

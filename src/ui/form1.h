@@ -21,6 +21,7 @@ class PanelMenu;
 class PanelState;
 class PanelSwitches;
 class PictureCommands;
+class OwnItemCommands;
 class PortraitCommands;
 class ProjectCommands;
 class Prompts;
@@ -62,6 +63,7 @@ public:
     FileDialog SavePngDialog1;
     FileDialog SavePanelDialog1;
     FileDialog OpenPanelDialog1;
+    FileDialog OpenItemPictureDialog1;
 
     // Handlers, each handing over to the part of the window that does the
     // work. One handler serves each family of identical ones; the line above
@@ -103,6 +105,7 @@ public:
     ProjectCommands &projectCommands() const { return *m_project; }
     PictureCommands &pictureCommands() const { return *m_picture; }
     PortraitCommands &portraitCommands() const { return *m_portrait; }
+    OwnItemCommands &ownItemCommands() const { return *m_ownItems; }
     ItemSlots &itemSlots() const { return *m_itemSlots; }
     PanelSwitches &panelSwitches() const { return *m_panelSwitches; }
     PanelState &panelState() const { return *m_panelState; }
@@ -139,6 +142,7 @@ private:
     void applyTabOrder();
     void createParts();
     void emptySlot(int number);
+    void putOwnItem(int number, const QImage &picture);
     void loadProjectFile(const QString &fileName);
     void showHistoryInMenu();
 
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<ProjectCommands> m_project;
     std::unique_ptr<PictureCommands> m_picture;
     std::unique_ptr<PortraitCommands> m_portrait;
+    std::unique_ptr<OwnItemCommands> m_ownItems;
     std::unique_ptr<ItemSlots> m_itemSlots;
     std::unique_ptr<PanelSwitches> m_panelSwitches;
     std::unique_ptr<PanelState> m_panelState;

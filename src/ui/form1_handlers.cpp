@@ -67,6 +67,15 @@ void TForm1::emptySlot(int number)
                                [number](PanelContent &content) { content.slots[number - 1] = {}; });
 }
 
+void TForm1::putOwnItem(int number, const QImage &picture)
+{
+    m_panelState->recordTyping();
+    m_itemSlots->setOwnItem(number, picture);
+    m_panelState->recordChange(
+        PanelChange::SlotFilled, QString::number(number),
+        [number, picture](PanelContent &content) { content.slots[number - 1] = OwnItem{picture}; });
+}
+
 void TForm1::Image4Click(QWidget *sender)
 {
     m_panelState->recordTyping();

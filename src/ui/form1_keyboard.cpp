@@ -81,9 +81,10 @@ void TForm1::openMenuAtFocus()
                           ? focused->mapToGlobal(focused->rect().center())
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
     panelMenu().showItemSlots(*m_itemSlots);
+    const bool clipboardPicture = clipboardHoldsPortraitPicture();
+    m_panelMenu->showClipboardPicture(clipboardPicture);
     showHistoryInMenu();
-    m_panelMenu->openAt(at, true, clipboardHoldsPortraitPicture(), m_portrait->canReduce(),
-                        m_portrait->canTurn());
+    m_panelMenu->openAt(at, true, clipboardPicture, m_portrait->canReduce(), m_portrait->canTurn());
 }
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "assets/picture_manifest.h"
 #include "base/error.h"
+#include "files/picture_reduction.h"
 #include "ui/image_box.h"
 #include "ui/keyboard_frame.h"
 #include "ui/picker_search.h"
@@ -17,6 +18,16 @@ namespace {
 
 const char kEmptySlotTip[] = "Щёлкните, чтобы выбрать предмет для этого слота";
 const char kRemoveTip[] = "Убрать предмет из слота";
+const char kOwnItemName[] = "Свой предмет";
+
+// The picture as large as fits the box, its aspect kept: reduced by area
+// means, or enlarged smoothly.
+QImage filling(const QImage &picture, QSize box)
+{
+    if (picture.width() > box.width() || picture.height() > box.height())
+        return reducePicture(picture, box, Reduction::Fit);
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -284,6 +295,12 @@ void ItemSlots::setSlot(int number, const Picture &icon, const QString &name)
     slot(number).box->setPicture(icon);
     m_itemNames[number - 1] = name;
     describeSlot(number);
+}
+
+void ItemSlots::setOwnItem(int number, const QImage &picture)
+{
+    setSlot(number, Picture(PictureKind::Png, filling(picture, slot(number).box->size())),
+            QString::fromUtf8(kOwnItemName));
 }
 
 void ItemSlots::closePicker()

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class QImage;
 class QWidget;
 
 namespace vantrel {
@@ -61,6 +62,9 @@ public:
     void putItem(const Picture &icon, const QString &name = {});
     // The slot shows that item's picture; the name says what it is.
     void setSlot(int number, const Picture &icon, const QString &name);
+    // The slot shows a picture of the player's own, brought to fill the slot
+    // with its aspect kept, named "Свой предмет".
+    void setOwnItem(int number, const QImage &picture);
     void closePicker();
     void clearSlot(int number);
     void clearAllSlots();

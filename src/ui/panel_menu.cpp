@@ -20,6 +20,15 @@ QAction *addSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*
     return slotMenu->menuAction();
 }
 
+// A slot submenu whose entries stay "Слот 1" to "Слот N".
+QAction *addFixedSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(int))
+{
+    QAction *opener = addSlotMenu(menu, caption, chosen);
+    for (int number = 1; number <= kItemSlotCount; ++number)
+        opener->menu()->addAction(QStringLiteral("Слот %1").arg(number))->setData(number);
+    return opener;
+}
+
 } // namespace
 
 PanelMenu::PanelMenu(QWidget *parent)
@@ -35,6 +44,9 @@ PanelMenu::PanelMenu(QWidget *parent)
       turnPortraitRight(addAction(QStringLiteral("Повернуть портрет вправо"))),
       chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
       removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
+      ownPicture(addFixedSlotMenu(*this, QStringLiteral("Своя картинка"), &PanelMenu::ownPictureChosen)),
+      pastePicture(
+          addFixedSlotMenu(*this, QStringLiteral("Вставить картинку"), &PanelMenu::ownPicturePasted)),
       savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
       openPanel(addAction(QStringLiteral("Открыть панель…"))),
       undo((addSeparator(), addAction(QStringLiteral("Отменить")))),
@@ -74,6 +86,11 @@ void PanelMenu::showItemSlots(const ItemSlots &slots)
             remove->addAction(slots.slotCaption(number))->setData(number);
     }
     removeItem->setEnabled(!remove->isEmpty());
+}
+
+void PanelMenu::showClipboardPicture(bool holdsPicture)
+{
+    pastePicture->setEnabled(holdsPicture);
 }
 
 void PanelMenu::showHistory(const QUndoStack &history)

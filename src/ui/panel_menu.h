@@ -30,6 +30,8 @@ public:
     QAction *const turnPortraitRight;
     QAction *const chooseItem; // a submenu with an entry a slot
     QAction *const removeItem; // a submenu with the filled slots
+    QAction *const ownPicture; // a submenu with an entry a slot: a picture file for it
+    QAction *const pastePicture; // a submenu with an entry a slot: the clipboard's picture for it
     QAction *const savePanel;
     QAction *const openPanel;
     QAction *const undo;
@@ -44,6 +46,8 @@ public:
     // предмет" lists every slot, "Убрать предмет" the filled ones and is
     // greyed without any.
     void showItemSlots(const ItemSlots &slots);
+    // Greys "Вставить картинку" when the clipboard holds no picture.
+    void showClipboardPicture(bool holdsPicture);
 
     // Names the change that each of the history's items would undo or
     // redo; an item with none is greyed.
@@ -52,6 +56,8 @@ public:
 Q_SIGNALS:
     void slotChosen(int number);
     void slotEmptied(int number);
+    void ownPictureChosen(int number);
+    void ownPicturePasted(int number);
 };
 
 } // namespace vantrel

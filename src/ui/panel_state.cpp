@@ -138,7 +138,9 @@ void PanelState::show(const PanelContent &content)
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
         const ImageBox *icon = item ? m_widgets.itemIcon(item->id) : nullptr;
-        if (icon)
+        if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
+            m_slots.setOwnItem(i + 1, own->picture);
+        else if (icon)
             m_slots.setSlot(i + 1, icon->picture(), itemName(icon->objectName()));
         else
             m_slots.clearSlot(i + 1);

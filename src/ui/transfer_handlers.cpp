@@ -7,6 +7,7 @@
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
 #include "ui/label_box.h"
+#include "ui/own_item_commands.h"
 #include "ui/panel_commands.h"
 #include "ui/panel_menu.h"
 #include "ui/panel_state.h"
@@ -14,7 +15,6 @@
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
 #include "ui/project_commands.h"
-
 
 namespace vantrel {
 
@@ -51,6 +51,10 @@ void TForm1::createPanelMenu()
     connect(m_panelMenu, &PanelMenu::slotChosen, this, [this](int number) {
         runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
     });
+    connect(m_panelMenu, &PanelMenu::ownPictureChosen, this,
+            [this](int number) { runGuarded(m_prompts, [&] { m_ownItems->openItemPicture(number); }); });
+    connect(m_panelMenu, &PanelMenu::ownPicturePasted, this,
+            [this](int number) { runGuarded(m_prompts, [&] { m_ownItems->pasteItemPicture(number); }); });
     connect(m_panelMenu, &PanelMenu::slotEmptied, this,
             [this](int number) { runGuarded(m_prompts, [&] { m_itemSlots->clearSlot(number); }); });
 }
@@ -73,13 +77,22 @@ void TForm1::bindTransfers()
 
     // The file is loaded once the drop is over, so that the program the file
     // came from is not kept waiting while an error box is open.
-    auto *drops = new FileDropTarget(this, Image108);
+    QList<QWidget *> slotBoxes;
+    for (const ItemSlotElementNames &names : kItemSlots)
+        slotBoxes.append(element<ImageBox>(QLatin1String(names.slot)));
+    auto *drops = new FileDropTarget(this, Image108, slotBoxes);
     connect(
         drops, &FileDropTarget::portraitDropped, this,
         [this](const QString &fileName) {
             runGuarded(m_prompts, [&] {
                 m_portrait->loadPortrait(fileName, PictureNames::DropOrPaste, PanelChange::PortraitDropped);
             });
+        },
+        Qt::QueuedConnection);
+    connect(
+        drops, &FileDropTarget::itemPictureDropped, this,
+        [this](int slot, const QString &fileName) {
+            runGuarded(m_prompts, [&] { m_ownItems->loadItemPicture(slot, fileName); });
         },
         Qt::QueuedConnection);
     connect(
@@ -100,10 +113,11 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
     panelMenu().showItemSlots(*m_itemSlots);
+    const bool clipboardPicture = clipboardHoldsPortraitPicture();
+    m_panelMenu->showClipboardPicture(clipboardPicture);
     showHistoryInMenu();
-    m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108,
-                        part == Image108 && clipboardHoldsPortraitPicture(), m_portrait->canReduce(),
-                        m_portrait->canTurn());
+    m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108, part == Image108 && clipboardPicture,
+                        m_portrait->canReduce(), m_portrait->canTurn());
 }
 
 void TForm1::showHistoryInMenu()

@@ -127,6 +127,7 @@ const FileDialogSpec kFileDialogs[] = {
     {"SavePngDialog1",     Mode::Save, "PNG Image File (*.png)|*.png",         "",           true},
     {"SavePanelDialog1",   Mode::Save, "Vantrel Panel (*.VantrelPanel)|*.VantrelPanel", "",     false},
     {"OpenPanelDialog1",   Mode::Open, "Vantrel Panel (*.VantrelPanel)|*.VantrelPanel", "",     false},
+    {"OpenItemPictureDialog1", Mode::Open, "Picture File (*.jpg;*.jpeg;*.bmp;*.ico;*.png)|*.jpg;*.jpeg;*.bmp;*.ico;*.png", "", true},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include "ui/form1.h"
 #include "ui/image_box.h"
 #include "ui/item_slots.h"
+#include "ui/own_item_commands.h"
 #include "ui/panel_switches.h"
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
@@ -34,6 +35,17 @@ struct FormFixture
         if (!portrait.isBusy())
             return true;
         QSignalSpy settled(&portrait, &vantrel::PortraitCommands::settled);
+        return settled.wait(60000);
+    }
+
+    // Waits until every picture of the player's own asked for has gone into
+    // its slot or been refused.
+    bool settleItemPictures()
+    {
+        vantrel::OwnItemCommands &items = form.ownItemCommands();
+        if (!items.isBusy())
+            return true;
+        QSignalSpy settled(&items, &vantrel::OwnItemCommands::settled);
         return settled.wait(60000);
     }
 
