@@ -10,6 +10,11 @@
 //   vantrel_bench fit FILE       FILE loaded as the portrait, then fitted
 //   vantrel_bench fill FILE      into its box, or filling it; the time of
 //                                the fit or fill
+//   vantrel_bench framing FILE   FILE loaded as the portrait, then its
+//                                framing: the dialog's opening, each redraw
+//                                of the dialog as the wheel zooms its frame
+//                                and a drag moves it (the longest last), and
+//                                the portrait made of the frame
 // Each prints the measured span's wall time ("N ms wall") and the CPU time
 // of the whole process over that span, every thread's user and system time
 // as getrusage gives it ("N ms CPU"). Run with QT_QPA_PLATFORM=offscreen;
@@ -17,6 +22,7 @@
 // outside timer: bench/figures.sh.
 #include "base/prompts.h"
 #include "ui/form1.h"
+#include "ui/framing_dialog.h"
 #include "ui/image_box.h"
 #include "ui/look.h"
 #include "ui/picture_commands.h"
@@ -26,11 +32,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -47,6 +57,8 @@ public:
         m_cpuAtStart = processCpuMs();
     }
     // "N ms wall, N ms CPU", the span's times divided by count.
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return processCpuMs() - m_cpuAtStart; }
     QByteArray figures(int count = 1) const
     {
         return QByteArray::number(m_wall.nsecsElapsed() / 1e6 / count, 'f', 3) + " ms wall, " +
@@ -67,16 +79,18 @@ private:
 };
 
 // Cancels every dialog, answers no to every question; reports any error on
-// standard error.
+// standard error. A framing is given to the function set for it.
 class CancelAll : public vantrel::Prompts
 {
 public:
+    std::function<std::optional<vantrel::PortraitFrame>(const vantrel::FramingRequest &)> framing;
+
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &) override { return std::nullopt; }
     void showError(const QString &text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
     bool askYesNo(const QString &) override { return false; }
-    std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &) override
+    std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &request) override
     {
-        return std::nullopt;
+        return framing ? framing(request) : std::nullopt;
     }
 };
 
@@ -84,7 +98,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
-                 "fill FILE\n");
+                 "fill FILE | framing FILE\n");
     return 2;
 }
 
@@ -104,6 +118,64 @@ void idle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The real framing dialog, shown, its frame zoomed by wheel notches about
+// points across the picture and moved by drags; each redraw (the event
+// handled, the dialog painted at once) is timed, the longest kept. The
+// frame then chosen.
+std::optional<vantrel::PortraitFrame> timeFramingRedraws(const vantrel::FramingRequest &request,
+                                                         QByteArray &longest)
+{
+    vantrel::FramingDialog dialog(request.view, request.frame, nullptr);
+    dialog.resize(1100, 800);
+    dialog.show();
+    idle(100);
+    auto *view = dialog.findChild<vantrel::FrameView *>();
+    const QPointF centre = QRectF(view->rect()).center();
+    int redraws = 0;
+    double longestWall = 0, longestCpu = 0;
+    Span all;
+    const auto timed = [&](QEvent &event) {
+        const Span one;
+        QCoreApplication::sendEvent(view, &event);
+        dialog.repaint();
+        longestWall = std::max(longestWall, one.wallMs());
+        longestCpu = std::max(longestCpu, one.cpuMs());
+        ++redraws;
+    };
+    // In to the least frame and out again, about points off the centre.
+    for (int round = 0; round < 2; ++round) {
+        for (int notch = 0; notch < 40; ++notch) {
+            const QPointF at = centre + QPointF((notch % 7 - 3) * 40, (notch % 5 - 2) * 30);
+            const int angle = (notch < 20 ? 1 : -1) * 120;
+            QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            timed(wheel);
+        }
+    }
+    // Zoomed in halfway, a drag across the picture and back.
+    for (int notch = 0; notch < 8; ++notch) {
+        QWheelEvent wheel(centre, view->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        timed(wheel);
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, centre, view->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    timed(press);
+    for (int step = 0; step < 120; ++step) {
+        const QPointF at = centre + QPointF(std::sin(step / 12.0) * 300, std::cos(step / 19.0) * 200);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        timed(move);
+    }
+    const QByteArray each = all.figures(redraws);
+    std::printf("dialog's picture %dx%d, of %dx%d\n", request.view.width(), request.view.height(),
+                request.frame.picture().width(), request.frame.picture().height());
+    std::printf("%d redraws, each %s\n", redraws, each.constData());
+    longest = QByteArray::number(longestWall, 'f', 3) + " ms wall, " +
+              QByteArray::number(longestCpu, 'f', 3) + " ms CPU";
+    return dialog.frame();
 }
 
 int timePreview(const QString &fileName)
@@ -194,6 +266,28 @@ int main(int argc, char *argv[])
         const QSize reduced = form.element<vantrel::ImageBox>(QStringLiteral("Image108"))->picture().size();
         std::printf("%s of %dx%d to %dx%d in %s\n", qPrintable(mode), size.width(), size.height(),
                     reduced.width(), reduced.height(), reduction.constData());
+    } else if (mode == QLatin1String("framing") && !argument.isEmpty()) {
+        vantrel::PortraitCommands &portrait = form.portraitCommands();
+        portrait.loadPortrait(argument, vantrel::PictureNames::DropOrPaste);
+        settle(portrait);
+        QByteArray opening, longest;
+        Span result;
+        prompts.framing = [&](const vantrel::FramingRequest &request) {
+            opening = span.figures();
+            const std::optional<vantrel::PortraitFrame> frame = timeFramingRedraws(request, longest);
+            result.restart();
+            return frame;
+        };
+        span.restart();
+        portrait.framePortrait();
+        settle(portrait);
+        const QByteArray made = result.figures();
+        if (opening.isEmpty())
+            return usage();
+        std::printf("framing dialog's picture made in %s; the portrait in %s\n", opening.constData(),
+                    made.constData());
+        // Last, for bench/figures.sh.
+        std::printf("longest redraw: %s\n", longest.constData());
     } else {
         return usage();
     }

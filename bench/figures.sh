@@ -4,7 +4,8 @@
 # Qt window of the same shape, the portrait load and the picture dialog's
 # preview of 24-megapixel photos against djpeg decoding the same file (and
 # djpeg's own decoding at an eighth beside the preview), the preview of a
-# 64-megapixel progressive one, and the export's time; start-up also
+# 64-megapixel progressive one, the longest redraw of the portrait's
+# framing dialog, and the export's time; start-up also
 # against a fair reference (bench/fair_window) and in instructions. The
 # photos (baseline, progressive, and a camera's: baseline with restart
 # markers and an Exif thumbnail; a larger progressive one) are made afresh
@@ -121,6 +122,17 @@ for photo in photo progressive camera; do
     # the whole file and computing no more than one value per block costs.
     pairs "djpeg -scale 1/8 -outfile /dev/null $file" "djpeg -outfile /dev/null $file"
     figure "  djpeg at an eighth" 1 2 "djpeg" 7 8 ""
+done
+
+# The portrait's framing dialog on a 24-megapixel photo: the longest of its
+# redraws as the wheel zooms the frame and a drag moves it.
+for photo in photo progressive; do
+    : >"$work/pairs"
+    for ((i = 0; i < runs; i++)); do
+        line=$(run_once "$bench/vantrel_bench" framing "$work/$photo.jpg")
+        echo "$line $line" >>"$work/pairs" # one process: its fields twice, as a pair's
+    done
+    row "framing, longest redraw, $photo" "$(column 4) / $(column 5)" "" "" "<= 16" "load $(load)"
 done
 
 # A 64-megapixel progressive photo's preview reads its DC scans alone.
