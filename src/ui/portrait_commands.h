@@ -99,7 +99,7 @@ private:
     FileDialog &m_openDialog;
     Prompts &m_prompts;
 
-    // What the portrait shows besides the box's picture (see PortraitContent).
+    // What the portrait holds besides the box's picture (see PortraitContent).
     Picture m_loaded;
     QByteArray m_stream;
     QString m_fileName;
