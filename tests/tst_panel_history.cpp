@@ -95,6 +95,8 @@ private Q_SLOTS:
                                          << "Отменить: вставка портрета";
         QTest::newRow("portrait filled") << "reduce"
                                          << "Отменить: заполненный портрет";
+        QTest::newRow("portrait framed") << "frame"
+                                         << "Отменить: кадрированный портрет";
         QTest::newRow("portrait turned left") << "left"
                                               << "Отменить: поворот портрета влево";
         QTest::newRow("portrait turned right") << "right"
@@ -136,6 +138,9 @@ private Q_SLOTS:
             pastePortrait(qRgb(0, 0, 255));
         } else if (change == "reduce") {
             f->form.portraitCommands().reducePortrait(Reduction::Fill);
+        } else if (change == "frame") {
+            f->prompts.framings = {[](PortraitFrame &frame) { frame.moveBy(QPoint(-1000, 0)); }};
+            f->form.portraitCommands().framePortrait();
         } else if (change == "left" || change == "right") {
             f->form.portraitCommands().turnPortrait(change == "left" ? -1 : 1);
         } else if (change == "open") {
@@ -291,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(f->form.document().history().index(), 1);
     }
 
-    // Fits, fills and turns of one picture, with no load between, are each
+    // Fits, fills, turns and framings of one picture, with no load between, are each
     // a step: undone one by one they give back each portrait before, redone
     // the ones after; the panel file keeps the portrait as it shows.
     void portraitStepsUndoneOneByOne()
@@ -300,9 +305,15 @@ private Q_SLOTS:
         QVERIFY(f->settlePortrait());
         PortraitCommands &portrait = f->form.portraitCommands();
         const std::function<void()> steps[] = {
-            [&] { portrait.reducePortrait(Reduction::Fit); },  [&] { portrait.turnPortrait(1); },
-            [&] { portrait.reducePortrait(Reduction::Fill); }, [&] { portrait.turnPortrait(-1); },
             [&] { portrait.reducePortrait(Reduction::Fit); },
+            [&] { portrait.turnPortrait(1); },
+            [&] { portrait.reducePortrait(Reduction::Fill); },
+            [&] { portrait.turnPortrait(-1); },
+            [&] { portrait.reducePortrait(Reduction::Fit); },
+            [&] {
+                f->prompts.framings = {[](PortraitFrame &frame) { frame.moveBy(QPoint(-1000, 0)); }};
+                portrait.framePortrait();
+            },
         };
         QList<QImage> shown{f->image("Image108")->picture().image()};
         QList<QByteArray> pictures{picture()};
