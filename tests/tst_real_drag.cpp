@@ -295,6 +295,26 @@ private Q_SLOTS:
         COMPARE_IMAGES(portraitOnScreen(), shown);
     }
 
+    // Carried across the window onto item slot 3, a picture fills the slot
+    // as large as fits it, its aspect kept: 40 x 20 shows as 32 x 16, centred.
+    void pictureCrossesTheWindowOntoAnItemSlot()
+    {
+        startProgram();
+        QVERIFY(writeTestFile(QFile::decodeName(path("item.png")), plainPng({40, 20})));
+        const char *slot = vantrel::kItemSlots[2].slot;
+        const Drag drag = dragAcrossTo(fileUrl(path("item.png")), slot, QStringLiteral("copy"));
+        QCOMPARE(drag.failure, QString());
+        QCOMPARE(drag.result, QStringLiteral("copy"));
+        QVERIFY2(
+            x->waitFor([&] { return x->grabScreen(onScreen(slot)).pixelColor(16, 16) == kPictureColour; }),
+            qPrintable(x->programEnd()));
+        const QImage shown = x->grabScreen(onScreen(slot));
+        QCOMPARE(shown.pixelColor(0, 8), kPictureColour);
+        QCOMPARE(shown.pixelColor(31, 23), kPictureColour);
+        QVERIFY(shown.pixelColor(16, 7) != kPictureColour);
+        QVERIFY(shown.pixelColor(16, 24) != kPictureColour);
+    }
+
     void projectIsDroppedAnywhere_data()
     {
         QTest::addColumn<QByteArray>("name");

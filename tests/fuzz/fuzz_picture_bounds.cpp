@@ -1,8 +1,8 @@
 // The portrait's whole road on any bytes, of the kind that their first bytes
 // suggest (a JPEG, PNG, bitmap or icon; any other input is tried as each):
 // the load as the portrait loads it, the picture dialog's preview, fit, fill
-// and a turn. Built without AddressSanitizer, it runs with libFuzzer's memory
-// and time limits set to what any one input may cost; an input that passes
+// and a turn, and the whole read that an item slot's own picture takes. Built without AddressSanitizer, it
+// runs with libFuzzer's memory and time limits set to what any one input may cost; an input that passes
 // either is the finding. Refusals (Error) are fine.
 
 #include "base/error.h"
@@ -99,6 +99,15 @@ void runPortrait(PictureKind kind, const QByteArray &bytes)
     }
 }
 
+// An item slot's own picture: read whole, reduced to what the panel file keeps.
+void runItemPicture(PictureKind kind, const QByteArray &bytes)
+{
+    try {
+        vantrel::PictureLoader::readWholeBytes(kind, bytes, QSize(64, 64))(std::atomic<bool>(false));
+    } catch (const vantrel::Error &) {
+    }
+}
+
 // The dialog's preview, from a file as the dialog names it: a JPEG photo's
 // Exif orientation and thumbnail too. PNG files are not in the dialog; their
 // preview is read from the bytes.
@@ -141,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const PictureKind kind : kindsFor(bytes)) {
         runPortrait(kind, bytes);
         runPreview(kind, bytes);
+        runItemPicture(kind, bytes);
     }
     return 0;
 }
