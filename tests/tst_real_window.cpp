@@ -182,8 +182,11 @@ private Q_SLOTS:
         const QRect book = onScreen("Image107");
         QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(book)); }), "the picker did not open");
 
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                           QStringLiteral("100"), QStringLiteral("Книга")});
+        // xdotool reads its text in the locale's encoding, and a bare
+        // environment's is not UTF-8.
+        x->run(QStringLiteral("env"), {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("xdotool"),
+                                       QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"),
+                                       QStringLiteral("Книга")});
         const auto ringed = [&] {
             const QImage around = x->grabScreen(book.adjusted(-2, -2, 2, 2));
             return around.pixel(1, around.height() / 2) == vantrel::look::clKeyboardFrame.rgb();
