@@ -24,6 +24,7 @@ enum class PanelChange {
     PanelOpened,
     ProjectCleared,
     ProjectLoaded,
+    TextCentred,
     Typing,
 };
 

@@ -3,7 +3,9 @@
 #include "ui/look.h"
 #include "ui/overflow_mark.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -159,6 +161,33 @@ void EditField::changeEvent(QEvent *event)
         showFit();
 }
 
+int EditField::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return contents.width() - 2 * kTextSideRoom;
+}
+
+void EditField::addTextMenuItem(QAction *item)
+{
+    m_menuItems.append(item);
+}
+
+void EditField::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_menuItems.isEmpty()) {
+        QLineEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addActions(m_menuItems);
+    menu->popup(event->globalPos());
+}
+
 void EditField::showFromStart()
 {
     if (cursorPosition() != 0 || hasSelectedText())
@@ -189,11 +218,7 @@ bool EditField::measureOverflow() const
     const QString shown = displayText();
     if (shown.isEmpty())
         return false;
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const QRect contents =
-        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
-    const int room = contents.width() - 2 * kTextSideRoom;
+    const int room = textRoom();
     QTextLayout layout(shown, font());
     layout.beginLayout();
     QTextLine line = layout.createLine();

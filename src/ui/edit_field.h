@@ -34,6 +34,11 @@ public:
     void setDescription(const QString &description);
     // True while the text is wider than the field can show at once.
     bool textOverflows() const { return m_overflows; }
+    // The width of the line the text is laid on, between the margins.
+    int textRoom() const;
+    // An item of the field's text menu after its standard ones and a
+    // separator; the field owns it.
+    void addTextMenuItem(QAction *item);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,6 +46,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // Where the cursor is and what is selected.
@@ -59,6 +65,7 @@ private:
     bool m_overflows = false;
     OverflowMark *m_mark = nullptr; // made when a text first runs past the field
     std::optional<Place> m_placeWhileAway;
+    QList<QAction *> m_menuItems;
 };
 
 } // namespace vantrel

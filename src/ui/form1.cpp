@@ -19,6 +19,7 @@
 #include "ui/picture_commands.h"
 #include "ui/portrait_commands.h"
 #include "ui/project_commands.h"
+#include "ui/text_centring.h"
 #include "ui/window_frame.h"
 
 #include <QAccessibleWidget>
@@ -395,6 +396,10 @@ void TForm1::createParts()
         });
     }
     m_panelCommands = std::make_unique<PanelCommands>(*m_panelState, SavePanelDialog1, OpenPanelDialog1, m_prompts);
+    // The name and the level, which the panel's look centres.
+    const QList<EditField *> centred{element<EditField>(QStringLiteral("Edit10")),
+                                     element<EditField>(QStringLiteral("Edit7"))};
+    m_textCentring = std::make_unique<TextCentring>(centred, *m_panelState);
 }
 
 void TForm1::applyTabOrder()

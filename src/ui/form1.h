@@ -24,6 +24,7 @@ class PictureCommands;
 class OwnItemCommands;
 class PortraitCommands;
 class ProjectCommands;
+class TextCentring;
 class Prompts;
 struct ElementSpec;
 
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<PanelSwitches> m_panelSwitches;
     std::unique_ptr<PanelState> m_panelState;
     std::unique_ptr<PanelCommands> m_panelCommands;
+    std::unique_ptr<TextCentring> m_textCentring;
 };
 
 } // namespace vantrel
