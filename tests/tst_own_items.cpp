@@ -244,6 +244,16 @@ private Q_SLOTS:
         QVERIFY(!f.form.itemSlots().isFilled(3));
         QVERIFY(std::holds_alternative<std::monostate>(f.form.document().content().slots[2]));
         QCOMPARE(f.form.document().history().count(), steps + 2);
+
+        // "Убрать предмет" ▸ "Слот 3" empties it as the cross does.
+        f.form.undo();
+        QVERIFY(ownItemIn(f.form.document().content(), 3));
+        PanelMenu &menu = f.form.panelMenu();
+        menu.showItemSlots(f.form.itemSlots());
+        menu.removeItem->menu()->actions().at(0)->trigger();
+        QVERIFY(!f.form.itemSlots().isFilled(3));
+        QVERIFY(std::holds_alternative<std::monostate>(f.form.document().content().slots[2]));
+        QCOMPARE(f.form.document().history().undoText(), panelChangeName(PanelChange::SlotEmptied, "3"));
     }
 
     // "Своя картинка" ▸ "Слот N" asks for a file with the portrait's kinds

@@ -56,7 +56,7 @@ void TForm1::createPanelMenu()
     connect(m_panelMenu, &PanelMenu::ownPicturePasted, this,
             [this](int number) { runGuarded(m_prompts, [&] { m_ownItems->pasteItemPicture(number); }); });
     connect(m_panelMenu, &PanelMenu::slotEmptied, this,
-            [this](int number) { runGuarded(m_prompts, [&] { m_itemSlots->clearSlot(number); }); });
+            [this](int number) { runGuarded(m_prompts, [&] { emptySlot(number); }); });
 }
 
 void TForm1::bindTransfers()
