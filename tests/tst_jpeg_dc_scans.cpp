@@ -1,4 +1,5 @@
 #include "files/jpeg_codec.h"
+#include "support/ctest_environment.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_dc_only.h"
 #include "support/libjpeg_stream.h"
@@ -113,7 +114,8 @@ private Q_SLOTS:
         {
             // Chroma blocks far out of range, which libjpeg's scaled inverse
             // DCTs give in different forms: left to it.
-            QFile finding(QFINDTESTDATA("fuzz/corpus/fuzz_jpeg_dc_scans/chroma_far_out_of_range.jpg"));
+            FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
+            QFile finding(sourceDir + "/tests/fuzz/corpus/fuzz_jpeg_dc_scans/chroma_far_out_of_range.jpg");
             QVERIFY(finding.open(QIODevice::ReadOnly));
             QTest::newRow("chroma far out of range") << finding.readAll() << false;
         }
