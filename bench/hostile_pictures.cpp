@@ -83,32 +83,40 @@ int main(int argc, char *argv[])
     const QByteArray smallCmykBaseline =
         libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 4, '\x40'), {.space = JCS_CMYK, .components = 4});
     const bool written =
-        write(folder, "refinement_1784_993_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 993))
-        && write(folder, "refinement_1784_1001_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 1001))
-        && write(folder, "refinement_8192_47_scans.jpg", arithmeticJpegWithRepeatedRefinement(8192, 47))
-        && write(folder, "empty_scans_8192_10000.jpg", progressiveJpegWithEmptyScans(8192, 10000))
-        && write(folder, "dc_first_8192_39_scans.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 39, 0))
-        && write(folder, "first_passes_8192_4_dc_3_ac.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 4, 3))
-        && write(folder, "cmyk_progressive_8192.jpg", withFrameSize(smallCmyk, 8192, 8192))
-        && write(folder, "arithmetic_baseline_65500.jpg", withFrameSize(smallArithmetic, 65500, 65500))
-        && write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500))
-        && write(folder, "full_colour_65500.jpg", withFrameSize(smallFullColour, 65500, 65500))
-        && write(folder, "cmyk_baseline_65500.jpg", withFrameSize(smallCmykBaseline, 65500, 65500))
-        && write(folder, "rle8_8000x4000_runs.bmp", largeRleBitmap(true))
-        && write(folder, "rle8_8000x4000_ended.bmp", largeRleBitmap(false))
-        && write(folder, "png_8000x4000.ico", largePngIcon())
-        && write(folder, "text_bomb_64x64.png", pngTextBomb())
-        && write(folder, "text_bomb_64x64_png.ico", iconFileOf(pngTextBomb()))
-        && write(folder, "text_bomb_portrait.VantrelPanel", panelWithPortrait(pngTextBomb()))
-        && write(folder, "trailing_1_GB_64x64.png", blankPng(64, 64, 8, 2, qint64(1) << 30))
-        && write(folder, "one_bit_32000x32000.png", blankPng(32000, 32000, 1, 0))
-        && write(folder, "rle4_16000x8000_ended.bmp",
-                 BitmapFile{.width = 16000, .height = 8000, .bitCount = 4, .compression = 2, .paletteSize = 16,
-                            .pixels = QByteArray::fromHex("0001")}
-                     .bytes())
-        && write(folder, "rle8_16777224x6_ended.bmp",
-                 BitmapFile{.width = 16777224, .height = 6, .bitCount = 8, .compression = 1, .paletteSize = 2,
-                            .pixels = QByteArray::fromHex("0001")}
-                     .bytes());
+        write(folder, "refinement_1784_993_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 993)) &&
+        write(folder, "refinement_1784_1001_scans.jpg", arithmeticJpegWithRepeatedRefinement(1784, 1001)) &&
+        write(folder, "refinement_8192_47_scans.jpg", arithmeticJpegWithRepeatedRefinement(8192, 47)) &&
+        write(folder, "empty_scans_8192_10000.jpg", progressiveJpegWithEmptyScans(8192, 10000)) &&
+        write(folder, "dc_first_8192_39_scans.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 39, 0)) &&
+        write(folder, "first_passes_8192_4_dc_3_ac.jpg", arithmeticJpegWithRepeatedFirstScans(8192, 4, 3)) &&
+        write(folder, "cmyk_progressive_8192.jpg", withFrameSize(smallCmyk, 8192, 8192)) &&
+        write(folder, "arithmetic_baseline_65500.jpg", withFrameSize(smallArithmetic, 65500, 65500)) &&
+        write(folder, "baseline_65500.jpg", withFrameSize(smallBaseline, 65500, 65500)) &&
+        write(folder, "full_colour_65500.jpg", withFrameSize(smallFullColour, 65500, 65500)) &&
+        write(folder, "cmyk_baseline_65500.jpg", withFrameSize(smallCmykBaseline, 65500, 65500)) &&
+        write(folder, "rle8_8000x4000_runs.bmp", largeRleBitmap(true)) &&
+        write(folder, "rle8_8000x4000_ended.bmp", largeRleBitmap(false)) &&
+        write(folder, "png_8000x4000.ico", largePngIcon()) &&
+        write(folder, "text_bomb_64x64.png", pngTextBomb()) &&
+        write(folder, "text_bomb_64x64_png.ico", iconFileOf(pngTextBomb())) &&
+        write(folder, "text_bomb_portrait.VantrelPanel", panelWithPortrait(pngTextBomb())) &&
+        write(folder, "trailing_1_GB_64x64.png", blankPng(64, 64, 8, 2, qint64(1) << 30)) &&
+        write(folder, "one_bit_32000x32000.png", blankPng(32000, 32000, 1, 0)) &&
+        write(folder, "rle4_16000x8000_ended.bmp",
+              BitmapFile{.width = 16000,
+                         .height = 8000,
+                         .bitCount = 4,
+                         .compression = 2,
+                         .paletteSize = 16,
+                         .pixels = QByteArray::fromHex("0001")}
+                  .bytes()) &&
+        write(folder, "rle8_16777224x6_ended.bmp",
+              BitmapFile{.width = 16777224,
+                         .height = 6,
+                         .bitCount = 8,
+                         .compression = 1,
+                         .paletteSize = 2,
+                         .pixels = QByteArray::fromHex("0001")}
+                  .bytes());
     return written ? 0 : 1;
 }

@@ -44,8 +44,8 @@ QImage photo(int width, int height)
         for (int x = 0; x < width; ++x) {
             const float u = float(x) / w;
             const float light = 150 + 60 * std::sin(3.1f * u + 1.3f * v) * std::cos(2.3f * v);
-            const float shapes = 28 * std::sin(40 * u * (1 + v)) * std::sin(31 * v + 9 * u)
-                                 + 14 * std::sin(230 * u + 170 * v * v);
+            const float shapes = 28 * std::sin(40 * u * (1 + v)) * std::sin(31 * v + 9 * u) +
+                                 14 * std::sin(230 * u + 170 * v * v);
             const float noise = 13 * grain(std::uint32_t(x), std::uint32_t(y));
             const float luma = light + shapes + noise;
             row[x] = qRgb(clampToByte(luma + 40 * v - 10), clampToByte(luma + 15 * std::sin(7 * u)),

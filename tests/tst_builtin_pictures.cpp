@@ -82,12 +82,18 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("element");
         QTest::addColumn<QSize>("box");
-        QTest::newRow("first faction, minimap") << "elves_minimap.jpg" << QSize(213, 171) << "Image2" << QSize(213, 170);
-        QTest::newRow("first faction, centre") << "elves_centre.jpg" << QSize(404, 160) << "Image1" << QSize(404, 159);
-        QTest::newRow("first faction, abilities") << "elves_abilities.jpg" << QSize(184, 158) << "Image3" << QSize(183, 157);
-        QTest::newRow("second faction, minimap") << "undead_minimap.jpg" << QSize(213, 170) << "Image110" << QSize(213, 170);
-        QTest::newRow("second faction, centre") << "undead_centre.jpg" << QSize(404, 159) << "Image111" << QSize(404, 159);
-        QTest::newRow("second faction, abilities") << "undead_abilities.jpg" << QSize(183, 157) << "Image112" << QSize(183, 157);
+        QTest::newRow("first faction, minimap")
+            << "elves_minimap.jpg" << QSize(213, 171) << "Image2" << QSize(213, 170);
+        QTest::newRow("first faction, centre")
+            << "elves_centre.jpg" << QSize(404, 160) << "Image1" << QSize(404, 159);
+        QTest::newRow("first faction, abilities")
+            << "elves_abilities.jpg" << QSize(184, 158) << "Image3" << QSize(183, 157);
+        QTest::newRow("second faction, minimap")
+            << "undead_minimap.jpg" << QSize(213, 170) << "Image110" << QSize(213, 170);
+        QTest::newRow("second faction, centre")
+            << "undead_centre.jpg" << QSize(404, 159) << "Image111" << QSize(404, 159);
+        QTest::newRow("second faction, abilities")
+            << "undead_abilities.jpg" << QSize(183, 157) << "Image112" << QSize(183, 157);
         QTest::newRow("default portrait") << "portrait.jpg" << QSize(64, 64) << "Image108" << QSize(64, 64);
     }
 
@@ -140,7 +146,8 @@ private Q_SLOTS:
     void fourScansDecodeAsTheStandardScansDo()
     {
         const QImage picture = loadBuiltInPicture(QStringLiteral("elves_centre.jpg")).image();
-        JpegEncoding settings{.quality = 95, .progressive = true, .fullChroma = true, .dct = JpegDct::Integer};
+        JpegEncoding settings{
+            .quality = 95, .progressive = true, .fullChroma = true, .dct = JpegDct::Integer};
         const QByteArray standard = encodeJpeg(picture, settings);
         settings.refinementScans = false;
         const QByteArray four = encodeJpeg(picture, settings);
@@ -187,7 +194,8 @@ private Q_SLOTS:
         for (const QString &icon : itemIconNames()) {
             const QImage image = loadBuiltInPicture(QStringLiteral("items/%1.bmp").arg(icon)).image();
             const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
-            QVERIFY2(!seen.contains(pixels), qPrintable(icon + QLatin1String(" repeats ") + seen.value(pixels)));
+            QVERIFY2(!seen.contains(pixels),
+                     qPrintable(icon + QLatin1String(" repeats ") + seen.value(pixels)));
             seen.insert(pixels, icon);
         }
         QCOMPARE(seen.size(), kItemIcons);
@@ -197,7 +205,8 @@ private Q_SLOTS:
     {
         FormFixture f;
         const QImage glyph = loadBuiltInPicture(QStringLiteral("remove.bmp")).image();
-        for (const char *button : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"}) {
+        for (const char *button :
+             {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"}) {
             COMPARE_IMAGES(f.image(button)->picture().image(), glyph);
             QCOMPARE(f.image(button)->drawnRect(), QRect(0, 0, 10, 10));
         }
@@ -264,8 +273,10 @@ private Q_SLOTS:
         QCOMPARE(builtInPicture(name).image().constBits(), builtInPicture(name).image().constBits());
         FormFixture f;
         f.form.grab();
-        for (const char *button : {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"})
-            QCOMPARE(f.image(button)->picture().image().constBits(), builtInPicture(name).image().constBits());
+        for (const char *button :
+             {"Image11", "Image12", "Image13", "Image14", "Image15", "Image16", "Image28"})
+            QCOMPARE(f.image(button)->picture().image().constBits(),
+                     builtInPicture(name).image().constBits());
     }
 
     void aPictureThatCannotBeReadIsAProgramFault()
@@ -319,7 +330,8 @@ private Q_SLOTS:
         inventory.sort();
         QCOMPARE(files, inventory);
         for (const QString &file : files)
-            QVERIFY2(readTestFile(out.filePath(file)) == readTestFile(committed + u'/' + file), qPrintable(file));
+            QVERIFY2(readTestFile(out.filePath(file)) == readTestFile(committed + u'/' + file),
+                     qPrintable(file));
     }
 };
 

@@ -91,8 +91,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("printed");
-        const QStringList help{"Usage: ", " [options] [file...]", "-h, --help", "-v, --version",
-                               "--export <picture>", "--export-dir <folder>", "--format <jpg|png>",
+        const QStringList help{"Usage: ",
+                               " [options] [file...]",
+                               "-h, --help",
+                               "-v, --version",
+                               "--export <picture>",
+                               "--export-dir <folder>",
+                               "--format <jpg|png>",
                                "A project (*.Vantrel) or panel (*.VantrelPanel) file"};
         QTest::newRow("--help") << QStringList{"--help"} << help;
         QTest::newRow("-h") << QStringList{"-h"} << help;
@@ -122,20 +127,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("-reverse") << QStringList{"-reverse"} << "Vantrel: Unknown option 'reverse'.\n";
-        QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "x"}
-                                       << "Vantrel: Unknown option 'qwindowtitle'.\n";
+        QTest::newRow("-qwindowtitle")
+            << QStringList{"-qwindowtitle", "x"} << "Vantrel: Unknown option 'qwindowtitle'.\n";
         QTest::newRow("--help-all") << QStringList{"--help-all"} << "Vantrel: Unknown option 'help-all'.\n";
         QTest::newRow("two files") << QStringList{"a.Vantrel", "b.Vantrel"}
                                    << "Vantrel: only one project file can be loaded.\n";
-        QTest::newRow("--export without a file") << QStringList{"--export", "a.jpg"}
-                                                 << "Vantrel: --export takes exactly one project or panel file.\n";
+        QTest::newRow("--export without a file")
+            << QStringList{"--export", "a.jpg"}
+            << "Vantrel: --export takes exactly one project or panel file.\n";
         QTest::newRow("--export with two files")
             << QStringList{"--export", "a.jpg", "a.Vantrel", "b.VantrelPanel"}
             << "Vantrel: --export takes exactly one project or panel file.\n";
-        QTest::newRow("--export without a picture") << QStringList{"--export"}
-                                                    << "Vantrel: Missing value after '--export'.\n";
+        QTest::newRow("--export without a picture")
+            << QStringList{"--export"} << "Vantrel: Missing value after '--export'.\n";
         QTest::newRow("--export-dir without files")
-            << QStringList{"--export-dir", "out"} << "Vantrel: --export-dir takes at least one project or panel file.\n";
+            << QStringList{"--export-dir", "out"}
+            << "Vantrel: --export-dir takes at least one project or panel file.\n";
         QTest::newRow("both export options")
             << QStringList{"--export", "a.jpg", "--export-dir", "out", "a.Vantrel"}
             << "Vantrel: --export and --export-dir cannot be given together.\n";
@@ -172,20 +179,21 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
         const QString file = dir.filePath(QStringLiteral("hero.Vantrel"));
         // Windows-1251 text with CR LF breaks; the eleventh line is not shown.
-        QVERIFY(writeTestFile(file, "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
-                            "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\nextra\r\n"));
+        QVERIFY(writeTestFile(file,
+                              "10-12\r\n4\r\n\r\n18\r\n22\r\nMS 270\r\n\xD3\xF0\xEE\xE2\xE5\xED\xFC 7\r\n"
+                              "900/900\r\n15/15\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\nextra\r\n"));
         const StartUp seen = startWith(file);
         QVERIFY2(seen.windowFound, "no window");
         QCOMPARE(seen.errors, QStringList());
-        QCOMPARE(seen.fields, (QStringList{"10-12", "4", "", "18", "22", "MS 270", "Уровень 7", "900/900", "15/15",
-                                           "Эльдар"}));
+        QCOMPARE(seen.fields, (QStringList{"10-12", "4", "", "18", "22", "MS 270", "Уровень 7", "900/900",
+                                           "15/15", "Эльдар"}));
         QVERIFY(seen.windowShownAfterwards);
         QCOMPARE(seen.offeredByTheOpenDialog, file);
         QCOMPARE(seen.exitCode, 0);
         // The id that the desktop entry, the metainfo and the icons carry.
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vantrel.Vantrel"));
-        QVERIFY(QFile::exists(sourceDir + QLatin1String("/data/") + QGuiApplication::desktopFileName()
-                              + QLatin1String(".desktop")));
+        QVERIFY(QFile::exists(sourceDir + QLatin1String("/data/") + QGuiApplication::desktopFileName() +
+                              QLatin1String(".desktop")));
     }
 
     // A panel file named at start opens as "Открыть панель…" opens one; the
@@ -259,8 +267,9 @@ private Q_SLOTS:
         XSession x;
         QVERIFY2(x.isRunning(), "Xvfb did not start");
         x.program().setWorkingDirectory(dir.path());
-        QCOMPARE(x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QStringLiteral("missing.Vantrel")}),
-                 QString());
+        QCOMPARE(
+            x.startProgram(binary, QStringLiteral("Vantrel 0.5 Beta"), {QStringLiteral("missing.Vantrel")}),
+            QString());
         const QString box = x.waitForWindow(QStringLiteral("Vantrel"));
         QVERIFY2(!box.isEmpty(), "no error box");
         QVERIFY(x.waitForWindowCount(2));

@@ -128,9 +128,10 @@ QByteArray pngWithTexts(const QImage &image, const QList<std::pair<QByteArray, Q
 bool writeCacheEntry(const QString &cacheHome, const QString &folder, const QByteArray &fileUri,
                      const QList<std::pair<QByteArray, QByteArray>> &texts)
 {
-    const QString entry = QStringLiteral("%1/thumbnails/%2/%3.png")
-                              .arg(cacheHome, folder,
-                                   QLatin1String(QCryptographicHash::hash(fileUri, QCryptographicHash::Md5).toHex()));
+    const QString entry =
+        QStringLiteral("%1/thumbnails/%2/%3.png")
+            .arg(cacheHome, folder,
+                 QLatin1String(QCryptographicHash::hash(fileUri, QCryptographicHash::Md5).toHex()));
     return QDir().mkpath(QFileInfo(entry).path()) &&
            writeTestFile(entry, pngWithTexts(marked(QSize(240, 160), kCacheMark), texts));
 }
@@ -145,7 +146,8 @@ QByteArray uriOf(const QString &file)
 QStringList listing(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         files << QStringLiteral("%1 %2 %3")
@@ -259,9 +261,11 @@ private Q_SLOTS:
         QTest::newRow("thumbnail's data cut short")
             << exifPayload(1, thumbnail.left(thumbnail.size() / 2) + QByteArray("\xFF\xD9", 2));
         QTest::newRow("no TIFF header") << QByteArrayLiteral("Exif\0\0garbage, not TIFF at all");
-        QTest::newRow("directory running past the end") << QByteArrayLiteral("Exif\0\0II*\0\x08\0\0\0\xFF\xFF\x12\x01");
+        QTest::newRow("directory running past the end")
+            << QByteArrayLiteral("Exif\0\0II*\0\x08\0\0\0\xFF\xFF\x12\x01");
         QByteArray offsetPastEnd = whole;
-        offsetPastEnd[6 + 8 + 2 + 12 + 4 + 2 + 12 + 8 + 3] = '\x7F'; // JPEGInterchangeFormat's offset, high byte
+        offsetPastEnd[6 + 8 + 2 + 12 + 4 + 2 + 12 + 8 + 3] =
+            '\x7F'; // JPEGInterchangeFormat's offset, high byte
         QTest::newRow("thumbnail offset past the end") << offsetPastEnd;
     }
 
@@ -281,15 +285,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("uri");   // Thumb::URI; the file's own when empty
         QTest::addColumn<QString>("mtime"); // "file": the file's, "older", or "none"
         QTest::addColumn<QString>("source");
-        QTest::newRow("fresh, large") << "photo.jpg" << "large" << "" << "file" << "cache";
-        QTest::newRow("fresh, normal") << "photo.jpg" << "normal" << "" << "file" << "cache";
-        QTest::newRow("fresh, name with a space and Cyrillic")
-            << "фото из отпуска.jpg" << "large" << "" << "file" << "cache";
-        QTest::newRow("file changed since") << "photo.jpg" << "large" << "" << "older" << "exif";
-        QTest::newRow("no modification time") << "photo.jpg" << "large" << "" << "none" << "exif";
-        QTest::newRow("another file's URI") << "photo.jpg" << "large" << "file:///elsewhere/photo.jpg" << "file"
-                                             << "exif";
-        QTest::newRow("another size's folder") << "photo.jpg" << "x-small" << "" << "file" << "exif";
+        QTest::newRow("fresh, large") << "photo.jpg"
+                                      << "large"
+                                      << ""
+                                      << "file"
+                                      << "cache";
+        QTest::newRow("fresh, normal") << "photo.jpg"
+                                       << "normal"
+                                       << ""
+                                       << "file"
+                                       << "cache";
+        QTest::newRow("fresh, name with a space and Cyrillic") << "фото из отпуска.jpg"
+                                                               << "large"
+                                                               << ""
+                                                               << "file"
+                                                               << "cache";
+        QTest::newRow("file changed since") << "photo.jpg"
+                                            << "large"
+                                            << ""
+                                            << "older"
+                                            << "exif";
+        QTest::newRow("no modification time") << "photo.jpg"
+                                              << "large"
+                                              << ""
+                                              << "none"
+                                              << "exif";
+        QTest::newRow("another file's URI") << "photo.jpg"
+                                            << "large"
+                                            << "file:///elsewhere/photo.jpg"
+                                            << "file"
+                                            << "exif";
+        QTest::newRow("another size's folder") << "photo.jpg"
+                                               << "x-small"
+                                               << ""
+                                               << "file"
+                                               << "exif";
     }
 
     void fromTheDesktopsThumbnailCache()
@@ -309,7 +339,8 @@ private Q_SLOTS:
         }
         const QByteArray fileUri = uriOf(file);
         QCOMPARE(thumbnailUri(file), fileUri);
-        QList<std::pair<QByteArray, QByteArray>> texts = {{"Thumb::URI", uri.isEmpty() ? fileUri : uri.toUtf8()}};
+        QList<std::pair<QByteArray, QByteArray>> texts = {
+            {"Thumb::URI", uri.isEmpty() ? fileUri : uri.toUtf8()}};
         if (mtime != QLatin1String("none"))
             texts.append({"Thumb::MTime", QByteArray::number(modified.toSecsSinceEpoch() -
                                                              (mtime == QLatin1String("older") ? 60 : 0))});
@@ -331,12 +362,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry"); // "picture", "FIFO", "link to a FIFO", "claims 2000 x 2000"
         QTest::addColumn<QString>("size");  // Thumb::Size: "none", "file", "other"
         QTest::addColumn<QString>("source");
-        QTest::newRow("the file's size") << "picture" << "file" << "cache";
-        QTest::newRow("another size") << "picture" << "other" << "exif";
-        QTest::newRow("not a number") << "picture" << "many" << "exif";
-        QTest::newRow("a FIFO") << "FIFO" << "none" << "exif";
-        QTest::newRow("a link to a FIFO") << "link to a FIFO" << "none" << "exif";
-        QTest::newRow("claims 2000 x 2000") << "claims 2000 x 2000" << "none" << "exif";
+        QTest::newRow("the file's size") << "picture"
+                                         << "file"
+                                         << "cache";
+        QTest::newRow("another size") << "picture"
+                                      << "other"
+                                      << "exif";
+        QTest::newRow("not a number") << "picture"
+                                      << "many"
+                                      << "exif";
+        QTest::newRow("a FIFO") << "FIFO"
+                                << "none"
+                                << "exif";
+        QTest::newRow("a link to a FIFO") << "link to a FIFO"
+                                          << "none"
+                                          << "exif";
+        QTest::newRow("claims 2000 x 2000") << "claims 2000 x 2000"
+                                            << "none"
+                                            << "exif";
     }
 
     void cacheEntryIsCheckedAndBounded()
@@ -360,7 +403,8 @@ private Q_SLOTS:
         QVERIFY(writeCacheEntry(cacheHome(), QStringLiteral("large"), uri, texts));
         const QString path =
             QStringLiteral("%1/thumbnails/large/%2.png")
-                .arg(cacheHome(), QLatin1String(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()));
+                .arg(cacheHome(),
+                     QLatin1String(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()));
         if (entry == QLatin1String("claims 2000 x 2000")) {
             QFile png(path);
             QVERIFY(png.open(QIODevice::ReadWrite));
@@ -369,7 +413,8 @@ private Q_SLOTS:
             QCOMPARE(png.write(withPngSize(stored, 2000, 2000)), stored.size());
         } else if (entry != QLatin1String("picture")) {
             QVERIFY(QFile::remove(path));
-            const QString fifo = entry == QLatin1String("FIFO") ? path : cacheHome() + QStringLiteral("/fifo");
+            const QString fifo =
+                entry == QLatin1String("FIFO") ? path : cacheHome() + QStringLiteral("/fifo");
             QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
             if (fifo != path)
                 QVERIFY(QFile::link(fifo, path));
@@ -380,7 +425,8 @@ private Q_SLOTS:
     // Without a thumbnail cache, none is made.
     void theCacheIsNeverWritten()
     {
-        const QString file = writePhoto(QStringLiteral("photo.jpg"), photo(exifPayload(1, thumbnailOf(QSize(48, 32)))));
+        const QString file =
+            writePhoto(QStringLiteral("photo.jpg"), photo(exifPayload(1, thumbnailOf(QSize(48, 32)))));
         QVERIFY(!loadDialogPreview(file, kRoom).isNull());
         QVERIFY(!QFileInfo::exists(cacheHome()));
     }
@@ -388,7 +434,8 @@ private Q_SLOTS:
     // The portrait and its preview decode the photo, whatever thumbnails it has.
     void thePortraitNeverComesFromAThumbnail()
     {
-        const QString file = writePhoto(QStringLiteral("photo.jpg"), photo(exifPayload(1, thumbnailOf(QSize(48, 32)))));
+        const QString file =
+            writePhoto(QStringLiteral("photo.jpg"), photo(exifPayload(1, thumbnailOf(QSize(48, 32)))));
         const QByteArray modified = QByteArray::number(QFileInfo(file).lastModified().toSecsSinceEpoch());
         QVERIFY(writeCacheEntry(cacheHome(), QStringLiteral("large"), uriOf(file),
                                 {{"Thumb::URI", uriOf(file)}, {"Thumb::MTime", modified}}));

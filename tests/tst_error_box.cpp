@@ -31,14 +31,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "abc" << "abc.";
-        QTest::newRow("digit") << "x 9" << "x 9.";
-        QTest::newRow("full stop") << "a." << "a.";
-        QTest::newRow("exclamation mark") << "a!" << "a!";
-        QTest::newRow("closing parenthesis") << "a)" << "a)";
-        QTest::newRow("slash, code 47") << "a/" << "a/.";
-        QTest::newRow("Cyrillic letter") << "Ошибка" << "Ошибка.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("digit") << "x 9"
+                               << "x 9.";
+        QTest::newRow("full stop") << "a."
+                                   << "a.";
+        QTest::newRow("exclamation mark") << "a!"
+                                          << "a!";
+        QTest::newRow("closing parenthesis") << "a)"
+                                             << "a)";
+        QTest::newRow("slash, code 47") << "a/"
+                                        << "a/.";
+        QTest::newRow("Cyrillic letter") << "Ошибка"
+                                         << "Ошибка.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void boxText()
@@ -51,7 +59,8 @@ private Q_SLOTS:
     // Shown by the real box: a file name that looks like markup appears as typed.
     void realBoxShowsPlainText()
     {
-        const QString text = QStringLiteral("Cannot open file /tmp/<b>bold</b> & <i>it</i><h1>x</h1>.Vantrel.");
+        const QString text =
+            QStringLiteral("Cannot open file /tmp/<b>bold</b> & <i>it</i><h1>x</h1>.Vantrel.");
         QString format, shown, caption;
         bool critical = false;
         QTimer::singleShot(0, qApp, [&] {
@@ -124,8 +133,9 @@ private Q_SLOTS:
             << "Cannot open file /tmp/" + QString(300, QChar(0x0416)) + ".Vantrel." << true;
         QTest::newRow("two long names") << "Cannot open file /tmp/" + name + " or /tmp/" + name + "." << true;
         QTest::newRow("long sentence of short words")
-            << QStringLiteral("Cannot open file /tmp/a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f "
-                              "g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k.Vantrel.")
+            << QStringLiteral(
+                   "Cannot open file /tmp/a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f "
+                   "g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k.Vantrel.")
             << false;
         QTest::newRow("short name") << "Cannot open file /tmp/hero.Vantrel." << false;
     }

@@ -196,7 +196,8 @@ private Q_SLOTS:
         const JpegLayout layout = parseJpeg(file);
         QVERIFY(layout.valid);
         QVERIFY(layout.endsWithEoi);
-        QCOMPARE(layout.markers(), (QList<quint8>{0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA, 0xD9}));
+        QCOMPARE(layout.markers(),
+                 (QList<quint8>{0xE0, 0xDB, 0xDB, 0xC0, 0xC4, 0xC4, 0xC4, 0xC4, 0xDA, 0xD9}));
 
         QCOMPARE(layout.segments[0].payload, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
         QCOMPARE(layout.segments[1].payload.size(), 65);

@@ -88,15 +88,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("save project") << "SaveDialog1" << "Vantrel Project" << QStringList{"a.Vantrel", "sub"};
-        QTest::newRow("load project") << "OpenDialog1" << "Vantrel Project" << QStringList{"a.Vantrel", "sub"};
-        QTest::newRow("save picture") << "SavePictureDialog1" << "JPEG Image File (*.jpg)"
-                                      << QStringList{"c.jpg", "sub"};
-        QTest::newRow("load portrait") << "OpenPictureDialog1" << "JPEG Image File (*.jpg)"
-                                       << QStringList{"c.jpg", "sub"};
-        QTest::newRow("save panel") << "SavePanelDialog1" << "Vantrel Panel (*.VantrelPanel)"
+        QTest::newRow("save project") << "SaveDialog1"
+                                      << "Vantrel Project" << QStringList{"a.Vantrel", "sub"};
+        QTest::newRow("load project") << "OpenDialog1"
+                                      << "Vantrel Project" << QStringList{"a.Vantrel", "sub"};
+        QTest::newRow("save picture") << "SavePictureDialog1"
+                                      << "JPEG Image File (*.jpg)" << QStringList{"c.jpg", "sub"};
+        QTest::newRow("load portrait") << "OpenPictureDialog1"
+                                       << "JPEG Image File (*.jpg)" << QStringList{"c.jpg", "sub"};
+        QTest::newRow("save panel") << "SavePanelDialog1"
+                                    << "Vantrel Panel (*.VantrelPanel)"
                                     << QStringList{"d.VantrelPanel", "sub"};
-        QTest::newRow("open panel") << "OpenPanelDialog1" << "Vantrel Panel (*.VantrelPanel)"
+        QTest::newRow("open panel") << "OpenPanelDialog1"
+                                    << "Vantrel Panel (*.VantrelPanel)"
                                     << QStringList{"d.VantrelPanel", "sub"};
     }
 
@@ -108,12 +112,13 @@ private Q_SLOTS:
 
         const FileDialogSpec &described = dialogSpec(dialog);
         QStringList entries, names;
-        withDialog({described.mode, QString::fromUtf8(described.filter), {}, described.preview}, [&](QFileDialog &open) {
-            auto *filters = open.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            for (int i = 0; filters && i < filters->count(); ++i)
-                entries << filters->itemText(i);
-            names = listedNames(open, listed);
-        });
+        withDialog({described.mode, QString::fromUtf8(described.filter), {}, described.preview},
+                   [&](QFileDialog &open) {
+                       auto *filters = open.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                       for (int i = 0; filters && i < filters->count(); ++i)
+                           entries << filters->itemText(i);
+                       names = listedNames(open, listed);
+                   });
         QCOMPARE(entries, QStringList{shown});
         QCOMPARE(names, listed);
     }
@@ -129,11 +134,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listed");
 
         using Mode = FileDialogRequest::Mode;
-        QTest::newRow("save, star") << Mode::Save << "*.txt" << "" << QStringList{"ab.txt", "b.txt", "sub"};
-        QTest::newRow("open, question mark") << Mode::Open << "?.txt" << "" << QStringList{"b.txt", "sub"};
-        QTest::newRow("open, two patterns")
-            << Mode::Open << "*.jpg;*.Vantrel" << "" << QStringList{"a.Vantrel", "c.jpg", "sub"};
-        QTest::newRow("save, folder and pattern") << Mode::Save << "sub/*.jpg" << "sub" << QStringList{"e.jpg"};
+        QTest::newRow("save, star") << Mode::Save << "*.txt"
+                                    << "" << QStringList{"ab.txt", "b.txt", "sub"};
+        QTest::newRow("open, question mark") << Mode::Open << "?.txt"
+                                             << "" << QStringList{"b.txt", "sub"};
+        QTest::newRow("open, two patterns") << Mode::Open << "*.jpg;*.Vantrel"
+                                            << "" << QStringList{"a.Vantrel", "c.jpg", "sub"};
+        QTest::newRow("save, folder and pattern") << Mode::Save << "sub/*.jpg"
+                                                  << "sub" << QStringList{"e.jpg"};
     }
 
     void wildcardNameFiltersTheList()
@@ -146,8 +154,8 @@ private Q_SLOTS:
         bool stayedOpen = false;
         QString openFolder, nameBox, selected;
         QStringList names;
-        const std::optional<QString> chosen =
-            withDialog({mode, QStringLiteral("Vantrel Project|*.Vantrel"), {}, false}, [&](QFileDialog &open) {
+        const std::optional<QString> chosen = withDialog(
+            {mode, QStringLiteral("Vantrel Project|*.Vantrel"), {}, false}, [&](QFileDialog &open) {
                 auto *name = open.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                 name->setText(typed);
                 QTest::keyClick(name, Qt::Key_Return);

@@ -18,8 +18,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("name");
-        QTest::newRow("project save") << "project" << "hero.Vantrel";
-        QTest::newRow("picture export") << "picture" << "panel.jpg";
+        QTest::newRow("project save") << "project"
+                                      << "hero.Vantrel";
+        QTest::newRow("picture export") << "picture"
+                                        << "panel.jpg";
     }
 
     void saveOverTheLimitReportsAndKeepsTheOldFile()
@@ -36,8 +38,7 @@ private Q_SLOTS:
 
         // 50 bytes: less than the design project (110 bytes) and any picture.
         QProcess process;
-        process.start(QStringLiteral("prlimit"),
-                      {QStringLiteral("--fsize=50"), helper, command, path});
+        process.start(QStringLiteral("prlimit"), {QStringLiteral("--fsize=50"), helper, command, path});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);

@@ -127,11 +127,11 @@ private Q_SLOTS:
         // three would be decoded.
         bytes("8192x8192 arithmetic, 4 first DC scans, 3 first AC passes.jpg",
               arithmeticJpegWithRepeatedFirstScans(8192, 4, 3), "JPEG image takes too long to decode.");
-        bytes("65500x65500 arithmetic baseline.jpg",
-              withFrameSize(
-                  libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x40'), {.arithmetic = true}), 65500,
-                  65500),
-              "JPEG image takes too long to decode.");
+        bytes(
+            "65500x65500 arithmetic baseline.jpg",
+            withFrameSize(libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 3, '\x40'), {.arithmetic = true}),
+                          65500, 65500),
+            "JPEG image takes too long to decode.");
         bytes("8192x8192 progressive CMYK.jpg",
               withFrameSize(libjpegStream(QSize(16, 16), QByteArray(16 * 16 * 4, '\x40'),
                                           {.space = JCS_CMYK, .components = 4, .progressive = true}),
@@ -150,7 +150,8 @@ private Q_SLOTS:
         // 32 x 32 bitmaps promising more pixel data than they hold.
         bytes("24-bit, one row of 32.bmp", BitmapFile{.pixels = grey24(32, 1)}.bytes(), kBitmapInvalid);
         bytes("1-bit, one row of 32.bmp",
-              BitmapFile{.bitCount = 1, .paletteSize = 2, .pixels = QByteArray(4, '\x5A')}.bytes(), kBitmapInvalid);
+              BitmapFile{.bitCount = 1, .paletteSize = 2, .pixels = QByteArray(4, '\x5A')}.bytes(),
+              kBitmapInvalid);
         bytes("8-bit, one row of 32.bmp",
               BitmapFile{.bitCount = 8, .paletteSize = 256, .pixels = QByteArray(32, '\x07')}.bytes(),
               kBitmapInvalid);
@@ -163,19 +164,27 @@ private Q_SLOTS:
               kBitmapInvalid);
         bytes("pixel offset past the end.bmp",
               BitmapFile{.pixelOffset = 100000, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
-        bytes("height larger than the data.bmp",
-              BitmapFile{.height = 3200, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
+        bytes("height larger than the data.bmp", BitmapFile{.height = 3200, .pixels = grey24(32, 32)}.bytes(),
+              kBitmapInvalid);
         bytes("top-down, height larger than the data.bmp",
               BitmapFile{.height = -64, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
         // Bitmaps whose pixels fit Qt's allocation limit in their own depth
         // but not in the 32 bits they are shown and reduced in.
         bytes("RLE4 16000x8000, end code alone.bmp",
-              BitmapFile{.width = 16000, .height = 8000, .bitCount = 4, .compression = 2, .paletteSize = 16,
+              BitmapFile{.width = 16000,
+                         .height = 8000,
+                         .bitCount = 4,
+                         .compression = 2,
+                         .paletteSize = 16,
                          .pixels = QByteArray::fromHex("0001")}
                   .bytes(),
               kBitmapInvalid);
         bytes("RLE8 16777224x6, end code alone.bmp",
-              BitmapFile{.width = 16777224, .height = 6, .bitCount = 8, .compression = 1, .paletteSize = 2,
+              BitmapFile{.width = 16777224,
+                         .height = 6,
+                         .bitCount = 8,
+                         .compression = 1,
+                         .paletteSize = 2,
                          .pixels = QByteArray::fromHex("0001")}
                   .bytes(),
               kBitmapInvalid);
@@ -213,7 +222,8 @@ private Q_SLOTS:
         f.prompts.answers = {path};
         QTest::mouseClick(f.el("Image108"), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(f.settlePortrait());
-        QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        QCOMPARE(f.prompts.errors,
+                 QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         COMPARE_IMAGES(f.image("Image108")->picture().image(), before);
         QCOMPARE(f.image("Image108")->picture().image().constBits(), before.constBits());
     }
@@ -336,8 +346,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
 
         QTest::newRow("8192x8192 progressive 4:2:0")
-            << withFrameSize(libjpegStream(QSize(64, 64), QByteArray(64 * 64 * 3, '\x60'), {.progressive = true}),
-                             8192, 8192)
+            << withFrameSize(
+                   libjpegStream(QSize(64, 64), QByteArray(64 * 64 * 3, '\x60'), {.progressive = true}), 8192,
+                   8192)
             << QSize(8192, 8192);
         QTest::newRow("256x256 arithmetic, refinement repeated to 300 scans")
             << arithmeticJpegWithRepeatedRefinement(256, 300) << QSize(256, 256);
@@ -367,7 +378,8 @@ private Q_SLOTS:
 
         QList<QImage> loads;
         for (int load = 0; load < 2; ++load)
-            loads.append(readPicture(PictureKind::Bitmap, file).picture.image().convertToFormat(QImage::Format_RGB32));
+            loads.append(
+                readPicture(PictureKind::Bitmap, file).picture.image().convertToFormat(QImage::Format_RGB32));
         COMPARE_IMAGES(loads[0], loads[1]);
         const QImage &image = loads[0];
         QCOMPARE(image.size(), QSize(32, 32));
@@ -423,8 +435,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("FIFO") << "pipe.Vantrel" << int(Make::Fifo) << qsizetype(0) << "Cannot open file %1.";
-        QTest::newRow("link to /dev/zero") << "zero.Vantrel" << int(Make::LinkToDevZero) << qsizetype(0)
-                                           << "Cannot open file %1.";
+        QTest::newRow("link to /dev/zero")
+            << "zero.Vantrel" << int(Make::LinkToDevZero) << qsizetype(0) << "Cannot open file %1.";
         QTest::newRow("one line over the capacity")
             << "huge.Vantrel" << int(Make::Bytes) << kMaxProjectText + 1 << "Text exceeds memo capacity.";
     }
@@ -441,7 +453,8 @@ private Q_SLOTS:
         f.edit(1)->setText(QStringLiteral("typed"));
         f.prompts.answers = {path};
         f.form.findChild<QAction *>(QStringLiteral("N4"))->trigger();
-        QCOMPARE(f.prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        QCOMPARE(f.prompts.errors,
+                 QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         QCOMPARE(f.edit(1)->text(), QStringLiteral("typed"));
         QCOMPARE(f.edit(2)->text(), QStringLiteral("3"));
     }
@@ -467,7 +480,8 @@ private Q_SLOTS:
         QList<bool> shown;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            auto *pane = dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
+            auto *pane =
+                dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
             if (pane) {
                 // The pane reads on a worker thread: each choice is waited for.
                 for (const QString &file : {good, fifo, good, zero}) {

@@ -58,19 +58,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("proportional");
         QTest::addColumn<QRect>("drawn");
 
-        QTest::newRow("icon in a slot") << QSize(38, 38) << QSize(32, 32) << true << true << QRect(0, 0, 32, 32);
-        QTest::newRow("icon in a picker cell") << QSize(38, 38) << QSize(24, 24) << true << true << QRect(0, 0, 24, 24);
-        QTest::newRow("icon in the wide cell") << QSize(38, 38) << QSize(25, 24) << true << true << QRect(0, 0, 24, 24);
-        QTest::newRow("icon in the tall cell") << QSize(38, 38) << QSize(24, 25) << true << true << QRect(0, 0, 24, 24);
-        QTest::newRow("small picture is centred, not enlarged") << QSize(16, 16) << QSize(32, 32) << true << true << QRect(8, 8, 16, 16);
-        QTest::newRow("wide picture reduced") << QSize(100, 50) << QSize(32, 32) << true << true << QRect(0, 8, 32, 16);
-        QTest::newRow("tall picture reduced, width truncated") << QSize(30, 100) << QSize(32, 32) << true << true << QRect(11, 0, 9, 32);
-        QTest::newRow("wide picture limited by height") << QSize(60, 50) << QSize(40, 20) << true << true << QRect(8, 0, 24, 20);
-        QTest::newRow("portrait 100x80") << QSize(100, 80) << QSize(64, 64) << true << false << QRect(-18, -8, 100, 80);
-        QTest::newRow("portrait 101x101, truncated toward zero") << QSize(101, 101) << QSize(64, 64) << true << false << QRect(-18, -18, 101, 101);
-        QTest::newRow("portrait 40x30") << QSize(40, 30) << QSize(64, 64) << true << false << QRect(12, 17, 40, 30);
-        QTest::newRow("portrait 64x64") << QSize(64, 64) << QSize(64, 64) << true << false << QRect(0, 0, 64, 64);
-        QTest::newRow("section larger than its box") << QSize(184, 158) << QSize(183, 157) << false << false << QRect(0, 0, 184, 158);
+        QTest::newRow("icon in a slot")
+            << QSize(38, 38) << QSize(32, 32) << true << true << QRect(0, 0, 32, 32);
+        QTest::newRow("icon in a picker cell")
+            << QSize(38, 38) << QSize(24, 24) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("icon in the wide cell")
+            << QSize(38, 38) << QSize(25, 24) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("icon in the tall cell")
+            << QSize(38, 38) << QSize(24, 25) << true << true << QRect(0, 0, 24, 24);
+        QTest::newRow("small picture is centred, not enlarged")
+            << QSize(16, 16) << QSize(32, 32) << true << true << QRect(8, 8, 16, 16);
+        QTest::newRow("wide picture reduced")
+            << QSize(100, 50) << QSize(32, 32) << true << true << QRect(0, 8, 32, 16);
+        QTest::newRow("tall picture reduced, width truncated")
+            << QSize(30, 100) << QSize(32, 32) << true << true << QRect(11, 0, 9, 32);
+        QTest::newRow("wide picture limited by height")
+            << QSize(60, 50) << QSize(40, 20) << true << true << QRect(8, 0, 24, 20);
+        QTest::newRow("portrait 100x80")
+            << QSize(100, 80) << QSize(64, 64) << true << false << QRect(-18, -8, 100, 80);
+        QTest::newRow("portrait 101x101, truncated toward zero")
+            << QSize(101, 101) << QSize(64, 64) << true << false << QRect(-18, -18, 101, 101);
+        QTest::newRow("portrait 40x30")
+            << QSize(40, 30) << QSize(64, 64) << true << false << QRect(12, 17, 40, 30);
+        QTest::newRow("portrait 64x64")
+            << QSize(64, 64) << QSize(64, 64) << true << false << QRect(0, 0, 64, 64);
+        QTest::newRow("section larger than its box")
+            << QSize(184, 158) << QSize(183, 157) << false << false << QRect(0, 0, 184, 158);
     }
 
     void drawnRect()
@@ -91,10 +104,13 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("shown");
 
         QTest::newRow("portrait 100x80") << QSize(100, 80) << QSize(64, 64) << false << QRect(18, 8, 64, 64);
-        QTest::newRow("portrait 101x101") << QSize(101, 101) << QSize(64, 64) << false << QRect(18, 18, 64, 64);
-        QTest::newRow("camera photo") << QSize(6000, 4000) << QSize(64, 64) << false << QRect(2968, 1968, 64, 64);
+        QTest::newRow("portrait 101x101")
+            << QSize(101, 101) << QSize(64, 64) << false << QRect(18, 18, 64, 64);
+        QTest::newRow("camera photo")
+            << QSize(6000, 4000) << QSize(64, 64) << false << QRect(2968, 1968, 64, 64);
         QTest::newRow("wide and low") << QSize(300, 20) << QSize(64, 64) << false << QRect(118, 0, 64, 20);
-        QTest::newRow("small portrait, whole") << QSize(40, 30) << QSize(64, 64) << false << QRect(0, 0, 40, 30);
+        QTest::newRow("small portrait, whole")
+            << QSize(40, 30) << QSize(64, 64) << false << QRect(0, 0, 40, 30);
         QTest::newRow("reduced icon, whole") << QSize(38, 38) << QSize(32, 32) << true << QRect(0, 0, 38, 38);
     }
 
@@ -141,10 +157,14 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("painted");
 
         QTest::newRow("icon fills a slot") << QSize(38, 38) << QSize(32, 32) << true << QRect(0, 0, 32, 32);
-        QTest::newRow("wide cell keeps its last column") << QSize(38, 38) << QSize(25, 24) << true << QRect(0, 0, 24, 24);
-        QTest::newRow("tall cell keeps its last row") << QSize(38, 38) << QSize(24, 25) << true << QRect(0, 0, 24, 24);
-        QTest::newRow("small picture centred") << QSize(16, 16) << QSize(32, 32) << true << QRect(8, 8, 16, 16);
-        QTest::newRow("large portrait clipped") << QSize(100, 80) << QSize(64, 64) << false << QRect(0, 0, 64, 64);
+        QTest::newRow("wide cell keeps its last column")
+            << QSize(38, 38) << QSize(25, 24) << true << QRect(0, 0, 24, 24);
+        QTest::newRow("tall cell keeps its last row")
+            << QSize(38, 38) << QSize(24, 25) << true << QRect(0, 0, 24, 24);
+        QTest::newRow("small picture centred")
+            << QSize(16, 16) << QSize(32, 32) << true << QRect(8, 8, 16, 16);
+        QTest::newRow("large portrait clipped")
+            << QSize(100, 80) << QSize(64, 64) << false << QRect(0, 0, 64, 64);
         QTest::newRow("small portrait") << QSize(40, 30) << QSize(64, 64) << false << QRect(12, 17, 40, 30);
     }
 

@@ -66,7 +66,8 @@ class InstallationTest : public QObject
                           "usr/share/metainfo/org.vantrel.Vantrel.metainfo.xml",
                           "usr/share/mime/packages/org.vantrel.Vantrel.xml"};
         for (const char *size : {"16x16", "32x32", "48x48", "128x128", "256x256"})
-            files << QStringLiteral("usr/share/icons/hicolor/%1/apps/org.vantrel.Vantrel.png").arg(QLatin1String(size));
+            files << QStringLiteral("usr/share/icons/hicolor/%1/apps/org.vantrel.Vantrel.png")
+                         .arg(QLatin1String(size));
         files.sort();
         return files;
     }
@@ -151,10 +152,10 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(buildDir, "BUILD_DIR");
         QVERIFY(root.isValid());
         share = root.filePath(QStringLiteral("usr/share"));
-        const Ran install = run(cmake,
-                                {QStringLiteral("--install"), buildDir,
-                                 QStringLiteral("--prefix"), QStringLiteral("/usr")},
-                                {QStringLiteral("DESTDIR=") + root.path()});
+        const Ran install =
+            run(cmake,
+                {QStringLiteral("--install"), buildDir, QStringLiteral("--prefix"), QStringLiteral("/usr")},
+                {QStringLiteral("DESTDIR=") + root.path()});
         QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
 
         // The type database as the desktop builds it from the installed
@@ -217,22 +218,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("type") << "Type" << "Application";
-        QTest::newRow("name") << "Name" << "Vantrel";
-        QTest::newRow("Russian name") << "Name[ru]" << "Vantrel";
-        QTest::newRow("Russian comment")
-            << "Comment[ru]" << "Макет панели сведений о герое игры с сохранением в JPEG";
-        QTest::newRow("command") << "Exec" << "vantrel %f";
-        QTest::newRow("icon") << "Icon" << "org.vantrel.Vantrel";
+        QTest::newRow("type") << "Type"
+                              << "Application";
+        QTest::newRow("name") << "Name"
+                              << "Vantrel";
+        QTest::newRow("Russian name") << "Name[ru]"
+                                      << "Vantrel";
+        QTest::newRow("Russian comment") << "Comment[ru]"
+                                         << "Макет панели сведений о герое игры с сохранением в JPEG";
+        QTest::newRow("command") << "Exec"
+                                 << "vantrel %f";
+        QTest::newRow("icon") << "Icon"
+                              << "org.vantrel.Vantrel";
         QTest::newRow("categories") << "Categories"
                                     << "Graphics;2DGraphics;";
         QTest::newRow("startup notification") << "StartupNotify"
                                               << "true";
         QTest::newRow("one window") << "SingleMainWindow"
                                     << "true";
-        QTest::newRow("project and panel files") << "MimeType"
-                                                 << "application/x-vantrel-project;application/x-vantrel-panel;";
-        QTest::newRow("window class") << "StartupWMClass" << "Vantrel";
+        QTest::newRow("project and panel files")
+            << "MimeType"
+            << "application/x-vantrel-project;application/x-vantrel-panel;";
+        QTest::newRow("window class") << "StartupWMClass"
+                                      << "Vantrel";
     }
 
     void desktopEntry()
@@ -260,7 +268,8 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(int, imageInIcon);
         FETCH_CTEST_VARIABLE(sourceDir, "SOURCE_DIR");
-        const QImage png(share + QStringLiteral("/icons/hicolor/%1x%1/apps/org.vantrel.Vantrel.png").arg(size));
+        const QImage png(share +
+                         QStringLiteral("/icons/hicolor/%1x%1/apps/org.vantrel.Vantrel.png").arg(size));
         QImageReader ico(sourceDir + QLatin1String("/src/assets/pictures/vantrel.ico"));
         QVERIFY(ico.jumpToImage(imageInIcon));
         const QImage image = ico.read();
@@ -269,7 +278,8 @@ private Q_SLOTS:
                        image.convertToFormat(QImage::Format_ARGB32));
         if (size <= 32) {
             QVERIFY(ico.jumpToImage(imageInIcon - 4)); // the 8-bit image of that size
-            QVERIFY(png.convertToFormat(QImage::Format_ARGB32) != ico.read().convertToFormat(QImage::Format_ARGB32));
+            QVERIFY(png.convertToFormat(QImage::Format_ARGB32) !=
+                    ico.read().convertToFormat(QImage::Format_ARGB32));
         }
     }
 
@@ -337,9 +347,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("typed"); // the words after the program's name; the last is completed
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("two dashes and v") << QStringList{"--v"} << QStringList{"--version"};
-        QTest::newRow("nothing yet") << QStringList{""}
-                                     << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL",
-                                                    "Mixed.vANTRELpanel", "folder", "quiet.vantrel"};
+        QTest::newRow("nothing yet") << QStringList{""} << QStringList{"Hero.Vantrel", "Hero.VantrelPanel",
+                                                                       "LOUD.VANTREL", "Mixed.vANTRELpanel",
+                                                                       "folder",       "quiet.vantrel"};
         QTest::newRow("a letter") << QStringList{"H"} << QStringList{"Hero.Vantrel", "Hero.VantrelPanel"};
         QTest::newRow("lower case") << QStringList{"q"} << QStringList{"quiet.vantrel"};
         QTest::newRow("mixed case") << QStringList{"M"} << QStringList{"Mixed.vANTRELpanel"};
@@ -348,13 +358,14 @@ private Q_SLOTS:
         QTest::newRow("after --version") << QStringList{"--version", ""} << QStringList{};
         QTest::newRow("export's picture")
             << QStringList{"--export", ""} << QStringList{"LOUD.JPEG", "folder", "panel.jpg", "panel.png"};
-        QTest::newRow("export's file") << QStringList{"--export", "out.jpg", ""}
-                                       << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL",
-                                                      "Mixed.vANTRELpanel", "folder", "quiet.vantrel"};
+        QTest::newRow("export's file")
+            << QStringList{"--export", "out.jpg", ""}
+            << QStringList{"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "Mixed.vANTRELpanel",
+                           "folder",       "quiet.vantrel"};
         QTest::newRow("after export's file")
             << QStringList{"--export", "out.jpg", "Hero.Vantrel", ""} << QStringList{};
-        QTest::newRow("export's file first") << QStringList{"Hero.Vantrel", "--export", "out.jpg", ""}
-                                             << QStringList{};
+        QTest::newRow("export's file first")
+            << QStringList{"Hero.Vantrel", "--export", "out.jpg", ""} << QStringList{};
         QTest::newRow("export's folder") << QStringList{"--export-dir", ""} << QStringList{"folder"};
         QTest::newRow("format") << QStringList{"--export-dir", "folder", "--format", ""}
                                 << QStringList{"jpg", "png"};
@@ -371,10 +382,9 @@ private Q_SLOTS:
         QFETCH(QStringList, offered);
         QTemporaryDir work;
         QVERIFY(QDir(work.path()).mkpath(QStringLiteral("folder")));
-        for (const char *name :
-             {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "quiet.vantrel", "Mixed.vANTRELpanel",
-              "panel.jpg", "panel.png", "LOUD.JPEG", "notes.txt", "notes.vantrel.txt", "panel.gif",
-              "folder/inner.Vantrel"}) {
+        for (const char *name : {"Hero.Vantrel", "Hero.VantrelPanel", "LOUD.VANTREL", "quiet.vantrel",
+                                 "Mixed.vANTRELpanel", "panel.jpg", "panel.png", "LOUD.JPEG", "notes.txt",
+                                 "notes.vantrel.txt", "panel.gif", "folder/inner.Vantrel"}) {
             QFile file(work.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -457,10 +467,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("comment");
         const QString project = QStringLiteral("application/x-vantrel-project");
         const QString panel = QStringLiteral("application/x-vantrel-panel");
-        QTest::newRow("project, English") << "x.Vantrel" << project << "text/plain" << "en" << "Vantrel project";
-        QTest::newRow("project, Russian") << "x.Vantrel" << project << "text/plain" << "ru" << "Проект Vantrel";
-        QTest::newRow("panel, English") << "x.VantrelPanel" << panel << "application/json" << "en" << "Vantrel panel";
-        QTest::newRow("panel, Russian") << "x.VantrelPanel" << panel << "application/json" << "ru" << "Панель Vantrel";
+        QTest::newRow("project, English") << "x.Vantrel" << project << "text/plain"
+                                          << "en"
+                                          << "Vantrel project";
+        QTest::newRow("project, Russian") << "x.Vantrel" << project << "text/plain"
+                                          << "ru"
+                                          << "Проект Vantrel";
+        QTest::newRow("panel, English") << "x.VantrelPanel" << panel << "application/json"
+                                        << "en"
+                                        << "Vantrel panel";
+        QTest::newRow("panel, Russian") << "x.VantrelPanel" << panel << "application/json"
+                                        << "ru"
+                                        << "Панель Vantrel";
     }
 
     void projectAndPanelFilesHaveTheirOwnTypes()
@@ -498,7 +516,8 @@ private Q_SLOTS:
             qWarning("cpack failed: %s", process.readAllStandardError().constData());
             return {};
         }
-        const QString architecture = run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
+        const QString architecture =
+            run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).out.trimmed();
         const QString file = QDir(folder).filePath(QStringLiteral("vantrel_0.5_%1.deb").arg(architecture));
         return QFile::exists(file) ? file : QString();
     }

@@ -442,7 +442,7 @@ private Q_SLOTS:
     // and no key nor shortcut reaches the focused control meanwhile.
     void menuBarKeepsTheKeyboard_data()
     {
-        QTest::addColumn<QList<int>>("keys"); // with their modifiers, each sent where the keyboard is
+        QTest::addColumn<QList<int>>("keys");     // with their modifiers, each sent where the keyboard is
         QTest::addColumn<QString>("highlighted"); // the bar's item's caption, empty for none
         QTest::addColumn<bool>("dropDownOpen");
         QTest::addColumn<int>("faction"); // of the focused faction box
@@ -452,23 +452,25 @@ private Q_SLOTS:
         QTest::newRow("Right onto О программе, then Down")
             << QList<int>{f10, right, Qt::Key_Down} << "О программе" << false << 0 << false;
         QTest::newRow("onto Выход, then letters and arrows")
-            << QList<int>{f10, right, right, Qt::Key_N, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home} << "Выход" << false
-            << 0 << false;
-        QTest::newRow("Left from Проект onto Выход") << QList<int>{f10, Qt::Key_Left} << "Выход" << false << 0 << false;
+            << QList<int>{f10, right, right, Qt::Key_N, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home} << "Выход"
+            << false << 0 << false;
+        QTest::newRow("Left from Проект onto Выход")
+            << QList<int>{f10, Qt::Key_Left} << "Выход" << false << 0 << false;
         QTest::newRow("Right past Выход opens Проект")
             << QList<int>{f10, right, right, right} << "Проект" << true << 0 << false;
-        QTest::newRow("no shortcut meanwhile") << QList<int>{f10, right, int(Qt::SHIFT | Qt::Key_F10), Qt::Key_Menu}
-                                               << "О программе" << false << 0 << false;
+        QTest::newRow("no shortcut meanwhile")
+            << QList<int>{f10, right, int(Qt::SHIFT | Qt::Key_F10), Qt::Key_Menu} << "О программе" << false
+            << 0 << false;
         QTest::newRow("Escape gives the keyboard back")
             << QList<int>{f10, right, Qt::Key_Escape, Qt::Key_Down} << "" << false << 1 << false;
         QTest::newRow("F10 gives the keyboard back")
             << QList<int>{f10, right, f10, Qt::Key_Down} << "" << false << 1 << false;
         QTest::newRow("Return on О программе acts as its click")
             << QList<int>{f10, right, Qt::Key_Return, Qt::Key_Down} << "" << false << 1 << false;
-        QTest::newRow("Return on Выход ends") << QList<int>{f10, right, right, Qt::Key_Return} << "" << false << 0
-                                             << true;
-        QTest::newRow("Space on Выход ends") << QList<int>{f10, Qt::Key_Left, Qt::Key_Space} << "" << false << 0
-                                            << true;
+        QTest::newRow("Return on Выход ends")
+            << QList<int>{f10, right, right, Qt::Key_Return} << "" << false << 0 << true;
+        QTest::newRow("Space on Выход ends")
+            << QList<int>{f10, Qt::Key_Left, Qt::Key_Space} << "" << false << 0 << true;
     }
 
     void menuBarKeepsTheKeyboard()
@@ -482,8 +484,8 @@ private Q_SLOTS:
         factionBox->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), factionBox);
         for (const int key : keys) {
-            QWidget *target =
-                QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                : QApplication::focusWidget();
             QVERIFY(target);
             QTest::keyClick(target, Qt::Key(key & ~Qt::KeyboardModifierMask),
                             Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));

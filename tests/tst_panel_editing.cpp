@@ -106,26 +106,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("abilitiesChecked");
 
         QTest::newRow("start") << QStringList{} << QStringList{"Image1", "Image2", "Image3"} << true << true;
-        QTest::newRow("second faction") << QStringList{"choose 1"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
-        QTest::newRow("back to the first") << QStringList{"choose 1", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << true << true;
-        QTest::newRow("minimap off") << QStringList{"minimap"} << QStringList{"Image1", "Image3"} << false << true;
-        QTest::newRow("abilities off") << QStringList{"abilities"} << QStringList{"Image1", "Image2"} << true << false;
+        QTest::newRow("second faction")
+            << QStringList{"choose 1"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+        QTest::newRow("back to the first") << QStringList{"choose 1", "choose 0"}
+                                           << QStringList{"Image1", "Image2", "Image3"} << true << true;
+        QTest::newRow("minimap off") << QStringList{"minimap"} << QStringList{"Image1", "Image3"} << false
+                                     << true;
+        QTest::newRow("abilities off")
+            << QStringList{"abilities"} << QStringList{"Image1", "Image2"} << true << false;
         QTest::newRow("both off, second faction")
             << QStringList{"choose 1", "minimap", "abilities"} << QStringList{"Image111"} << false << false;
         QTest::newRow("both off, then the first faction shows all")
-            << QStringList{"choose 1", "minimap", "abilities", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << false << false;
+            << QStringList{"choose 1", "minimap", "abilities", "choose 0"}
+            << QStringList{"Image1", "Image2", "Image3"} << false << false;
         QTest::newRow("faction change shows a section whose box is clear")
-            << QStringList{"minimap", "choose 1"} << QStringList{"Image110", "Image111", "Image112"} << false << true;
+            << QStringList{"minimap", "choose 1"} << QStringList{"Image110", "Image111", "Image112"} << false
+            << true;
         QTest::newRow("then checking the box changes no picture")
-            << QStringList{"minimap", "choose 1", "minimap"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+            << QStringList{"minimap", "choose 1", "minimap"}
+            << QStringList{"Image110", "Image111", "Image112"} << true << true;
         QTest::newRow("and clearing it hides the section")
-            << QStringList{"minimap", "choose 1", "minimap", "minimap"} << QStringList{"Image111", "Image112"} << false << true;
+            << QStringList{"minimap", "choose 1", "minimap", "minimap"} << QStringList{"Image111", "Image112"}
+            << false << true;
         QTest::newRow("choosing the same faction shows its hidden sections")
-            << QStringList{"abilities", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << true << false;
+            << QStringList{"abilities", "choose 0"} << QStringList{"Image1", "Image2", "Image3"} << true
+            << false;
         QTest::newRow("typed text naming no faction changes nothing")
-            << QStringList{"choose 1", "type Орки"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
+            << QStringList{"choose 1", "type Орки"} << QStringList{"Image110", "Image111", "Image112"} << true
+            << true;
         QTest::newRow("with no faction a check box toggles only itself")
-            << QStringList{"type Орки", "minimap", "abilities"} << QStringList{"Image1", "Image2", "Image3"} << false << false;
+            << QStringList{"type Орки", "minimap", "abilities"} << QStringList{"Image1", "Image2", "Image3"}
+            << false << false;
         QTest::newRow("typing a faction's name chooses it")
             << QStringList{"type Нежить"} << QStringList{"Image110", "Image111", "Image112"} << true << true;
     }
@@ -156,12 +167,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("faction");
         QTest::addColumn<int>("sectionsOf"); // the faction whose sections show
 
-        QTest::newRow("start of the second, small letters") << "не" << "Нежить" << 1 << 1;
-        QTest::newRow("the second in capitals") << "НЕЖИТЬ" << "Нежить" << 1 << 1;
-        QTest::newRow("one letter completes to the first item") << "н" << "Ночные эльфы" << 0 << 0;
-        QTest::newRow("the first, mixed case") << "нОЧНЫЕ" << "Ночные эльфы" << 0 << 0;
-        QTest::newRow("typing on past the second") << "нет" << "Нет" << -1 << 1;
-        QTest::newRow("no item begins so") << "орки" << "орки" << -1 << 0;
+        QTest::newRow("start of the second, small letters") << "не"
+                                                            << "Нежить" << 1 << 1;
+        QTest::newRow("the second in capitals") << "НЕЖИТЬ"
+                                                << "Нежить" << 1 << 1;
+        QTest::newRow("one letter completes to the first item") << "н"
+                                                                << "Ночные эльфы" << 0 << 0;
+        QTest::newRow("the first, mixed case") << "нОЧНЫЕ"
+                                               << "Ночные эльфы" << 0 << 0;
+        QTest::newRow("typing on past the second") << "нет"
+                                                   << "Нет" << -1 << 1;
+        QTest::newRow("no item begins so") << "орки"
+                                           << "орки" << -1 << 0;
     }
 
     void typingCompletesToAnItemsOwnText()
@@ -356,8 +373,8 @@ private Q_SLOTS:
                                     << QStringLiteral("JPEG error #%1.").arg(JERR_NO_SOI) << false;
         QTest::newRow("empty JPEG") << "empty.jpg" << QByteArray("")
                                     << QStringLiteral("JPEG error #%1.").arg(JERR_INPUT_EMPTY) << true;
-        QTest::newRow("unknown extension keeps its case") << "face.PNG" << QByteArray("x")
-                                                          << "Unknown picture file extension (.PNG)" << false;
+        QTest::newRow("unknown extension keeps its case")
+            << "face.PNG" << QByteArray("x") << "Unknown picture file extension (.PNG)" << false;
     }
 
     void portraitFailures()
@@ -374,7 +391,8 @@ private Q_SLOTS:
 
         click("Image108");
         QVERIFY(f->settlePortrait());
-        QCOMPARE(f->prompts.errors, QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
+        QCOMPARE(f->prompts.errors,
+                 QStringList{error.contains(QLatin1String("%1")) ? error.arg(path) : error});
         if (replaced)
             QVERIFY(f->image("Image108")->picture().isNull());
         else

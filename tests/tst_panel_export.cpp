@@ -269,7 +269,8 @@ private Q_SLOTS:
         start.form.projectCommands().loadProject(project);
         const QByteArray projectPicture = windowExport(start);
 
-        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export-dir"), out.path(), panel, project});
+        const ProgramRun run =
+            runWithoutDisplay(binary, {QStringLiteral("--export-dir"), out.path(), panel, project});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(out.entryList(QDir::Files, QDir::Name), (QStringList{"design.jpg", "undead.jpg"}));
@@ -339,9 +340,8 @@ private Q_SLOTS:
         portrait.portrait.fill(Qt::darkCyan);
         const QByteArray png = pngOf(portrait.portrait);
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("damaged.VantrelPanel")),
-                              panelFileBytes(portrait).replace(png.toBase64(),
-                                                               withPngDataByteChanged(png, "IDAT", 2, false)
-                                                                   .toBase64())));
+                              panelFileBytes(portrait).replace(
+                                  png.toBase64(), withPngDataByteChanged(png, "IDAT", 2, false).toBase64())));
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("notes.txt")), ""));
         QVERIFY(writeTestFile(work.filePath(QStringLiteral("newer.VantrelPanel")),
                               panelFileBytes(PanelRecord()).replace("\"version\": 1", "\"version\": 7")));
@@ -389,10 +389,11 @@ private Q_SLOTS:
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config/fontconfig")));
-        QVERIFY(writeTestFile(home.filePath(QStringLiteral(".config/fontconfig/fonts.conf")),
-                              "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                              "<fontconfig>\n" +
-                                  fontSettings + "</fontconfig>\n"));
+        QVERIFY(writeTestFile(
+            home.filePath(QStringLiteral(".config/fontconfig/fonts.conf")),
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n" +
+                fontSettings + "</fontconfig>\n"));
         environment << QStringLiteral("HOME=") + home.path()
                     << QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral(".config"))
                     << QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral(".cache"));

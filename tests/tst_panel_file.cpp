@@ -257,9 +257,10 @@ private Q_SLOTS:
             for (int x = 0; x < PanelRecord::kPortraitSize; ++x)
                 record.portrait.setPixel(x, y, qHash(y * 64 + x) | 0x01000000u);
         if (!fits) {
-            QCOMPARE(errorOf([&] { panelFileBytes(record); }),
-                     QStringLiteral("Cannot save the panel: its texts would make its file larger than a panel "
-                                    "file can be (4 MB)"));
+            QCOMPARE(
+                errorOf([&] { panelFileBytes(record); }),
+                QStringLiteral("Cannot save the panel: its texts would make its file larger than a panel "
+                               "file can be (4 MB)"));
             return;
         }
         const QByteArray bytes = panelFileBytes(record);

@@ -72,7 +72,8 @@ QByteArray libjpegStream(J_COLOR_SPACE space, int components, bool arithmetic,
         for (int x = 0; x < kSize.width(); ++x)
             for (int sample : halves[x < kSize.width() / 2 ? 0 : 1])
                 samples.append(char(sample));
-    return libjpegStream(kSize, samples, {.space = space, .components = components, .arithmetic = arithmetic});
+    return libjpegStream(kSize, samples,
+                         {.space = space, .components = components, .arithmetic = arithmetic});
 }
 
 qsizetype segmentOffset(const QByteArray &stream, uchar marker, int occurrence = 0)
@@ -130,10 +131,11 @@ QByteArray bmp32(quint8 alpha, bool alphaMask)
     out.writeRawData("BM", 2);
     out << quint32(14 + headerSize + pixelBytes) << quint32(0) << quint32(14 + headerSize);
     out << headerSize << qint32(image.width()) << qint32(image.height()) << quint16(1) << quint16(32)
-        << quint32(alphaMask ? 3 : 0) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        << quint32(alphaMask ? 3 : 0) << pixelBytes << qint32(2835) << qint32(2835) << quint32(0)
+        << quint32(0);
     if (alphaMask) {
         out << quint32(0x00FF0000) << quint32(0x0000FF00) << quint32(0x000000FF) << quint32(0xFF000000)
-            << quint32(0x73524742); // "sRGB"
+            << quint32(0x73524742);         // "sRGB"
         for (int i = 0; i < 9 + 3 + 4; ++i) // end points, gamma, intent, profile, reserved
             out << quint32(0);
     }
@@ -152,10 +154,10 @@ QByteArray icoClaiming(int width, int height)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << quint16(0) << quint16(1) << quint16(1);
-    out << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
-        << quint32(40 + 64) << quint32(22);
-    out << quint32(40) << qint32(width) << qint32(height * 2) << quint16(1) << quint16(32)
-        << quint32(0) << quint32(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+    out << quint8(0) << quint8(0) << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(40 + 64)
+        << quint32(22);
+    out << quint32(40) << qint32(width) << qint32(height * 2) << quint16(1) << quint16(32) << quint32(0)
+        << quint32(0) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
     bytes.append(64, '\x7f');
     return bytes;
 }
@@ -167,9 +169,9 @@ QString jpegMessage(int code)
 
 bool isNear(QRgb actual, const QColor &expected, int tolerance)
 {
-    return qAbs(qRed(actual) - expected.red()) <= tolerance
-           && qAbs(qGreen(actual) - expected.green()) <= tolerance
-           && qAbs(qBlue(actual) - expected.blue()) <= tolerance && qAlpha(actual) == expected.alpha();
+    return qAbs(qRed(actual) - expected.red()) <= tolerance &&
+           qAbs(qGreen(actual) - expected.green()) <= tolerance &&
+           qAbs(qBlue(actual) - expected.blue()) <= tolerance && qAlpha(actual) == expected.alpha();
 }
 
 QString describe(QRgb pixel)
@@ -238,14 +240,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("lower case") << "a.jpg" << "jpg";
-        QTest::newRow("upper case kept") << "A.JPG" << "JPG";
-        QTest::newRow("mixed case kept") << "x.Jpeg" << "Jpeg";
-        QTest::newRow("png") << "p.PNG" << "PNG";
-        QTest::newRow("dot only in a folder name") << "/home/a.b/face" << "";
-        QTest::newRow("trailing dot") << "x." << "";
-        QTest::newRow("last of several dots") << "dir/x.tar.gz" << "gz";
-        QTest::newRow("no dot") << "face" << "";
+        QTest::newRow("lower case") << "a.jpg"
+                                    << "jpg";
+        QTest::newRow("upper case kept") << "A.JPG"
+                                         << "JPG";
+        QTest::newRow("mixed case kept") << "x.Jpeg"
+                                         << "Jpeg";
+        QTest::newRow("png") << "p.PNG"
+                             << "PNG";
+        QTest::newRow("dot only in a folder name") << "/home/a.b/face"
+                                                   << "";
+        QTest::newRow("trailing dot") << "x."
+                                      << "";
+        QTest::newRow("last of several dots") << "dir/x.tar.gz"
+                                              << "gz";
+        QTest::newRow("no dot") << "face"
+                                << "";
     }
 
     void extension()
@@ -275,27 +285,28 @@ private Q_SLOTS:
         QTest::newRow("jpg") << "valid.jpg" << jpeg << true << kLeft << kRight << 12;
         QTest::newRow("JPG") << "UPPER.JPG" << jpeg << true << kLeft << kRight << 12;
         QTest::newRow("Jpeg") << "mixed.Jpeg" << jpeg << true << kLeft << kRight << 12;
-        QTest::newRow("progressive jpg") << "progressive.jpg" << jpegOf(twoColourImage(), true) << true
-                                         << kLeft << kRight << 12;
+        QTest::newRow("progressive jpg")
+            << "progressive.jpg" << jpegOf(twoColourImage(), true) << true << kLeft << kRight << 12;
         // libjpeg falls back on the standard tables, which the encoder uses.
         QTest::newRow("jpg without Huffman tables")
             << "no_tables.jpg" << withoutHuffmanTables(jpeg) << true << kLeft << kRight << 12;
-        QTest::newRow("grayscale jpg")
-            << "gray.jpg" << libjpegStream(JCS_GRAYSCALE, 1, false, {{50}, {200}}) << true
-            << QColor(50, 50, 50) << QColor(200, 200, 200) << 4;
+        QTest::newRow("grayscale jpg") << "gray.jpg" << libjpegStream(JCS_GRAYSCALE, 1, false, {{50}, {200}})
+                                       << true << QColor(50, 50, 50) << QColor(200, 200, 200) << 4;
         // Adobe's inverted samples, as libjpeg marks a CMYK stream.
-        QTest::newRow("CMYK jpg")
-            << "cmyk.jpg" << libjpegStream(JCS_CMYK, 4, false, {{255, 0, 0, 255}, {0, 0, 255, 255}})
-            << true << QColor(255, 0, 0) << QColor(0, 0, 255) << 6;
+        QTest::newRow("CMYK jpg") << "cmyk.jpg"
+                                  << libjpegStream(JCS_CMYK, 4, false, {{255, 0, 0, 255}, {0, 0, 255, 255}})
+                                  << true << QColor(255, 0, 0) << QColor(0, 0, 255) << 6;
         QTest::newRow("arithmetic-coded jpg")
             << "arithmetic.jpg"
-            << libjpegStream(JCS_RGB, 3, true, {{kLeft.red(), kLeft.green(), kLeft.blue()},
-                                                {kRight.red(), kRight.green(), kRight.blue()}})
+            << libjpegStream(JCS_RGB, 3, true,
+                             {{kLeft.red(), kLeft.green(), kLeft.blue()},
+                              {kRight.red(), kRight.green(), kRight.blue()}})
             << true << kLeft << kRight << 12;
         QTest::newRow("bmp") << "valid.bmp" << bmp << false << kLeft << kRight << 0;
         QTest::newRow("BMP") << "UPPER.BMP" << bmp << false << kLeft << kRight << 0;
         // Bitmaps are drawn opaque, whatever their fourth byte says.
-        QTest::newRow("32-bit bmp, unused byte zero") << "zero.bmp" << bmp32(0, false) << false << kLeft << kRight << 0;
+        QTest::newRow("32-bit bmp, unused byte zero")
+            << "zero.bmp" << bmp32(0, false) << false << kLeft << kRight << 0;
         QTest::newRow("32-bit bmp, alpha channel zero")
             << "clear.bmp" << bmp32(0, true) << false << kLeft << kRight << 0;
         QTest::newRow("32-bit bmp, alpha channel half")
@@ -436,10 +447,10 @@ private Q_SLOTS:
             << "missing.emf" << QByteArray() << false << "Unknown picture file extension (.emf)";
 
         QTest::newRow("missing jpg") << "missing.jpg" << QByteArray() << false << "Cannot open file <path>";
-        QTest::newRow("missing bmp in Cyrillic folder")
-            << QStringLiteral("Нет папки/нет файла.bmp") << QByteArray() << false
-            << "Cannot open file <path>";
-        QTest::newRow("directory named jpg") << "folder.jpg" << QByteArray() << true << "Cannot open file <path>";
+        QTest::newRow("missing bmp in Cyrillic folder") << QStringLiteral("Нет папки/нет файла.bmp")
+                                                        << QByteArray() << false << "Cannot open file <path>";
+        QTest::newRow("directory named jpg")
+            << "folder.jpg" << QByteArray() << true << "Cannot open file <path>";
 
         QTest::newRow("text named jpg") << "text.jpg" << garbage << false << jpegMessage(JERR_NO_SOI);
         QTest::newRow("bmp named jpg") << "bitmap.jpg" << bmp << false << jpegMessage(JERR_NO_SOI);
@@ -580,8 +591,8 @@ private Q_SLOTS:
 
     void previewPaneShowsThePictureShrunkToFit()
     {
-        const QString wide = write(QStringLiteral("wide.bmp"),
-                                   encodedWithQt(twoColourImage(QSize(400, 200)), "BMP"));
+        const QString wide =
+            write(QStringLiteral("wide.bmp"), encodedWithQt(twoColourImage(QSize(400, 200)), "BMP"));
         const QString small = write(QStringLiteral("small.jpg"), jpegOf(twoColourImage()));
         const QString broken = write(QStringLiteral("broken.jpg"), QByteArray("not a picture"));
         const QString large = write(QStringLiteral("large.jpg"), jpegOf(twoColourImage(QSize(3000, 2000))));
@@ -593,7 +604,8 @@ private Q_SLOTS:
         QRgb wideLeft = 0;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            auto *pane = dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
+            auto *pane =
+                dialog ? dialog->findChild<PreviewPane *>(QStringLiteral("picturePreview")) : nullptr;
             if (pane) {
                 // The pane is read on a worker thread: wait for it.
                 const auto choose = [&](const QString &fileName) {
@@ -629,9 +641,9 @@ private Q_SLOTS:
                 dialog->reject();
         });
         QtPrompts prompts;
-        const auto answer = prompts.askFileName({FileDialogRequest::Mode::Open,
-                                                 QStringLiteral("Pictures|*.bmp;*.jpg"),
-                                                 m_dir.filePath(QStringLiteral("wide.bmp")), true});
+        const auto answer =
+            prompts.askFileName({FileDialogRequest::Mode::Open, QStringLiteral("Pictures|*.bmp;*.jpg"),
+                                 m_dir.filePath(QStringLiteral("wide.bmp")), true});
         QVERIFY(!answer);
         QVERIFY(paneInDialog);
         QCOMPARE(paneSize, QSize(160, 160));

@@ -161,7 +161,8 @@ private Q_SLOTS:
         QTest::newRow("arithmetic-coded") << busyJpeg(size, {.arithmetic = true}) << centre;
         const QSize photo(1203, 901);
         QTest::newRow("larger photo, 4:2:0") << busyJpeg(photo) << portraitPart(photo);
-        QTest::newRow("larger photo, progressive") << busyJpeg(photo, {.progressive = true}) << portraitPart(photo);
+        QTest::newRow("larger photo, progressive")
+            << busyJpeg(photo, {.progressive = true}) << portraitPart(photo);
     }
 
     void partIsWhatAWholeDecodeShows()
@@ -224,9 +225,9 @@ private Q_SLOTS:
         const QString path = write(QStringLiteral("damaged.jpg"), bytes);
         const LoadedPicture whole = load(path);
         QCOMPARE(whole.picture.size(), QSize(301, 203));
-        for (const QRect part : {portraitPart(QSize(301, 203)), QRect(0, 0, 64, 64), QRect(8, 8, 64, 64),
-                                 QRect(16, 40, 64, 64), QRect(37, 21, 63, 61), QRect(237, 139, 64, 64),
-                                 QRect(150, 0, 1, 203)}) {
+        for (const QRect part :
+             {portraitPart(QSize(301, 203)), QRect(0, 0, 64, 64), QRect(8, 8, 64, 64), QRect(16, 40, 64, 64),
+              QRect(37, 21, 63, 61), QRect(237, 139, 64, 64), QRect(150, 0, 1, 203)}) {
             const LoadedPicture partial = load(path, fixedPart(part));
             QCOMPARE(partial.dataFault.has_value(), whole.dataFault.has_value());
             if (whole.dataFault)
@@ -252,7 +253,8 @@ private Q_SLOTS:
             QByteArray stream;
         } pictures[] = {
             {"progressive", busyJpeg(size, {.sampling = sampling, .progressive = true})},
-            {"progressive arithmetic", busyJpeg(size, {.sampling = sampling, .progressive = true, .arithmetic = true})},
+            {"progressive arithmetic",
+             busyJpeg(size, {.sampling = sampling, .progressive = true, .arithmetic = true})},
             {"baseline", busyJpeg(size, {.sampling = sampling})},
         };
         for (const auto &picture : pictures) {
@@ -309,8 +311,10 @@ private Q_SLOTS:
         // With restart markers libjpeg steps over a bad marker between them,
         // and stops at one after the last.
         const QByteArray restarts = busyJpeg(size, {.hSampling = 2, .vSampling = 2, .restartRows = 1});
-        QTest::newRow("restart markers, bad marker above the part") << withMarkerInData(restarts, 0.1) << 0 << true;
-        QTest::newRow("restart markers, bad marker below the part") << withMarkerInData(restarts, 0.9) << 0 << true;
+        QTest::newRow("restart markers, bad marker above the part")
+            << withMarkerInData(restarts, 0.1) << 0 << true;
+        QTest::newRow("restart markers, bad marker below the part")
+            << withMarkerInData(restarts, 0.9) << 0 << true;
         // A restart marker out of its order, or missing, is stepped over too;
         // the intervals after it hold the rows they would in a whole decode.
         QTest::newRow("restart markers, one out of its order above the part")
@@ -371,14 +375,15 @@ private Q_SLOTS:
 
         JpegEncoding progressive;
         progressive.progressive = true;
-        const QString hugeProgressive = write(
-            QStringLiteral("huge_progressive.jpg"),
-            withFrameSize(encodeJpeg(QImage(64, 64, QImage::Format_RGB32), progressive), 9000, 9000));
+        const QString hugeProgressive =
+            write(QStringLiteral("huge_progressive.jpg"),
+                  withFrameSize(encodeJpeg(QImage(64, 64, QImage::Format_RGB32), progressive), 9000, 9000));
         try {
             loadPictureFile(hugeProgressive, [](QSize size) { return portraitPart(size); });
             QFAIL("the picture was loaded");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("JPEG image is too large (9000 x 9000 pixels, more than 8192 x 8192)"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("JPEG image is too large (9000 x 9000 pixels, more than 8192 x 8192)"));
         }
     }
 
@@ -402,16 +407,17 @@ private Q_SLOTS:
         halves.scaled(400, 200).save(&buffer, "BMP");
 
         QTest::newRow("large jpg") << "large.jpg" << encodeJpeg(halves, {}) << QSize(158, 79);
-        QTest::newRow("large progressive jpg") << "large.jpg" << encodeJpeg(halves, progressive) << QSize(158, 79);
+        QTest::newRow("large progressive jpg")
+            << "large.jpg" << encodeJpeg(halves, progressive) << QSize(158, 79);
         QTest::newRow("tall jpg") << "tall.jpg" << encodeJpeg(halves.transformed(QTransform().rotate(90)), {})
                                   << QSize(79, 158);
         QImage hugeHalves(5600, 2800, QImage::Format_RGB32);
         hugeHalves.fill(QColor(200, 30, 30));
         QPainter(&hugeHalves).fillRect(2800, 0, 2800, 2800, QColor(30, 40, 210));
-        QTest::newRow("huge jpg, reduced as it is decoded") << "huge.jpg" << encodeJpeg(hugeHalves, {})
-                                                            << QSize(158, 79);
-        QTest::newRow("small jpg kept as it is") << "small.jpg" << encodeJpeg(halves.scaled(48, 24), {})
-                                                 << QSize(48, 24);
+        QTest::newRow("huge jpg, reduced as it is decoded")
+            << "huge.jpg" << encodeJpeg(hugeHalves, {}) << QSize(158, 79);
+        QTest::newRow("small jpg kept as it is")
+            << "small.jpg" << encodeJpeg(halves.scaled(48, 24), {}) << QSize(48, 24);
         QTest::newRow("bmp") << "wide.bmp" << bmp << QSize(158, 79);
     }
 
@@ -446,11 +452,11 @@ private Q_SLOTS:
         // every mean.
         const auto lastBlock = [](QSize size) { return QRect(size.width() - 8, size.height() - 1, 8, 1); };
         const QImage whole = decodeJpeg(bytes, JpegRequest{.part = lastBlock}).image;
-        for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2),
-                                QPoint(shown.width() - 1, shown.height() - 1)}) {
+        for (const QPoint at :
+             {QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 1, shown.height() - 1)}) {
             const QRgb expected = whole.pixel(3, 0), got = preview.image.pixel(at);
-            QVERIFY2(qAbs(qRed(got) - qRed(expected)) <= 1 && qAbs(qGreen(got) - qGreen(expected)) <= 1
-                         && qAbs(qBlue(got) - qBlue(expected)) <= 1 && qAlpha(got) == 255,
+            QVERIFY2(qAbs(qRed(got) - qRed(expected)) <= 1 && qAbs(qGreen(got) - qGreen(expected)) <= 1 &&
+                         qAbs(qBlue(got) - qBlue(expected)) <= 1 && qAlpha(got) == 255,
                      qPrintable(QStringLiteral("%1 against %2").arg(got, 0, 16).arg(expected, 0, 16)));
         }
     }

@@ -60,7 +60,7 @@ public:
     bool applied() const { return m_applied; }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_handler)(int) = SIG_DFL;
     bool m_applied = false;
 };
@@ -81,7 +81,9 @@ std::optional<QString> errorAsNobody(const passwd &nobody, const std::function<v
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -107,35 +109,34 @@ private Q_SLOTS:
                                  << QByteArrayList{"a", "b", "c"};
         QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n")
                                << QByteArrayList{"a", "b"};
-        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb")
-                                             << QByteArrayList{"a", "", "b"};
-        QTest::newRow("CR CR LF is two breaks") << QByteArray("a\r\r\nb") << QByteArray("a\r\n\r\nb")
-                                                << QByteArrayList{"a", "", "b"};
+        QTest::newRow("LF CR is two breaks")
+            << QByteArray("a\n\rb") << QByteArray("a\r\n\r\nb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("CR CR LF is two breaks")
+            << QByteArray("a\r\r\nb") << QByteArray("a\r\n\r\nb") << QByteArrayList{"a", "", "b"};
         QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\rd") << QByteArray("a\r\nb\r\nc\r\nd")
                                       << QByteArrayList{"a", "b", "c", "d"};
-        QTest::newRow("break first") << QByteArray("\nx") << QByteArray("\r\nx")
-                                     << QByteArrayList{"", "x"};
-        QTest::newRow("CR at the very end") << QByteArray("a\r") << QByteArray("a\r\n")
-                                            << QByteArrayList{"a"};
-        QTest::newRow("no final break") << QByteArray("a\nb") << QByteArray("a\r\nb")
-                                        << QByteArrayList{"a", "b"};
+        QTest::newRow("break first") << QByteArray("\nx") << QByteArray("\r\nx") << QByteArrayList{"", "x"};
+        QTest::newRow("CR at the very end")
+            << QByteArray("a\r") << QByteArray("a\r\n") << QByteArrayList{"a"};
+        QTest::newRow("no final break")
+            << QByteArray("a\nb") << QByteArray("a\r\nb") << QByteArrayList{"a", "b"};
 
         QByteArray twelve;
         for (int i = 1; i <= 12; ++i)
             twelve += QByteArray::number(i) + '\n';
         QTest::newRow("more than ten lines")
-                << twelve << numberedLines(12)
-                << QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+            << twelve << numberedLines(12)
+            << QByteArrayList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 
-        QTest::newRow("5000-byte line") << kLong5000 + "\nend" << kLong5000 + "\r\nend"
-                                        << QByteArrayList{kLong5000.left(4096), "end"};
-        QTest::newRow("NUL in the middle") << QByteArray("ab\ncd\0ef\ngh", 11) << QByteArray("ab\r\ncd")
-                                           << QByteArrayList{"ab", "cd"};
-        QTest::newRow("NUL between CR and LF") << QByteArray("a\r\0\nb", 5) << QByteArray("a\r\n")
-                                               << QByteArrayList{"a"};
+        QTest::newRow("5000-byte line")
+            << kLong5000 + "\nend" << kLong5000 + "\r\nend" << QByteArrayList{kLong5000.left(4096), "end"};
+        QTest::newRow("NUL in the middle")
+            << QByteArray("ab\ncd\0ef\ngh", 11) << QByteArray("ab\r\ncd") << QByteArrayList{"ab", "cd"};
+        QTest::newRow("NUL between CR and LF")
+            << QByteArray("a\r\0\nb", 5) << QByteArray("a\r\n") << QByteArrayList{"a"};
         QTest::newRow("NUL first") << QByteArray("\0a\nb", 4) << QByteArray() << QByteArrayList{};
-        QTest::newRow("UTF-8 BOM stays") << kUtf8Bom + "ab\r\ncd" << kUtf8Bom + "ab\r\ncd"
-                                         << QByteArrayList{kUtf8Bom + "ab", "cd"};
+        QTest::newRow("UTF-8 BOM stays")
+            << kUtf8Bom + "ab\r\ncd" << kUtf8Bom + "ab\r\ncd" << QByteArrayList{kUtf8Bom + "ab", "cd"};
         QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArrayList{};
     }
 
@@ -186,39 +187,40 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("replace first") << QByteArray("a\r\nb\r\nc\r\n") << 1 << QByteArray("X")
-                                       << QByteArray("X\r\nb\r\nc\r\n");
-        QTest::newRow("replace inside, longer") << QByteArray("a\r\nb\r\nc\r\n") << 2 << QByteArray("long")
-                                                << QByteArray("a\r\nlong\r\nc\r\n");
-        QTest::newRow("replace inside with empty") << QByteArray("a\r\nbb\r\nc") << 2 << QByteArray()
-                                                   << QByteArray("a\r\n\r\nc");
-        QTest::newRow("replace an empty line") << QByteArray("a\r\n\r\nc") << 2 << QByteArray("B")
-                                               << QByteArray("a\r\nB\r\nc");
-        QTest::newRow("replace last, no final break") << QByteArray("a\r\nb") << 2 << QByteArray("X")
-                                                      << QByteArray("a\r\nX");
-        QTest::newRow("replace the one empty line") << QByteArray("\r\n") << 1 << QByteArray("a")
-                                                    << QByteArray("a\r\n");
+        QTest::newRow("replace first")
+            << QByteArray("a\r\nb\r\nc\r\n") << 1 << QByteArray("X") << QByteArray("X\r\nb\r\nc\r\n");
+        QTest::newRow("replace inside, longer")
+            << QByteArray("a\r\nb\r\nc\r\n") << 2 << QByteArray("long") << QByteArray("a\r\nlong\r\nc\r\n");
+        QTest::newRow("replace inside with empty")
+            << QByteArray("a\r\nbb\r\nc") << 2 << QByteArray() << QByteArray("a\r\n\r\nc");
+        QTest::newRow("replace an empty line")
+            << QByteArray("a\r\n\r\nc") << 2 << QByteArray("B") << QByteArray("a\r\nB\r\nc");
+        QTest::newRow("replace last, no final break")
+            << QByteArray("a\r\nb") << 2 << QByteArray("X") << QByteArray("a\r\nX");
+        QTest::newRow("replace the one empty line")
+            << QByteArray("\r\n") << 1 << QByteArray("a") << QByteArray("a\r\n");
         QTest::newRow("replace a 5000-byte line whole")
-                << "a\r\n" + kLong5000 + "\r\nc\r\n" << 2 << QByteArray("y") << QByteArray("a\r\ny\r\nc\r\n");
-        QTest::newRow("put a 5000-byte line") << QByteArray("a\r\nb\r\nc") << 2 << kLong5000
-                                              << "a\r\n" + kLong5000 + "\r\nc";
-        QTest::newRow("extend empty text, line 1") << QByteArray() << 1 << QByteArray("a")
-                                                   << QByteArray("a\r\n");
-        QTest::newRow("extend empty text, line 3") << QByteArray() << 3 << QByteArray("c")
-                                                   << QByteArray("\r\n\r\nc\r\n");
-        QTest::newRow("extend by one, final break") << QByteArray("a\r\n") << 2 << QByteArray("b")
-                                                    << QByteArray("a\r\nb\r\n");
-        QTest::newRow("extend by two, final break") << QByteArray("a\r\n") << 3 << QByteArray("c")
-                                                    << QByteArray("a\r\n\r\nc\r\n");
-        QTest::newRow("extend by one, no final break") << QByteArray("a") << 2 << QByteArray("b")
-                                                       << QByteArray("a\r\nb");
-        QTest::newRow("extend by two, no final break") << QByteArray("a\r\nb") << 4 << QByteArray("d")
-                                                       << QByteArray("a\r\nb\r\n\r\nd");
+            << "a\r\n" + kLong5000 + "\r\nc\r\n"
+            << 2 << QByteArray("y") << QByteArray("a\r\ny\r\nc\r\n");
+        QTest::newRow("put a 5000-byte line")
+            << QByteArray("a\r\nb\r\nc") << 2 << kLong5000 << "a\r\n" + kLong5000 + "\r\nc";
+        QTest::newRow("extend empty text, line 1")
+            << QByteArray() << 1 << QByteArray("a") << QByteArray("a\r\n");
+        QTest::newRow("extend empty text, line 3")
+            << QByteArray() << 3 << QByteArray("c") << QByteArray("\r\n\r\nc\r\n");
+        QTest::newRow("extend by one, final break")
+            << QByteArray("a\r\n") << 2 << QByteArray("b") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("extend by two, final break")
+            << QByteArray("a\r\n") << 3 << QByteArray("c") << QByteArray("a\r\n\r\nc\r\n");
+        QTest::newRow("extend by one, no final break")
+            << QByteArray("a") << 2 << QByteArray("b") << QByteArray("a\r\nb");
+        QTest::newRow("extend by two, no final break")
+            << QByteArray("a\r\nb") << 4 << QByteArray("d") << QByteArray("a\r\nb\r\n\r\nd");
 
         QByteArray twelveWithX = numberedLines(12);
         twelveWithX.replace("\r\n10\r\n", "\r\nX\r\n");
-        QTest::newRow("line 10 of 12 keeps 11 and 12") << numberedLines(12) << 10 << QByteArray("X")
-                                                       << twelveWithX;
+        QTest::newRow("line 10 of 12 keeps 11 and 12")
+            << numberedLines(12) << 10 << QByteArray("X") << twelveWithX;
     }
 
     void setLine()
@@ -446,7 +448,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("replacedWhole");
 
-        QTest::newRow("writable file in a folder the user cannot write") << 0755 << 0666 << false << true << false;
+        QTest::newRow("writable file in a folder the user cannot write")
+            << 0755 << 0666 << false << true << false;
         QTest::newRow("writable file of another user in a sticky shared folder")
             << 01777 << 0666 << false << true << false;
         QTest::newRow("own file in a sticky shared folder") << 01777 << 0644 << true << true << true;
@@ -530,15 +533,20 @@ private Q_SLOTS:
         QVERIFY(writeTestFile(path, "old\r\n"));
         QVERIFY(setModeBits(path, 0664));
         if (secondLink)
-            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) == 0);
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()) ==
+                    0);
         if (ownedByNobody)
             QVERIFY(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
-        struct stat before {};
+        struct stat before
+        {
+        };
         QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
 
         QCOMPARE(errorOf([&] { vantrel::writeFileReplacing(path, "new, and longer\r\n"); }), QString());
 
-        struct stat after {};
+        struct stat after
+        {
+        };
         QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
         QCOMPARE(readTestFile(path), QByteArray("new, and longer\r\n"));
         QCOMPARE(after.st_ino != before.st_ino, replacedWhole);
@@ -549,8 +557,8 @@ private Q_SLOTS:
             QCOMPARE(readTestFile(otherName), QByteArray("new, and longer\r\n"));
             QCOMPARE(int(after.st_nlink), 2);
         }
-        QCOMPARE(entries(dir.path()), secondLink ? (QStringList{"copy.Vantrel", "hero.Vantrel"})
-                                                 : QStringList{"hero.Vantrel"});
+        QCOMPARE(entries(dir.path()),
+                 secondLink ? (QStringList{"copy.Vantrel", "hero.Vantrel"}) : QStringList{"hero.Vantrel"});
     }
 
     void shortWriteKeepsOldFile_data()
@@ -594,9 +602,11 @@ private Q_SLOTS:
         QTest::newRow("armour") << "MS 310" << std::optional<QByteArray>("MS 310");
         QTest::newRow("level") << QString(20, QLatin1Char(' ')) + QStringLiteral("Уровень 1")
                                << std::optional(QByteArray(20, ' ') + "\xD3\xF0\xEE\xE2\xE5\xED\xFC\x20\x31");
-        QTest::newRow("euro sign is in the code page") << QStringLiteral("€") << std::optional<QByteArray>("\x88");
+        QTest::newRow("euro sign is in the code page")
+            << QStringLiteral("€") << std::optional<QByteArray>("\x88");
         QTest::newRow("star") << QStringLiteral("★") << std::optional<QByteArray>();
-        QTest::newRow("star among encodable text") << QStringLiteral("Уровень ★ 1") << std::optional<QByteArray>();
+        QTest::newRow("star among encodable text")
+            << QStringLiteral("Уровень ★ 1") << std::optional<QByteArray>();
         QTest::newRow("emoji") << QStringLiteral("a\U0001F600") << std::optional<QByteArray>();
     }
 
@@ -627,8 +637,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("hero.Vantrel");
         vantrel::writeFileReplacing(path, buffer.text());
-        QCOMPARE(readTestFile(path), "45-50\r\nMS 310\r\n" + QByteArray("\r\n").repeated(7) + QByteArray(20, ' ')
-                                             + "\xD3\xF0\xEE\xE2\xE5\xED\xFC\x20\x31\r\n");
+        QCOMPARE(readTestFile(path), "45-50\r\nMS 310\r\n" + QByteArray("\r\n").repeated(7) +
+                                         QByteArray(20, ' ') + "\xD3\xF0\xEE\xE2\xE5\xED\xFC\x20\x31\r\n");
 
         ProjectBuffer read;
         read.setText(readProjectFile(path));

@@ -18,16 +18,23 @@ using namespace vantrel;
 
 namespace {
 
-const QStringList kDesignTexts{"45-50",   "3",       "25",      "30",      "25",
-                               "MS 310",  QString(20, u' ') + "Уровень 1", "650/650", "390/390",
+const QStringList kDesignTexts{"45-50",
+                               "3",
+                               "25",
+                               "30",
+                               "25",
+                               "MS 310",
+                               QString(20, u' ') + "Уровень 1",
+                               "650/650",
+                               "390/390",
                                QString(21, u' ') + "Tavoriel"};
 
 // The file a Save right after start writes, spelled out byte by byte.
 QByteArray designFile()
 {
-    return QByteArray("45-50\r\n3\r\n25\r\n30\r\n25\r\nMS 310\r\n") + QByteArray(20, ' ')
-           + QByteArray::fromHex("D3F0EEE2E5EDFC2031") + "\r\n650/650\r\n390/390\r\n" + QByteArray(21, ' ')
-           + "Tavoriel\r\n";
+    return QByteArray("45-50\r\n3\r\n25\r\n30\r\n25\r\nMS 310\r\n") + QByteArray(20, ' ') +
+           QByteArray::fromHex("D3F0EEE2E5EDFC2031") + "\r\n650/650\r\n390/390\r\n" + QByteArray(21, ' ') +
+           "Tavoriel\r\n";
 }
 
 } // namespace
@@ -120,17 +127,17 @@ private Q_SLOTS:
             << QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n")
             << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}
             << QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
-        QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 10)
-                                           << QStringList{"a", "b", "", "", "", "", "", "", "", ""}
-                                           << QByteArray("a\r\nb");
-        QTest::newRow("byte-order mark is text") << QByteArray("\xEF\xBB\xBFx\r\n")
-                                                 << QStringList{"п»їx", "", "", "", "", "", "", "", "", ""}
-                                                 << QByteArray("\xEF\xBB\xBFx\r\n");
+        QTest::newRow("NUL ends the text")
+            << QByteArray("a\r\nb\0c\r\nd", 10) << QStringList{"a", "b", "", "", "", "", "", "", "", ""}
+            << QByteArray("a\r\nb");
+        QTest::newRow("byte-order mark is text")
+            << QByteArray("\xEF\xBB\xBFx\r\n") << QStringList{"п»їx", "", "", "", "", "", "", "", "", ""}
+            << QByteArray("\xEF\xBB\xBFx\r\n");
         QTest::newRow("empty file") << QByteArray("") << QStringList(10, QString()) << QByteArray("");
         const QByteArray longLine(5000, 'x');
         QTest::newRow("long line: the field gets 4096 characters, the file keeps all")
-            << longLine + "\r\n" << QStringList{QString(4096, u'x'), "", "", "", "", "", "", "", "", ""}
-            << longLine + "\r\n";
+            << longLine + "\r\n"
+            << QStringList{QString(4096, u'x'), "", "", "", "", "", "", "", "", ""} << longLine + "\r\n";
     }
 
     void loadThenSave()
@@ -148,15 +155,17 @@ private Q_SLOTS:
 
     void saveWritesWhatTheUserTyped()
     {
-        QVERIFY(writeTestFile(path("in.Vantrel"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n"));
+        QVERIFY(
+            writeTestFile(path("in.Vantrel"), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n"));
         load(path("in.Vantrel"));
         f->edit(10)->clear();
         f->edit(10)->setFocus(); // keys go to the field the keyboard is in
         typeText(f->edit(10), QStringLiteral("Эльдар"));
         f->edit(2)->clear();
         save(path("out.Vantrel"));
-        QCOMPARE(readTestFile(path("out.Vantrel")),
-                 QByteArray("1\r\n\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\n11\r\n"));
+        QCOMPARE(
+            readTestFile(path("out.Vantrel")),
+            QByteArray("1\r\n\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n\xDD\xEB\xFC\xE4\xE0\xF0\r\n11\r\n"));
         // Fields typed after an empty file fill in its lines.
         QVERIFY(writeTestFile(path("empty.Vantrel"), ""));
         load(path("empty.Vantrel"));
@@ -176,20 +185,29 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("saved"); // after loading "a\r\nb"
 
         const QByteArray sixBreaks = QByteArray("\r\n").repeated(6);
-        QTest::newRow("LF between two texts") << "paste" << 2 << "7\n8" << "7 8" << QByteArray("a\r\n7 8");
+        QTest::newRow("LF between two texts") << "paste" << 2 << "7\n8"
+                                              << "7 8" << QByteArray("a\r\n7 8");
         QTest::newRow("CR LF at the end, past the end of a file without a final break")
-            << "paste" << 8 << "650/650\r\n" << "650/650" << "a\r\nb" + sixBreaks + "650/650";
-        QTest::newRow("lone CR") << "paste" << 1 << "x\ry" << "x y" << QByteArray("x y\r\nb");
+            << "paste" << 8 << "650/650\r\n"
+            << "650/650"
+            << "a\r\nb" + sixBreaks + "650/650";
+        QTest::newRow("lone CR") << "paste" << 1 << "x\ry"
+                                 << "x y" << QByteArray("x y\r\nb");
         QTest::newRow("NUL") << "paste" << 1 << QStringLiteral("x") + QChar(0) + QStringLiteral("y") << "xy"
                              << QByteArray("xy\r\nb");
         QTest::newRow("every kind of break")
-            << "paste" << 1 << QStringLiteral("1\r\n2\n3\r4\v5\f6\u00857\u20288\u20299") << "1 2 3 4 5 6 7 8 9"
-            << QByteArray("1 2 3 4 5 6 7 8 9\r\nb");
+            << "paste" << 1 << QStringLiteral("1\r\n2\n3\r4\v5\f6\u00857\u20288\u20299")
+            << "1 2 3 4 5 6 7 8 9" << QByteArray("1 2 3 4 5 6 7 8 9\r\nb");
         QTest::newRow("breaks before the text stay as spaces, after it go")
-            << "paste" << 2 << "\r\n\nb2\r\n\r\n" << "  b2" << QByteArray("a\r\n  b2");
-        QTest::newRow("nothing but breaks") << "paste" << 1 << "\r\n\r\n" << "" << QByteArray("\r\nb");
-        QTest::newRow("input method") << "input method" << 1 << "p\nq\n" << "p q" << QByteArray("p q\r\nb");
-        QTest::newRow("setText") << "setText" << 10 << "s\r\n\r\nt\n" << "s  t" << "a\r\nb" + sixBreaks + "\r\n\r\ns  t";
+            << "paste" << 2 << "\r\n\nb2\r\n\r\n"
+            << "  b2" << QByteArray("a\r\n  b2");
+        QTest::newRow("nothing but breaks") << "paste" << 1 << "\r\n\r\n"
+                                            << "" << QByteArray("\r\nb");
+        QTest::newRow("input method") << "input method" << 1 << "p\nq\n"
+                                      << "p q" << QByteArray("p q\r\nb");
+        QTest::newRow("setText") << "setText" << 10 << "s\r\n\r\nt\n"
+                                 << "s  t"
+                                 << "a\r\nb" + sixBreaks + "\r\n\r\ns  t";
     }
 
     void fieldsHoldOneLine()
@@ -261,8 +279,8 @@ private Q_SLOTS:
         typeText(f->edit(10), QStringLiteral("★"));
         save(path("hero.Vantrel"));
         QCOMPARE(f->prompts.errors.size(), 1);
-        QVERIFY2(f->prompts.errors[0].contains(QLatin1String("hero name"))
-                     && f->prompts.errors[0].contains(QStringLiteral("★")),
+        QVERIFY2(f->prompts.errors[0].contains(QLatin1String("hero name")) &&
+                     f->prompts.errors[0].contains(QStringLiteral("★")),
                  qPrintable(f->prompts.errors[0]));
         QVERIFY(f->prompts.dialogs.isEmpty()); // refused before asking for a name
         QVERIFY(!QFile::exists(path("hero.Vantrel")));
@@ -276,8 +294,9 @@ private Q_SLOTS:
         save(readOnly);
         const QString missingFolder = path("no such folder/hero.Vantrel");
         save(missingFolder);
-        QCOMPARE(f->prompts.errors, (QStringList{QStringLiteral("Cannot create file %1.").arg(readOnly),
-                                                 QStringLiteral("Cannot create file %1.").arg(missingFolder)}));
+        QCOMPARE(f->prompts.errors,
+                 (QStringList{QStringLiteral("Cannot create file %1.").arg(readOnly),
+                              QStringLiteral("Cannot create file %1.").arg(missingFolder)}));
         QCOMPARE(readTestFile(readOnly), QByteArray("old"));
         QVERIFY(!QFile::exists(missingFolder));
     }
@@ -286,7 +305,8 @@ private Q_SLOTS:
     {
         f->edit(1)->setText(QStringLiteral("typed"));
         load(path("missing.Vantrel"));
-        QCOMPARE(f->prompts.errors, QStringList{QStringLiteral("Cannot open file %1.").arg(path("missing.Vantrel"))});
+        QCOMPARE(f->prompts.errors,
+                 QStringList{QStringLiteral("Cannot open file %1.").arg(path("missing.Vantrel"))});
         QCOMPARE(f->edit(1)->text(), QStringLiteral("typed"));
         save(path("out.Vantrel")); // the buffer kept its text
         QCOMPARE(readTestFile(path("out.Vantrel")), QByteArray("typed") + designFile().mid(5));

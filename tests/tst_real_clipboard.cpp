@@ -73,8 +73,8 @@ private Q_SLOTS:
         QVERIFY2(x.waitForWindowCount(2), "the save dialog did not open");
         QVERIFY2(x.waitForDialogFocus(), "the save dialog did not take the focus");
         const QString file = dir.filePath(QStringLiteral("panel.jpg"));
-        x.run(QStringLiteral("xdotool"),
-              {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("panel.jpg")});
+        x.run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                          QStringLiteral("5"), QStringLiteral("panel.jpg")});
         x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(file).size() > 0,
                                   qPrintable(QStringLiteral("files written: ") +
@@ -112,9 +112,10 @@ private Q_SLOTS:
         // greyed, it and the two greyed reductions are passed over, and seven
         // reach "Выбрать предмет" after the two turns, whose submenu Right
         // opens (enabled, the seventh would be the second turn).
-        const QStringList toPaste{QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+        const QStringList toPaste{QStringLiteral("key"),  QStringLiteral("Down"), QStringLiteral("Down"),
                                   QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
-        const QStringList pastAGreyedPaste = toPaste + QStringList{QStringLiteral("Down"), QStringLiteral("Down")};
+        const QStringList pastAGreyedPaste =
+            toPaste + QStringList{QStringLiteral("Down"), QStringLiteral("Down")};
 
         QProcess owner;
         owner.setProcessEnvironment(x.environment());

@@ -17,8 +17,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -83,9 +83,9 @@ class RealDragTest : public QObject
 
     struct Drag
     {
-        QStringList answers; // the target's answers as they changed
-        QString result;      // the action the drag ended with
-        QString failure;     // what went wrong with the drag itself
+        QStringList answers;  // the target's answers as they changed
+        QString result;       // the action the drag ended with
+        QString failure;      // what went wrong with the drag itself
         bool started = false; // the source has taken the press and started the drag
     };
 
@@ -111,10 +111,10 @@ class RealDragTest : public QObject
                 if (source->waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 500))))
                     continue;
                 if (nudge) {
-                    x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove_relative"), QStringLiteral("--"),
-                                                       QStringLiteral("1"), QStringLiteral("0"),
-                                                       QStringLiteral("mousemove_relative"), QStringLiteral("--"),
-                                                       QStringLiteral("-1"), QStringLiteral("0")});
+                    x->run(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("1"),
+                            QStringLiteral("0"), QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                            QStringLiteral("-1"), QStringLiteral("0")});
                 }
             }
             if (!source->canReadLine())
@@ -151,9 +151,10 @@ class RealDragTest : public QObject
             return {{}, {}, QStringLiteral("the drag source said ") + QString::fromLatin1(ready.join(' '))};
         QPoint at(ready[1].toInt(), ready[2].toInt());
 
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                           QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.3"),
-                                           QStringLiteral("mousedown"), QStringLiteral("1")});
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousedown"),
+                QStringLiteral("1")});
         // The pointer moves on once the source has the drag under way, as a
         // person sees a drag start before carrying it, even on a busy machine.
         const QDeadlineTimer deadline(60000);
@@ -177,18 +178,20 @@ class RealDragTest : public QObject
         x->run(QStringLiteral("xdotool"), moves, 60000);
         if (!awaited.isEmpty() &&
             !readSourceUntil(
-                drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; }, true)) {
+                drag, deadline, [&] { return drag.answers.value(drag.answers.size() - 1) == awaited; },
+                true)) {
             drag.failure = QStringLiteral("the target did not answer %1 within a minute; it answered: %2")
                                .arg(awaited, drag.answers.join(u' '));
         }
         // Then off the window, so that no tooltip of the element the drop
         // was on comes over what the test looks at afterwards.
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1"),
-                                           QStringLiteral("mousemove"), QStringLiteral("1279"),
-                                           QStringLiteral("1023")});
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                QStringLiteral("1279"), QStringLiteral("1023")});
         // The source stays until the test ends, as a file manager does: the
         // target asks it for the data after the drop.
-        if (!readSourceUntil(drag, deadline, [&] { return !drag.result.isEmpty(); }) && drag.failure.isEmpty()) {
+        if (!readSourceUntil(drag, deadline, [&] { return !drag.result.isEmpty(); }) &&
+            drag.failure.isEmpty()) {
             drag.failure = QStringLiteral("the drag did not end within a minute; the target answered: ") +
                            drag.answers.join(u' ');
         }
@@ -338,7 +341,8 @@ private Q_SLOTS:
         QVERIFY(writeFileNamed(path(name.constData()), kProjectFile));
         const QImage before = fieldsOnScreen();
 
-        const Drag drag = dragAcrossTo(fileUrl(path(name.constData())), target.constData(), QStringLiteral("copy"));
+        const Drag drag =
+            dragAcrossTo(fileUrl(path(name.constData())), target.constData(), QStringLiteral("copy"));
         QCOMPARE(drag.failure, QString());
         QCOMPARE(drag.result, QStringLiteral("copy"));
         QVERIFY2(x->waitFor([&] { return fieldsOnScreen() != before; }), qPrintable(x->programEnd()));
@@ -397,7 +401,8 @@ private Q_SLOTS:
         other.edit(10)->setText(QStringLiteral("Артас"));
         other.form.Image5Click(other.image("Image8"));
         other.form.Image4Click(other.image("Image107"));
-        vantrel::writePanelFile(dir->filePath(QStringLiteral("other.VantrelPanel")), other.form.panelState().record());
+        vantrel::writePanelFile(dir->filePath(QStringLiteral("other.VantrelPanel")),
+                                other.form.panelState().record());
         QVERIFY(writeFileNamed(path("face.png"), plainPng({64, 64})));
 
         const QByteArray start = savedPicture(QStringLiteral("start.jpg"));
@@ -411,11 +416,13 @@ private Q_SLOTS:
         x->clickAt(inWindow("Image23"));
         QVERIFY2(changes("Image5", slot), "no item came into slot 1");
         x->clickAt(inWindow("Image28"));
-        QVERIFY2(x->waitFor([&] { return x->grabScreen(onScreen("Panel1")) == picker; }), "the picker did not close");
+        QVERIFY2(x->waitFor([&] { return x->grabScreen(onScreen("Panel1")) == picker; }),
+                 "the picker did not close");
 
         // A panel file dropped on the window opens.
         const QImage name = fieldsOnScreen();
-        const Drag panel = dragAcrossTo(fileUrl(path("other.VantrelPanel")), "Image3", QStringLiteral("copy"));
+        const Drag panel =
+            dragAcrossTo(fileUrl(path("other.VantrelPanel")), "Image3", QStringLiteral("copy"));
         QCOMPARE(panel.failure, QString());
         QVERIFY2(changes("Edit10", name), "the panel file did not open");
 
@@ -436,7 +443,8 @@ private Q_SLOTS:
         const QStringList fourTimes{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("300")};
         x->run(QStringLiteral("xdotool"), QStringList(fourTimes) << QStringList(4, QStringLiteral("ctrl+z")));
         QVERIFY(savedPicture(QStringLiteral("undone.jpg")) == start);
-        x->run(QStringLiteral("xdotool"), QStringList(fourTimes) << QStringList(4, QStringLiteral("ctrl+shift+z")));
+        x->run(QStringLiteral("xdotool"), QStringList(fourTimes)
+                                              << QStringList(4, QStringLiteral("ctrl+shift+z")));
         QVERIFY(savedPicture(QStringLiteral("redone.jpg")) == changed);
 
         // In a field, the field's own undo.

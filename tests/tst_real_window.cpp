@@ -184,9 +184,9 @@ private Q_SLOTS:
 
         // xdotool reads its text in the locale's encoding, and a bare
         // environment's is not UTF-8.
-        x->run(QStringLiteral("env"), {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("xdotool"),
-                                       QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"),
-                                       QStringLiteral("Книга")});
+        x->run(QStringLiteral("env"),
+               {QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("xdotool"), QStringLiteral("type"),
+                QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Книга")});
         const auto ringed = [&] {
             const QImage around = x->grabScreen(book.adjusted(-2, -2, 2, 2));
             return around.pixel(1, around.height() / 2) == vantrel::look::clKeyboardFrame.rgb();
@@ -243,7 +243,8 @@ private Q_SLOTS:
         QTest::qWait(200); // the click gives the box the focus, its text no menu
         const int bar = reference->form.menuBar()->height();
         const QRect panelRight(window.x() + 400, window.y() + bar + 100, 390, 200);
-        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(panelRight)); }), "the panel was never drawn");
+        QVERIFY2(x->waitFor([&] { return !isAllBlack(x->grabScreen(panelRight)); }),
+                 "the panel was never drawn");
         const QImage before = x->grabScreen(panelRight);
 
         key(QStringLiteral("F10"));
@@ -323,7 +324,8 @@ private Q_SLOTS:
         QVERIFY2(x->waitForWindowCount(2), "the menu did not open");
         QStringList popup = x->visibleWindows();
         popup.removeAll(x->windowId());
-        const QRect save = project->actionGeometry(reference->form.findChild<QAction *>(QStringLiteral("N3")));
+        const QRect save =
+            project->actionGeometry(reference->form.findChild<QAction *>(QStringLiteral("N3")));
         x->clickAt(x->screenPlace(popup.value(0)) - window.topLeft() + save.center());
         QVERIFY2(x->waitForWindows([&](const QStringList &shown) {
             return shown.size() == 2 && !shown.contains(popup.value(0));

@@ -55,7 +55,9 @@ class ToolkitLanguageTest : public QObject
     static DialogTexts fileDialog(FileDialogRequest::Mode mode)
     {
         QtPrompts prompts;
-        return readNextDialog([&] { prompts.askFileName({mode, QStringLiteral("Vantrel Project|*.Vantrel"), {}, false}); });
+        return readNextDialog([&] {
+            prompts.askFileName({mode, QStringLiteral("Vantrel Project|*.Vantrel"), {}, false});
+        });
     }
 
 private Q_SLOTS:
@@ -74,12 +76,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("openTitle");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("ok");
-        QTest::newRow("English") << "en_GB" << "Save As" << "Open" << "Cancel" << "OK";
+        QTest::newRow("English") << "en_GB"
+                                 << "Save As"
+                                 << "Open"
+                                 << "Cancel"
+                                 << "OK";
         // Qt's Russian catalogue spells the OK button "OK" as well.
-        QTest::newRow("Russian") << "ru_RU" << "Сохранить как" << "Открыть" << "Отмена" << "OK";
+        QTest::newRow("Russian") << "ru_RU"
+                                 << "Сохранить как"
+                                 << "Открыть"
+                                 << "Отмена"
+                                 << "OK";
         QTest::newRow("Arabic, written right to left")
             << "ar_EG" << QString::fromUtf16(u"\u0627\u062d\u0641\u0638 \u0643\u064e\u200d")
-            << QString::fromUtf16(u"\u0627\u0641\u062a\u062d") << QString::fromUtf16(u"\u0623\u0644\u063a\u0650")
+            << QString::fromUtf16(u"\u0627\u0641\u062a\u062d")
+            << QString::fromUtf16(u"\u0623\u0644\u063a\u0650")
             << QString::fromUtf16(u"\u062d\u0633\u0646\u064b\u0627");
     }
 
@@ -98,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(fileDialog(FileDialogRequest::Mode::Open).title, openTitle);
 
         QtPrompts prompts;
-        const DialogTexts error = readNextDialog([&] { prompts.showError(QStringLiteral("Cannot open file x.")); });
+        const DialogTexts error =
+            readNextDialog([&] { prompts.showError(QStringLiteral("Cannot open file x.")); });
         QCOMPARE(error.buttons, QStringList{ok});
 
         // The window keeps its layout and its own texts.

@@ -189,7 +189,8 @@ private Q_SLOTS:
         QTest::newRow("bonus field over its base field") << QPoint(383, 285) << QStringList{} << "Edit11";
         QTest::newRow("base field left of its bonus") << QPoint(381, 285) << QStringList{} << "Edit1";
         QTest::newRow("armour bonus over armour") << QPoint(368, 315) << QStringList{} << "Edit12";
-        QTest::newRow("damage bonus over the attribute icon") << QPoint(409, 285) << QStringList{} << "Edit11";
+        QTest::newRow("damage bonus over the attribute icon")
+            << QPoint(409, 285) << QStringList{} << "Edit11";
         QTest::newRow("attribute icon") << QPoint(420, 300) << QStringList{} << "Image39";
         QTest::newRow("speed field over the third attribute") << QPoint(440, 328) << QStringList{} << "Edit6";
         QTest::newRow("abilities over centre at x 616") << QPoint(616, 250) << QStringList{} << "Image3";
@@ -270,7 +271,8 @@ private Q_SLOTS:
         expected << "Button1";
         for (int n = 11; n <= 15; ++n)
             expected << QStringLiteral("Edit%1").arg(n);
-        expected << "ComboBox1" << "CheckBox1";
+        expected << "ComboBox1"
+                 << "CheckBox1";
         QCOMPARE(visited, expected);
     }
 
@@ -349,7 +351,8 @@ private Q_SLOTS:
         auto *button = f->el<QPushButton>("Button1");
         QStyleOptionButton option;
         option.initFrom(button);
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + 2 <= contents.width());
         // Glyphs of every field stand inside its border.
         for (int n = 1; n <= 15; ++n)

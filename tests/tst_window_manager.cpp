@@ -87,10 +87,10 @@ private Q_SLOTS:
     {
         const QRect client = x->windowGeometry();
         const QPoint title(client.center().x(), client.top() - frame.top() / 2);
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(title.x()),
-                                           QString::number(title.y()), QStringLiteral("click"),
-                                           QStringLiteral("--repeat"), QStringLiteral("2"),
-                                           QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1")});
+        x->run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1")});
     }
 
     // Fixed single border: the window manager's resize (Alt and the right
@@ -101,10 +101,12 @@ private Q_SLOTS:
         const std::optional<QMargins> frame = waitForFrame();
         QVERIFY(frame);
         const QRect before = x->windowGeometry();
-        drag(before.bottomRight() - QPoint(20, 20), before.bottomRight() + QPoint(150, 100), QStringLiteral("3"), true);
+        drag(before.bottomRight() - QPoint(20, 20), before.bottomRight() + QPoint(150, 100),
+             QStringLiteral("3"), true);
         drag(before.center(), before.center() - QPoint(40, 30), QStringLiteral("1"), true);
-        QVERIFY2(x->waitFor([&] { return x->windowGeometry().topLeft() == before.topLeft() - QPoint(40, 30); }),
-                 "the window was not moved");
+        QVERIFY2(
+            x->waitFor([&] { return x->windowGeometry().topLeft() == before.topLeft() - QPoint(40, 30); }),
+            "the window was not moved");
         QCOMPARE(x->windowGeometry().size(), before.size());
         const QStringList allowed = x->windowAtoms(x->windowId(), "_NET_WM_ALLOWED_ACTIONS");
         QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")), qPrintable(allowed.join(u' ')));

@@ -57,7 +57,8 @@ private:
 
 } // namespace
 
-int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createForm, const std::optional<QString> &projectFile)
+int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createForm,
+               const std::optional<QString> &projectFile)
 {
     // A write past the process's file-size limit (a quota, ulimit -f) then
     // fails, and the save reports it, instead of the signal ending the
@@ -99,7 +100,8 @@ int runProgram(QApplication &app, Prompts &prompts, const FormFactory &createFor
 
 int runProgram(QApplication &app, Prompts &prompts, const std::optional<QString> &projectFile)
 {
-    return runProgram(app, prompts, [](Prompts &p) { return std::make_unique<TForm1>(p); }, projectFile);
+    return runProgram(
+        app, prompts, [](Prompts &p) { return std::make_unique<TForm1>(p); }, projectFile);
 }
 
 } // namespace vantrel

@@ -19,8 +19,7 @@ void showCurrentException(Prompts &prompts) noexcept;
 
 // Runs body; an exception ends it and is shown in the error box. Every event
 // binding of the window goes through this, so no exception reaches Qt.
-template <typename Body>
-void runGuarded(Prompts &prompts, Body &&body) noexcept
+template <typename Body> void runGuarded(Prompts &prompts, Body &&body) noexcept
 {
     try {
         std::forward<Body>(body)();

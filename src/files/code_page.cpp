@@ -11,8 +11,7 @@ namespace {
 
 constexpr const char *kCodePage = "windows-1251";
 
-template <typename Converter>
-Converter checkedConverter()
+template <typename Converter> Converter checkedConverter()
 {
     Converter converter(kCodePage, QStringConverter::Flag::Stateless);
     if (!converter.isValid())

@@ -23,8 +23,8 @@ Error cannotOpen(const QString &path)
 bool namesNonRegularFile(const QString &path)
 {
     struct stat status;
-    return !path.contains(QChar(0)) && ::stat(encodeFileName(path).constData(), &status) == 0
-           && !S_ISREG(status.st_mode);
+    return !path.contains(QChar(0)) && ::stat(encodeFileName(path).constData(), &status) == 0 &&
+           !S_ISREG(status.st_mode);
 }
 
 std::optional<FileIdentity> fileIdentity(const QString &path)
@@ -58,8 +58,8 @@ void openRegularFile(QFile &file)
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         throw cannotOpen(path);
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         throw cannotOpen(path);
     }

@@ -37,7 +37,9 @@ void jumpOnError(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
 }
 
-void stayQuiet(j_common_ptr) {}
+void stayQuiet(j_common_ptr)
+{
+}
 
 void initErrorManager(ErrorManager &manager)
 {
@@ -162,8 +164,8 @@ qint64 singleScanCost(const jpeg_decompress_struct &info)
 qint64 reducedPixelsCost(const jpeg_decompress_struct &info)
 {
     constexpr qint64 kPerBlock = 25, kPerPixel = 40;
-    return blocksOfAllComponents(info) * kPerBlock
-           + qint64(info.output_width) * info.output_height * kPerPixel;
+    return blocksOfAllComponents(info) * kPerBlock +
+           qint64(info.output_width) * info.output_height * kPerPixel;
 }
 
 void watchScans(j_common_ptr common)
@@ -338,8 +340,8 @@ qint64 coefficientBytes(jpeg_decompress_struct &info)
     qint64 bytes = 0;
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info &component = info.comp_info[c];
-        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
-                 * roundUp(component.height_in_blocks, component.v_samp_factor) * qint64(sizeof(JBLOCK));
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                 roundUp(component.height_in_blocks, component.v_samp_factor) * qint64(sizeof(JBLOCK));
     }
     return bytes;
 }
@@ -624,8 +626,8 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
     result.size = QSize(int(d.info.output_width), int(d.info.output_height));
     const QRect whole(QPoint(), result.size);
     const QRect part = request.part ? request.part(result.size) & whole : whole;
-    if (qint64(part.width()) * part.height() > kMaxJpegPixels
-        || (jpeg_has_multiple_scans(&d.info) && width * height > kMaxJpegPixels))
+    if (qint64(part.width()) * part.height() > kMaxJpegPixels ||
+        (jpeg_has_multiple_scans(&d.info) && width * height > kMaxJpegPixels))
         throw Error(QStringLiteral("JPEG image is too large (%1 x %2 pixels, more than %3 x %3)")
                         .arg(width)
                         .arg(height)
@@ -642,8 +644,8 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
         const QSize reduced = result.size.scaled(request.fitInto, Qt::KeepAspectRatio)
                                   .boundedTo(result.size)
                                   .expandedTo(QSize(1, 1));
-        if (qint64(result.size.width()) * result.size.height()
-            > kMaxPreviewRooms * reduced.width() * reduced.height())
+        if (qint64(result.size.width()) * result.size.height() >
+            kMaxPreviewRooms * reduced.width() * reduced.height())
             reducer.emplace(result.size, reduced);
     }
     d.scanLimit.cost = jpeg_has_multiple_scans(&d.info) ? 0 : singleScanCost(d.info);

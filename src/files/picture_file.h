@@ -54,11 +54,10 @@ LoadedPicture loadPictureFile(const QString &fileName, const VisiblePart &visibl
 
 // The picture of that kind read from the device reduced to fit the room, its
 // aspect kept, or as it is when it fits; a JPEG picture is decoded at a
-// reduced scale, a PNG one whole and reduced row by row. Bitmaps and icons are decoded whole, so one whose header
-// announces more pixels than fill the room 64 times over (plus 8 for each
-// byte of a bitmap's file) is refused before decoding. Throws as readPicture does; a
-// fault in a JPEG's data leaves what was decoded. The decode stops, throwing
-// Error, once the stop flag is set.
+// reduced scale, a PNG one whole and reduced row by row. Bitmaps and icons are decoded whole, so one whose
+// header announces more pixels than fill the room 64 times over (plus 8 for each byte of a bitmap's file) is
+// refused before decoding. Throws as readPicture does; a fault in a JPEG's data leaves what was decoded. The
+// decode stops, throwing Error, once the stop flag is set.
 QImage readPicturePreview(PictureKind kind, QIODevice &device, QSize room,
                           const std::atomic<bool> *stop = nullptr);
 

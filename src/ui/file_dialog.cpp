@@ -9,8 +9,10 @@
 namespace vantrel {
 
 FileDialog::FileDialog(const FileDialogSpec &settings)
-    : FileName(QString::fromUtf8(settings.initialFileName)),
-      m_request{settings.mode, QString::fromUtf8(settings.filter), {}, settings.preview}
+    : FileName(QString::fromUtf8(settings.initialFileName)), m_request{settings.mode,
+                                                                       QString::fromUtf8(settings.filter),
+                                                                       {},
+                                                                       settings.preview}
 {
 }
 

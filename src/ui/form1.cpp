@@ -108,15 +108,12 @@ QPalette textPalette(const QPalette &base, const QColor &text)
 } // namespace
 
 TForm1::TForm1(Prompts &prompts)
-    : SaveDialog1(fileDialogSpec("SaveDialog1")),
-      OpenDialog1(fileDialogSpec("OpenDialog1")),
+    : SaveDialog1(fileDialogSpec("SaveDialog1")), OpenDialog1(fileDialogSpec("OpenDialog1")),
       SavePictureDialog1(fileDialogSpec("SavePictureDialog1")),
       OpenPictureDialog1(fileDialogSpec("OpenPictureDialog1")),
-      SavePngDialog1(fileDialogSpec("SavePngDialog1")),
-      SavePanelDialog1(fileDialogSpec("SavePanelDialog1")),
+      SavePngDialog1(fileDialogSpec("SavePngDialog1")), SavePanelDialog1(fileDialogSpec("SavePanelDialog1")),
       OpenPanelDialog1(fileDialogSpec("OpenPanelDialog1")),
-      OpenItemPictureDialog1(fileDialogSpec("OpenItemPictureDialog1")),
-      m_prompts(prompts),
+      OpenItemPictureDialog1(fileDialogSpec("OpenItemPictureDialog1")), m_prompts(prompts),
       m_clientArea(new ClientArea(this))
 {
     installMenuAccessibility();
@@ -182,7 +179,8 @@ void TForm1::addElement(const ElementSpec &row)
     // A built-in picture is decoded when its box is first drawn: hidden
     // sections and the item picker cost nothing until they are shown.
     if (!row.picture.isEmpty())
-        static_cast<ImageBox *>(widget)->setDeferredPicture([name = row.picture] { return builtInPicture(name); });
+        static_cast<ImageBox *>(widget)->setDeferredPicture(
+            [name = row.picture] { return builtInPicture(name); });
 }
 
 QWidget *TForm1::createElement(const ElementSpec &row)
@@ -317,8 +315,9 @@ void TForm1::buildMenu()
     for (const MenuItemSpec &item : menuItems()) {
         const QString name = QLatin1String(item.name);
         const QString caption = QString::fromUtf8(item.caption);
-        const bool isDropDown = std::any_of(menuItems().begin(), menuItems().end(),
-                                            [&](const MenuItemSpec &i) { return i.menu && name == QLatin1String(i.menu); });
+        const bool isDropDown =
+            std::any_of(menuItems().begin(), menuItems().end(),
+                        [&](const MenuItemSpec &i) { return i.menu && name == QLatin1String(i.menu); });
         if (isDropDown) {
             QMenu *menu = item.menu ? dropDowns.value(QLatin1String(item.menu))->addMenu(caption)
                                     : bar->addMenu(caption);
@@ -362,11 +361,12 @@ void TForm1::createParts()
             sections[i].pictures[faction] =
                 element<ImageBox>(QLatin1String(sectionElement(static_cast<PanelSection>(i), faction)));
     }
-    m_panelSwitches = std::make_unique<PanelSwitches>(*element<QComboBox>(QStringLiteral("ComboBox1")), sections);
+    m_panelSwitches =
+        std::make_unique<PanelSwitches>(*element<QComboBox>(QStringLiteral("ComboBox1")), sections);
 
     m_picture = std::make_unique<PictureCommands>(
-        *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); }, SavePictureDialog1,
-        SavePngDialog1, m_prompts, removeButtons);
+        *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); },
+        SavePictureDialog1, SavePngDialog1, m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
 
@@ -381,13 +381,15 @@ void TForm1::createParts()
         panel.fields[n - 1] = element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
     panel.factionBox = element<QComboBox>(QStringLiteral("ComboBox1"));
     panel.minimapSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Minimap).checkBox));
-    panel.abilitiesSwitch = element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Abilities).checkBox));
+    panel.abilitiesSwitch =
+        element<QCheckBox>(QLatin1String(sectionElements(PanelSection::Abilities).checkBox));
     panel.itemIcon = [this](const QString &id) -> ImageBox * {
         const char *icon = itemIconOfId(id);
         return icon ? element<ImageBox>(QLatin1String(icon)) : nullptr;
     };
     panel.portrait = Image108;
-    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_portrait, m_document);
+    m_panelState =
+        std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_portrait, m_document);
     // What was typed into a field becomes a change once the field is left.
     for (QLineEdit *field : panel.fields) {
         connect(field, &QLineEdit::editingFinished, this, [this] {
@@ -395,7 +397,8 @@ void TForm1::createParts()
                 m_panelState->recordTyping();
         });
     }
-    m_panelCommands = std::make_unique<PanelCommands>(*m_panelState, SavePanelDialog1, OpenPanelDialog1, m_prompts);
+    m_panelCommands =
+        std::make_unique<PanelCommands>(*m_panelState, SavePanelDialog1, OpenPanelDialog1, m_prompts);
     // The name and the level, which the panel's look centres.
     const QList<EditField *> centred{element<EditField>(QStringLiteral("Edit10")),
                                      element<EditField>(QStringLiteral("Edit7"))};
@@ -412,7 +415,8 @@ void TForm1::applyTabOrder()
     std::sort(stops.begin(), stops.end(),
               [](const ElementSpec *a, const ElementSpec *b) { return a->tabOrder < b->tabOrder; });
     for (size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(element(QLatin1String(stops[i - 1]->name)), element(QLatin1String(stops[i]->name)));
+        QWidget::setTabOrder(element(QLatin1String(stops[i - 1]->name)),
+                             element(QLatin1String(stops[i]->name)));
     element(QLatin1String(stops.front()->name))->setFocus();
 }
 

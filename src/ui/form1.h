@@ -45,8 +45,7 @@ public:
 
     // The element of that name in the window description, checked: throws
     // Error when there is none of that name and kind.
-    template <typename T = QWidget>
-    T *element(const QString &name) const
+    template <typename T = QWidget> T *element(const QString &name) const
     {
         if (T *found = qobject_cast<T *>(elementNamed(name)))
             return found;

@@ -4,8 +4,8 @@
 #include "ui/font_rendering.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include <iterator>

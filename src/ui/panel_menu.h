@@ -28,9 +28,9 @@ public:
     QAction *const framePortrait;
     QAction *const turnPortraitLeft;
     QAction *const turnPortraitRight;
-    QAction *const chooseItem; // a submenu with an entry a slot
-    QAction *const removeItem; // a submenu with the filled slots
-    QAction *const ownPicture; // a submenu with an entry a slot: a picture file for it
+    QAction *const chooseItem;   // a submenu with an entry a slot
+    QAction *const removeItem;   // a submenu with the filled slots
+    QAction *const ownPicture;   // a submenu with an entry a slot: a picture file for it
     QAction *const pastePicture; // a submenu with an entry a slot: the clipboard's picture for it
     QAction *const savePanel;
     QAction *const openPanel;

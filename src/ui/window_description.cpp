@@ -151,9 +151,9 @@ std::vector<ElementSpec> buildElements()
             const char *name = kItemGrid[row][column];
             if (!name)
                 continue;
-            elements.push_back({name, K::Image, "Panel1", itemCellRect(row, column, name), F::Window,
-                                nullptr, itemIconPicture(name), kFit,
-                                true, false, true, -1, &T::Image4Click, nullptr, nullptr});
+            elements.push_back({name, K::Image, "Panel1", itemCellRect(row, column, name), F::Window, nullptr,
+                                itemIconPicture(name), kFit, true, false, true, -1, &T::Image4Click, nullptr,
+                                nullptr});
         }
     }
     elements.insert(elements.end(), std::begin(kWindowedElementsAfterPicker),
@@ -165,8 +165,10 @@ std::vector<ElementSpec> buildElements()
 
 const WindowSpec &windowSpec()
 {
-    static const WindowSpec window{"Form1",           "Vantrel " VANTREL_VERSION " Beta", {799, 346},       look::clBlack,
-                                 "MainMenu1",       &T::FormCreate,     &T::FormMouseMove};
+    static const WindowSpec window{"Form1",          "Vantrel " VANTREL_VERSION " Beta",
+                                   {799, 346},       look::clBlack,
+                                   "MainMenu1",      &T::FormCreate,
+                                   &T::FormMouseMove};
     return window;
 }
 

@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QRect>
-#include <QString>
 #include <QSize>
+#include <QString>
 
 #include <span>
 #include <vector>
@@ -27,16 +27,16 @@ struct ElementSpec
 {
     const char *name;
     ElementKind kind;
-    const char *parent;   // nullptr: the window's client area
-    QRect rect;           // in the parent's client area; labels size themselves
+    const char *parent; // nullptr: the window's client area
+    QRect rect;         // in the parent's client area; labels size themselves
     look::FontRole font;
-    const char *text;     // caption or text; a combo box's items, one a line
-    QString picture;      // built-in picture, or empty
+    const char *text; // caption or text; a combo box's items, one a line
+    QString picture;  // built-in picture, or empty
     ImageMode mode;
     bool visible;
     bool checked;
     bool handCursor;
-    int tabOrder;         // -1: not a tab stop
+    int tabOrder; // -1: not a tab stop
     Handler onClick;
     Handler onMouseMove;
     Handler onChange;
@@ -45,9 +45,9 @@ struct ElementSpec
 struct MenuItemSpec
 {
     const char *name;
-    const char *menu;     // the drop-down holding it; nullptr: the menu bar
+    const char *menu; // the drop-down holding it; nullptr: the menu bar
     const char *caption;
-    Handler onClick;      // nullptr for a drop-down or an item without command
+    Handler onClick; // nullptr for a drop-down or an item without command
 };
 
 struct FileDialogSpec

@@ -50,8 +50,8 @@ QByteArray exifPayload(int orientation, const QByteArray &thumbnail)
         constexpr int kEntries = 3;
         const quint32 thumbnailAt = secondDirectory + 2 + 12 * kEntries + 4;
         put16(tiff, kEntries);
-        putEntry(tiff, 0x0103, kShort, 6);           // Compression: JPEG
-        putEntry(tiff, 0x0201, kLong, thumbnailAt);  // JPEGInterchangeFormat
+        putEntry(tiff, 0x0103, kShort, 6);                        // Compression: JPEG
+        putEntry(tiff, 0x0201, kLong, thumbnailAt);               // JPEGInterchangeFormat
         putEntry(tiff, 0x0202, kLong, quint32(thumbnail.size())); // JPEGInterchangeFormatLength
         put32(tiff, 0);
         tiff.append(thumbnail);

@@ -49,8 +49,7 @@ struct FormFixture
         return settled.wait(60000);
     }
 
-    template <typename T = QWidget>
-    T *el(const char *name) const
+    template <typename T = QWidget> T *el(const char *name) const
     {
         return form.element<T>(QLatin1String(name));
     }

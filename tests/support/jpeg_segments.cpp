@@ -50,8 +50,8 @@ JpegLayout parseJpeg(const QByteArray &stream)
             scanFound = true;
             // Entropy-coded data runs to the next marker other than a stuffed
             // zero or a restart marker.
-            while (at + 1 < stream.size()
-                   && !(quint8(stream[at]) == 0xFF && stream[at + 1] != 0 && (quint8(stream[at + 1]) & 0xF8) != 0xD0))
+            while (at + 1 < stream.size() && !(quint8(stream[at]) == 0xFF && stream[at + 1] != 0 &&
+                                               (quint8(stream[at + 1]) & 0xF8) != 0xD0))
                 ++at;
         }
     }
@@ -69,7 +69,8 @@ JpegFrame parseFrame(const JpegSegment &sof)
     const int count = quint8(p[5]);
     for (int i = 0; i < count; ++i) {
         const qsizetype c = 6 + 3 * i;
-        frame.components.append({quint8(p[c]), quint8(p[c + 1]) >> 4, quint8(p[c + 1]) & 15, quint8(p[c + 2])});
+        frame.components.append(
+            {quint8(p[c]), quint8(p[c + 1]) >> 4, quint8(p[c + 1]) & 15, quint8(p[c + 2])});
     }
     return frame;
 }

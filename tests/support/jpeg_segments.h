@@ -28,7 +28,10 @@ JpegLayout parseJpeg(const QByteArray &stream);
 struct JpegFrame
 {
     int precision = 0, width = 0, height = 0;
-    struct Component { int id, horizontal, vertical, table; };
+    struct Component
+    {
+        int id, horizontal, vertical, table;
+    };
     QList<Component> components;
 };
 

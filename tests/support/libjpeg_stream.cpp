@@ -70,7 +70,8 @@ QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSet
     jpeg_start_compress(&info, TRUE);
     const int rowBytes = size.width() * settings.components;
     while (info.next_scanline < info.image_height) {
-        auto row = reinterpret_cast<JSAMPROW>(const_cast<char *>(samples.constData()) + info.next_scanline * rowBytes);
+        auto row = reinterpret_cast<JSAMPROW>(const_cast<char *>(samples.constData()) +
+                                              info.next_scanline * rowBytes);
         jpeg_write_scanlines(&info, &row, 1);
     }
     return compressor.finish();
@@ -131,12 +132,12 @@ QByteArray slowRefinementJpeg(int side, int refinementScans)
     info.scan_info = scans;
     info.num_scans = 3;
     const JDIMENSION blocks = JDIMENSION(side / 8);
-    jvirt_barray_ptr coefficients[1] = {info.mem->request_virt_barray(
-        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, blocks, blocks, 1)};
+    jvirt_barray_ptr coefficients[1] = {info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                                      JPOOL_IMAGE, TRUE, blocks, blocks, 1)};
     jpeg_write_coefficients(&info, coefficients);
     for (JDIMENSION row = 0; row < blocks; ++row) {
-        JBLOCKARRAY line = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), coefficients[0],
-                                                        row, 1, TRUE);
+        JBLOCKARRAY line = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
+                                                        coefficients[0], row, 1, TRUE);
         for (JDIMENSION column = 0; column < blocks; ++column) {
             line[0][column][0] = 0;
             line[0][column][DCTSIZE2 - 1] = 3; // in the natural order, as libjpeg keeps coefficients

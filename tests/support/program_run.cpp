@@ -2,7 +2,8 @@
 
 #include <QProcessEnvironment>
 
-ProgramRun runWithoutDisplay(const QString &binary, const QStringList &arguments, const QStringList &environment)
+ProgramRun runWithoutDisplay(const QString &binary, const QStringList &arguments,
+                             const QStringList &environment)
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -18,10 +18,10 @@ QImage minimapSection(Faction faction, QSize size);
 QImage centreSection(Faction faction, QSize size);
 QImage abilitiesSection(Faction faction, QSize size);
 
-QImage defaultPortrait();           // 64 x 64
-QImage attributeIcon();             // 32 x 32
-QImage removeGlyph();               // 10 x 10
-QImage itemIcon(int index);         // 38 x 38, one per item icon of the picker, all different
-QImage programIcon(int size);       // size x size with alpha; 16, 32, 48 and 128
+QImage defaultPortrait();     // 64 x 64
+QImage attributeIcon();       // 32 x 32
+QImage removeGlyph();         // 10 x 10
+QImage itemIcon(int index);   // 38 x 38, one per item icon of the picker, all different
+QImage programIcon(int size); // size x size with alpha; 16, 32, 48 and 128
 
 } // namespace art

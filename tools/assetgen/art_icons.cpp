@@ -36,7 +36,8 @@ QImage limitColours(const QImage &source, int colours)
     std::vector<Entry> entries;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         entries.push_back({it.key(), it.value()});
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.colour < b.colour; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.colour < b.colour; });
 
     struct Box
     {
@@ -121,10 +122,10 @@ QPainterPath heater(const QRectF &r)
     QPainterPath s(r.topLeft());
     s.lineTo(r.topRight());
     s.lineTo(r.right(), r.top() + r.height() * 0.42);
-    s.cubicTo(r.right(), r.top() + r.height() * 0.75, r.center().x() + r.width() * 0.2, r.top() + r.height() * 0.9,
-              r.center().x(), r.bottom());
-    s.cubicTo(r.center().x() - r.width() * 0.2, r.top() + r.height() * 0.9, r.left(), r.top() + r.height() * 0.75,
-              r.left(), r.top() + r.height() * 0.42);
+    s.cubicTo(r.right(), r.top() + r.height() * 0.75, r.center().x() + r.width() * 0.2,
+              r.top() + r.height() * 0.9, r.center().x(), r.bottom());
+    s.cubicTo(r.center().x() - r.width() * 0.2, r.top() + r.height() * 0.9, r.left(),
+              r.top() + r.height() * 0.75, r.left(), r.top() + r.height() * 0.42);
     s.closeSubpath();
     return s;
 }
@@ -171,7 +172,10 @@ QImage attributeIcon()
                 continue;
             const bool lit = std::min(x, y) <= std::min(31 - x, 31 - y);
             const QColor c = img.pixelColor(x, y);
-            img.setPixelColor(x, y, d == 0 ? QColor(6, 5, 8) : lit ? mix(c, QColor(200, 180, 240), 0.35) : scaled(c, 0.5));
+            img.setPixelColor(x, y,
+                              d == 0 ? QColor(6, 5, 8)
+                              : lit  ? mix(c, QColor(200, 180, 240), 0.35)
+                                     : scaled(c, 0.5));
         }
     }
     return limitColours(img, 256);
@@ -238,7 +242,8 @@ QImage programIcon(int size)
         const QPainterPath moonShape = T.map(crescent({64, 50}, 30, {14, -10}, 25));
         glow(img, coverage(img.size(), moonShape), int(6 * k), QColor(120, 255, 240), 0.6f);
         Material moonSilver = metal(QColor(220, 236, 240), 0x3C0AU, 20 * k, 60 * k);
-        emboss(img, moonShape, moonSilver, Relief{.bevel = px(6), .depth = px(4), .profile = Profile::Pillow});
+        emboss(img, moonShape, moonSilver,
+               Relief{.bevel = px(6), .depth = px(4), .profile = Profile::Pillow});
         theme::leafAt(img, T.map(QPointF(60, 90)), T.map(QPointF(38, 78)), 8 * k, 0x1EAAU);
         theme::leafAt(img, T.map(QPointF(68, 90)), T.map(QPointF(90, 78)), 8 * k, 0x1EABU);
     }

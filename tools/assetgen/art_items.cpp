@@ -78,7 +78,10 @@ QTransform turnedAbout(double degrees, QPointF centre)
 }
 
 // Materials.
-Material steel(std::uint32_t s) { return metal(QColor(180, 188, 202), s, 2, 34); }
+Material steel(std::uint32_t s)
+{
+    return metal(QColor(180, 188, 202), s, 2, 34);
+}
 Material darkIron(std::uint32_t s)
 {
     Material m = metal(QColor(86, 90, 106), s, 2, 34);
@@ -343,7 +346,8 @@ void sword(Icon &ic, int v)
         ic.sparkle(T.map(QPointF(-1.2, -13)), 3.2);
 }
 
-QPainterPath axeBlade(double side, double neckTop, double neckBot, double reach, double edgeTop, double edgeBot)
+QPainterPath axeBlade(double side, double neckTop, double neckBot, double reach, double edgeTop,
+                      double edgeBot)
 {
     QPainterPath p(QPointF(side * 1.2, neckTop));
     p.cubicTo(side * reach * 0.5, neckTop, side * reach * 0.8, edgeTop + 1.5, side * reach, edgeTop);
@@ -405,7 +409,6 @@ void axe(Icon &ic, int v)
     }
 }
 
-
 void mace(Icon &ic, int v)
 {
     const QTransform T = turned(40, QPointF(18, 20.5));
@@ -451,7 +454,8 @@ void mace(Icon &ic, int v)
         club.cubicTo(7, -8, 2.4, 6, 1.8, 19);
         club.closeSubpath();
         head = club;
-        for (const QPointF &at : {QPointF(-6.2, -14), QPointF(-5, -6), QPointF(6.4, -12), QPointF(5, -4), QPointF(0, -20)}) {
+        for (const QPointF &at :
+             {QPointF(-6.2, -14), QPointF(-5, -6), QPointF(6.4, -12), QPointF(5, -4), QPointF(0, -20)}) {
             const QPointF d = at.x() < -1 ? QPointF(-1, 0) : at.x() > 1 ? QPointF(1, 0) : QPointF(0, -1);
             const QPointF n(-d.y(), d.x());
             extra = extra.united(polygon({at - d + n * 1.5, at + d * 4, at - d - n * 1.5}));
@@ -534,22 +538,26 @@ void bow(Icon &ic, int v)
         for (int i = -1; i <= 1; ++i) {
             const double x = i * 3.2;
             shafts = shafts.united(box(x - 0.7, -20, 1.4, 12));
-            fletch = fletch.united(polygon({{x - 2.2, -21}, {x, -18}, {x + 2.2, -21}, {x + 2.2, -15}, {x, -13}, {x - 2.2, -15}}));
+            fletch = fletch.united(polygon(
+                {{x - 2.2, -21}, {x, -18}, {x + 2.2, -21}, {x + 2.2, -15}, {x, -13}, {x - 2.2, -15}}));
         }
         const QPainterPath body = box(-6, -9, 12, 28, 3);
         ic.halo(Q.map(body.united(fletch).united(shafts)));
         ic.part(Q.map(shafts), wooden(ic.seed(1), 90), 0.8f, 0.6f);
         ic.part(Q.map(fletch), cloth(QColor(210, 40, 40), ic.seed(2)), 1.f, 0.8f);
         ic.part(Q.map(body), leather(QColor(140, 80, 40), ic.seed(3)), 2.f, 1.6f);
-        ic.part(Q.map(box(-6, -8, 12, 3, 1)).united(Q.map(box(-6, 12, 12, 3, 1))), goldMetal(ic.seed(4)), 1.f, 1.f);
+        ic.part(Q.map(box(-6, -8, 12, 3, 1)).united(Q.map(box(-6, 12, 12, 3, 1))), goldMetal(ic.seed(4)), 1.f,
+                1.f);
         break;
     }
     default: { // short bow with a nocked arrow
         QPainterPath limb(QPointF(2, -17));
         limb.cubicTo(-8, -10, -8, 10, 2, 17);
         const QPainterPath body = strokeOutline(limb, 3);
-        const QPainterPath arrow = box(-15, -0.7, 21, 1.4).united(polygon({{-14, -2.6}, {-19.5, 0}, {-14, 2.6}}));
-        const QPainterPath feathers = polygon({{3, -0.5}, {7, -3}, {8.5, -3}, {5.5, 0}, {8.5, 3}, {7, 3}, {3, 0.5}});
+        const QPainterPath arrow =
+            box(-15, -0.7, 21, 1.4).united(polygon({{-14, -2.6}, {-19.5, 0}, {-14, 2.6}}));
+        const QPainterPath feathers =
+            polygon({{3, -0.5}, {7, -3}, {8.5, -3}, {5.5, 0}, {8.5, 3}, {7, 3}, {3, 0.5}});
         ic.halo(T.map(body.united(arrow).united(feathers)));
         bowString(ic, T, {QPointF(2, -16.5), QPointF(6, 0), QPointF(2, 16.5)}, QColor(240, 230, 210));
         ic.part(T.map(body), tinted(QColor(140, 30, 30), ic.seed(1)), 1.4f, 1.2f);
@@ -568,13 +576,16 @@ void staff(Icon &ic, int v)
     const QPainterPath shaft = box(-1.9, -12, 3.8, 32, 1.8);
     switch (v) {
     case 0: { // staff with a green crystal in a claw
-        const QPainterPath crystal = polygon({{0, -24}, {3.2, -19}, {3.2, -13}, {0, -10}, {-3.2, -13}, {-3.2, -19}});
-        QPainterPath claw = strokeOutline([] {
-            QPainterPath c(QPointF(-4.5, -18));
-            c.quadTo(-4.5, -11, 0, -10);
-            c.quadTo(4.5, -11, 4.5, -18);
-            return c;
-        }(), 1.6);
+        const QPainterPath crystal =
+            polygon({{0, -24}, {3.2, -19}, {3.2, -13}, {0, -10}, {-3.2, -13}, {-3.2, -19}});
+        QPainterPath claw = strokeOutline(
+            [] {
+                QPainterPath c(QPointF(-4.5, -18));
+                c.quadTo(-4.5, -11, 0, -10);
+                c.quadTo(4.5, -11, 4.5, -18);
+                return c;
+            }(),
+            1.6);
         ic.halo(T.map(shaft.united(crystal).united(claw)));
         ic.part(T.map(shaft), wooden(ic.seed(1), 128), 1.3f, 1.1f);
         ic.shine(T.map(crystal), QColor(80, 255, 120), 3, 1.2f);
@@ -596,7 +607,8 @@ void staff(Icon &ic, int v)
         break;
     }
     case 2: { // bone staff with a skull
-        const QPainterPath bonePart = box(-1.8, -10, 3.6, 30, 1.7).united(circle({-1.6, 19}, 2)).united(circle({1.6, 19}, 2));
+        const QPainterPath bonePart =
+            box(-1.8, -10, 3.6, 30, 1.7).united(circle({-1.6, 19}, 2)).united(circle({1.6, 19}, 2));
         ic.halo(T.map(bonePart.united(circle({0, -15}, 7))));
         ic.part(T.map(bonePart), theme::boneMaterial(ic.seed(1)), 1.3f, 1.1f);
         QPainterPath skullShape = circle({0, -16}, 6.2).united(box(-3.6, -12, 7.2, 5.5, 1.5));
@@ -610,7 +622,8 @@ void staff(Icon &ic, int v)
         const QPainterPath rays = star({0, -16}, 12, 8.5, 5, -90);
         ic.halo(T.map(shaft.united(rays)));
         ic.part(T.map(shaft), goldMetal(ic.seed(1)), 1.3f, 1.1f);
-        ic.part(T.map(box(-2.4, -8, 4.8, 2.4, 1)).united(T.map(box(-2.4, 6, 4.8, 2.4, 1))), goldMetal(ic.seed(4)), 1.f, 1.f);
+        ic.part(T.map(box(-2.4, -8, 4.8, 2.4, 1)).united(T.map(box(-2.4, 6, 4.8, 2.4, 1))),
+                goldMetal(ic.seed(4)), 1.f, 1.f);
         ic.shine(T.map(rays), QColor(255, 200, 60), 2, 0.9f);
         ic.part(T.map(rays), goldMetal(ic.seed(2)), 1.5f, 1.2f, Profile::Chamfer);
         theme::gem(ic.img, T.map(QPointF(0, -16)), 3, QColor(230, 50, 40), goldMetal(ic.seed(3)));
@@ -636,7 +649,8 @@ void wand(Icon &ic, int v)
         const QPainterPath rod = box(-1.7, -9, 3.4, 24, 1.6);
         ic.halo(T.map(rod.united(circle({0, -12}, 3.4))));
         ic.part(T.map(rod), wooden(ic.seed(1), 135), 1.1f, 1.f);
-        ic.part(T.map(box(-1.8, -9.5, 3.6, 2.2, 0.8)).united(T.map(box(-1.8, 8, 3.6, 2.2, 0.8))), goldMetal(ic.seed(2)), 0.9f, 0.9f);
+        ic.part(T.map(box(-1.8, -9.5, 3.6, 2.2, 0.8)).united(T.map(box(-1.8, 8, 3.6, 2.2, 0.8))),
+                goldMetal(ic.seed(2)), 0.9f, 0.9f);
         ic.shine(T.map(circle({0, -12}, 3)), QColor(255, 60, 60), 3, 1.1f);
         theme::gem(ic.img, T.map(QPointF(0, -12.5)), 2.8, QColor(230, 30, 40), goldMetal(ic.seed(3)));
         ic.sparkle(T.map(QPointF(-4, -17)), 3.2);
@@ -653,7 +667,8 @@ void wand(Icon &ic, int v)
         break;
     }
     case 2: { // bone wand with a green wisp
-        const QPainterPath rod = box(-1.8, -8, 3.6, 22, 1.6).united(circle({-1.5, 14}, 2.1)).united(circle({1.5, 14}, 2.1));
+        const QPainterPath rod =
+            box(-1.8, -8, 3.6, 22, 1.6).united(circle({-1.5, 14}, 2.1)).united(circle({1.5, 14}, 2.1));
         ic.halo(T.map(rod));
         ic.part(T.map(rod), theme::boneMaterial(ic.seed(1)), 1.2f, 1.f);
         QPainterPath wisp(QPointF(0, -9));
@@ -674,7 +689,8 @@ void wand(Icon &ic, int v)
     }
     default: { // storm wand
         const QPainterPath rod = box(-1.8, -6, 3.6, 21, 1.6);
-        const QPainterPath bolt = polygon({{1, -22}, {-4, -13}, {-0.5, -13}, {-3, -5}, {4, -15}, {0.5, -15}, {3.5, -22}});
+        const QPainterPath bolt =
+            polygon({{1, -22}, {-4, -13}, {-0.5, -13}, {-3, -5}, {4, -15}, {0.5, -15}, {3.5, -22}});
         ic.halo(T.map(rod.united(bolt)));
         ic.part(T.map(rod), tinted(QColor(50, 70, 140), ic.seed(1)), 1.1f, 1.f);
         ic.part(T.map(box(-1.8, -7, 3.6, 2, 0.8)), silverMetal(ic.seed(2)), 0.9f, 0.8f);
@@ -695,12 +711,15 @@ void shield(Icon &ic, int v)
         ic.halo(circle(c, 14.5));
         ic.part(circle(c, 14.5), wooden(ic.seed(1), 90, QColor(96, 58, 28), QColor(170, 118, 64)), 1.5f, 1.f);
         for (double x : {-7.0, 0.0, 7.0})
-            ic.hollow(box(c.x() + x - 0.4, c.y() - 14, 0.8, 28).intersected(circle(c, 13)), QColor(60, 34, 16), 0.6f);
-        ic.part(ring(QRectF(c.x() - 14.5, c.y() - 14.5, 29, 29), QRectF(c.x() - 12, c.y() - 12, 24, 24), 14.5, 12),
+            ic.hollow(box(c.x() + x - 0.4, c.y() - 14, 0.8, 28).intersected(circle(c, 13)),
+                      QColor(60, 34, 16), 0.6f);
+        ic.part(ring(QRectF(c.x() - 14.5, c.y() - 14.5, 29, 29), QRectF(c.x() - 12, c.y() - 12, 24, 24), 14.5,
+                     12),
                 darkIron(ic.seed(2)), 1.2f, 1.f);
         ic.part(circle(c, 5), steel(ic.seed(3)), 4.f, 2.5f, Profile::Pillow);
         for (int i = 0; i < 8; ++i)
-            ic.part(circle(c + QPointF(std::cos(i * kPi / 4), std::sin(i * kPi / 4)) * 13.2, 0.9), steel(ic.seed(4)), 0.9f, 0.8f, Profile::Pillow);
+            ic.part(circle(c + QPointF(std::cos(i * kPi / 4), std::sin(i * kPi / 4)) * 13.2, 0.9),
+                    steel(ic.seed(4)), 0.9f, 0.8f, Profile::Pillow);
         break;
     }
     case 1: { // heater with a chevron
@@ -790,7 +809,8 @@ void helm(Icon &ic, int v)
         dome.cubicTo(6, 9, 12, 4, 19, 4);
         dome.cubicTo(26, 4, 32, 9, 31, 22);
         dome.closeSubpath();
-        const QPainterPath cheeks = polygon({{7, 21}, {13, 21}, {14, 33}, {9, 31}}).united(polygon({{31, 21}, {25, 21}, {24, 33}, {29, 31}}));
+        const QPainterPath cheeks = polygon({{7, 21}, {13, 21}, {14, 33}, {9, 31}})
+                                        .united(polygon({{31, 21}, {25, 21}, {24, 33}, {29, 31}}));
         const QPainterPath band = box(6, 19, 26, 5, 1.5);
         const QPainterPath nose = polygon({{17.3, 22}, {20.7, 22}, {20.2, 32}, {17.8, 32}});
         const QPainterPath face = polygon({{12.5, 23}, {25.5, 23}, {24.5, 34}, {13.5, 34}});
@@ -814,12 +834,14 @@ void helm(Icon &ic, int v)
         QPainterPath right(QPointF(27, 18));
         right.cubicTo(34, 16, 36, 10, 33, 3);
         QPainterPath horns = strokeOutline(left, 4, Qt::FlatCap).united(strokeOutline(right, 4, Qt::FlatCap));
-        horns = horns.united(polygon({{3, 5}, {5, 0.5}, {7, 4}})).united(polygon({{35, 5}, {33, 0.5}, {31, 4}}));
+        horns =
+            horns.united(polygon({{3, 5}, {5, 0.5}, {7, 4}})).united(polygon({{35, 5}, {33, 0.5}, {31, 4}}));
         ic.halo(dome.united(horns));
         ic.part(horns, theme::boneMaterial(ic.seed(3)), 1.6f, 1.4f);
         ic.part(dome, darkIron(ic.seed(1)), 3.f, 2.f);
         ic.part(box(8, 27, 22, 4.5, 1.5), darkIron(ic.seed(2)), 1.2f, 1.f);
-        ic.hollow(polygon({{12, 20}, {18, 21}, {18, 23}, {12, 23}}).united(polygon({{26, 20}, {20, 21}, {20, 23}, {26, 23}})),
+        ic.hollow(polygon({{12, 20}, {18, 21}, {18, 23}, {12, 23}})
+                      .united(polygon({{26, 20}, {20, 21}, {20, 23}, {26, 23}})),
                   QColor(10, 8, 8));
         break;
     }
@@ -831,7 +853,8 @@ void helm(Icon &ic, int v)
         ic.hollow(box(10, 13.2, 7, 2.2, 1).united(box(21, 13.2, 7, 2.2, 1)), QColor(8, 8, 10), 0.8f);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 2; ++j)
-                ic.hollow(circle({12 + i * 2.2 + j * 12.6, 23.5 + (i % 2) * 2.2}, 0.7), QColor(8, 8, 10), 0.5f);
+                ic.hollow(circle({12 + i * 2.2 + j * 12.6, 23.5 + (i % 2) * 2.2}, 0.7), QColor(8, 8, 10),
+                          0.5f);
         break;
     }
     case 3: { // crown
@@ -898,7 +921,9 @@ Material chain(const QColor &c)
         const double rings = std::sin(x * 1.9 + (y % 2) * 1.6) * std::sin(y * 1.9);
         return scaled(c, 0.7 + 0.4 * std::abs(rings));
     };
-    m.bump = [](int x, int y) { return float(std::abs(std::sin(x * 1.9 + (y % 2) * 1.6) * std::sin(y * 1.9))) * 0.8f; };
+    m.bump = [](int x, int y) {
+        return float(std::abs(std::sin(x * 1.9 + (y % 2) * 1.6) * std::sin(y * 1.9))) * 0.8f;
+    };
     m.gloss = 0.3f;
     m.shininess = 12.f;
     return m;
@@ -928,7 +953,8 @@ void armour(Icon &ic, int v)
         const QPainterPath body = torso(10, 9, 3);
         ic.halo(body);
         ic.part(body, leather(QColor(150, 92, 48), ic.seed(1)), 2.f, 1.4f);
-        const QPainterPath straps = line({11, 8}, {26, 32}, 2.4, Qt::FlatCap).united(box(10, 22, 18, 2.6)).intersected(body);
+        const QPainterPath straps =
+            line({11, 8}, {26, 32}, 2.4, Qt::FlatCap).united(box(10, 22, 18, 2.6)).intersected(body);
         ic.part(straps, leather(QColor(80, 46, 24), ic.seed(2)), 0.8f, 0.8f);
         ic.part(box(17, 21.2, 4, 4.2, 0.8), goldMetal(ic.seed(3)), 0.8f, 0.8f);
         break;
@@ -939,7 +965,8 @@ void armour(Icon &ic, int v)
         ic.halo(body.united(pads));
         ic.part(body, goldMetal(ic.seed(1)), 3.f, 2.2f);
         ic.part(pads, goldMetal(ic.seed(2)), 2.5f, 1.8f, Profile::Pillow);
-        ic.hollow(polygon({{13, 13}, {19, 19}, {25, 13}, {25, 14.2}, {19, 20.2}, {13, 14.2}}), QColor(150, 100, 20), 0.5f);
+        ic.hollow(polygon({{13, 13}, {19, 19}, {25, 13}, {25, 14.2}, {19, 20.2}, {13, 14.2}}),
+                  QColor(150, 100, 20), 0.5f);
         theme::gem(ic.img, {19, 22}, 2.6, QColor(40, 110, 240), goldMetal(ic.seed(3)));
         break;
     }
@@ -948,7 +975,9 @@ void armour(Icon &ic, int v)
         QPainterPath spikes;
         for (double s : {-1.0, 1.0})
             for (int k = 0; k < 2; ++k)
-                spikes = spikes.united(polygon({{19 + s * (7 + k * 4), 8.0 - k}, {19 + s * (11 + k * 5), -0.5 + k * 2}, {19 + s * (10 + k * 4), 10}}));
+                spikes = spikes.united(polygon({{19 + s * (7 + k * 4), 8.0 - k},
+                                                {19 + s * (11 + k * 5), -0.5 + k * 2},
+                                                {19 + s * (10 + k * 4), 10}}));
         const QPainterPath pads = ellipse({9, 10}, 5.5, 4.5).united(ellipse({29, 10}, 5.5, 4.5));
         ic.halo(body.united(spikes).united(pads));
         ic.part(spikes, theme::boneMaterial(ic.seed(4)), 1.f, 1.f, Profile::Chamfer);
@@ -966,8 +995,8 @@ void armour(Icon &ic, int v)
 
 void cloak(Icon &ic, int v)
 {
-    static const QColor colours[5] = {QColor(180, 30, 30), QColor(40, 130, 60), QColor(40, 80, 180), QColor(70, 40, 100),
-                                      QColor(210, 206, 196)};
+    static const QColor colours[5] = {QColor(180, 30, 30), QColor(40, 130, 60), QColor(40, 80, 180),
+                                      QColor(70, 40, 100), QColor(210, 206, 196)};
     QPainterPath c(QPointF(14, 5));
     c.lineTo(24, 5);
     c.cubicTo(27, 14, 32, 24, 34, 34);
@@ -1021,8 +1050,8 @@ void cloak(Icon &ic, int v)
 
 QPainterPath gloveShape(double fingerLength)
 {
-    QPainterPath g = box(10, 27, 17, 9, 1.5);     // cuff
-    g = g.united(box(10.5, 14, 16, 15, 3));         // palm
+    QPainterPath g = box(10, 27, 17, 9, 1.5); // cuff
+    g = g.united(box(10.5, 14, 16, 15, 3));   // palm
     const double heights[4] = {0.8, 1.0, 0.95, 0.75};
     for (int i = 0; i < 4; ++i) {
         const double h = fingerLength * heights[i];
@@ -1074,7 +1103,8 @@ void glove(Icon &ic, int v)
         ic.halo(g.united(T.map(claws)));
         ic.part(T.map(claws), theme::boneMaterial(ic.seed(4)), 0.9f, 0.9f, Profile::Chamfer);
         ic.part(g, tinted(QColor(66, 60, 80), ic.seed(1)), 1.8f, 1.5f);
-        ic.part(T.map(star({18.5, 22}, 4, 3.5, 1.4, 0)), theme::boneMaterial(ic.seed(2)), 1.f, 1.f, Profile::Chamfer);
+        ic.part(T.map(star({18.5, 22}, 4, 3.5, 1.4, 0)), theme::boneMaterial(ic.seed(2)), 1.f, 1.f,
+                Profile::Chamfer);
         break;
     }
     default: { // mage's glove with a glowing rune
@@ -1082,7 +1112,8 @@ void glove(Icon &ic, int v)
         ic.halo(g);
         ic.part(g, cloth(QColor(110, 60, 170), ic.seed(1)), 2.f, 1.5f, Profile::Pillow);
         ic.part(T.map(box(9.5, 28, 18, 8, 1.5)), cloth(QColor(60, 30, 100), ic.seed(2)), 1.2f, 1.f);
-        const QPainterPath rune = T.map(strokeOutline(circle({18.5, 21}, 3.2), 0.9).united(line({18.5, 16.5}, {18.5, 25.5}, 0.9)));
+        const QPainterPath rune =
+            T.map(strokeOutline(circle({18.5, 21}, 3.2), 0.9).united(line({18.5, 16.5}, {18.5, 25.5}, 0.9)));
         ic.shine(rune, QColor(120, 200, 255), 2, 1.8f);
         QPainter p(&ic.img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -1118,7 +1149,8 @@ void boots(Icon &ic, int v)
         ic.part(b, leather(QColor(140, 86, 44), ic.seed(1)), 2.f, 1.5f, Profile::Pillow);
         ic.part(cuff, leather(QColor(100, 58, 28), ic.seed(2)), 1.2f, 1.f);
         for (int i = 0; i < 4; ++i)
-            ic.part(line({18, 10.5 + i * 3.2}, {22.5, 12 + i * 3.2}, 1), cloth(QColor(230, 210, 170), ic.seed(3)), 0.5f, 0.5f);
+            ic.part(line({18, 10.5 + i * 3.2}, {22.5, 12 + i * 3.2}, 1),
+                    cloth(QColor(230, 210, 170), ic.seed(3)), 0.5f, 0.5f);
         ic.part(sole, leather(QColor(60, 36, 20), ic.seed(4)), 0.8f, 0.8f);
         break;
     case 1: // steel sabaton
@@ -1180,11 +1212,13 @@ void ringItem(Icon &ic, int v)
         setting = box(14.5, 9, 9, 7, 2);
     ic.halo(band.united(setting));
     ic.part(band, m, 1.8f, 1.5f);
-    const QColor gems[5] = {QColor(230, 30, 40), QColor(40, 100, 250), QColor(), QColor(70, 230, 90), QColor(235, 245, 255)};
+    const QColor gems[5] = {QColor(230, 30, 40), QColor(40, 100, 250), QColor(), QColor(70, 230, 90),
+                            QColor(235, 245, 255)};
     if (v == 2) {
         for (int i = 0; i < 5; ++i) {
             const double a = kPi * (0.15 + i * 0.175);
-            ic.hollow(circle(c + QPointF(std::cos(a) * (rx - 2.7), std::sin(a) * (ry - 2.2)), 0.8), QColor(150, 90, 20), 0.5f);
+            ic.hollow(circle(c + QPointF(std::cos(a) * (rx - 2.7), std::sin(a) * (ry - 2.2)), 0.8),
+                      QColor(150, 90, 20), 0.5f);
         }
         ic.shine(band.intersected(box(0, 23, 38, 15)), QColor(255, 200, 80), 2, 0.4f);
         ic.sparkle({12, 17}, 3);
@@ -1307,7 +1341,8 @@ void glassVessel(Icon &ic, const QPainterPath &shape, double level, const QColor
     p.fillPath(shape, QColor(180, 210, 230, 60));
     // Liquid.
     QPainterPath fill = shape.intersected(box(0, level, S, S));
-    QRadialGradient g(QPointF(b.center().x() - b.width() * 0.2, level + (b.bottom() - level) * 0.35), b.width() * 0.75);
+    QRadialGradient g(QPointF(b.center().x() - b.width() * 0.2, level + (b.bottom() - level) * 0.35),
+                      b.width() * 0.75);
     g.setColorAt(0.0, liquid.lighter(180));
     g.setColorAt(0.4, liquid);
     g.setColorAt(1.0, liquid.darker(300));
@@ -1324,15 +1359,16 @@ void glassVessel(Icon &ic, const QPainterPath &shape, double level, const QColor
     p.drawPath(shape);
     p.setPen(QPen(QColor(255, 255, 255, 210), 1.3, Qt::SolidLine, Qt::RoundCap));
     QPainterPath hl(QPointF(b.left() + b.width() * 0.22, b.top() + b.height() * 0.62));
-    hl.quadTo(b.left() + b.width() * 0.18, b.top() + b.height() * 0.45, b.left() + b.width() * 0.3, b.top() + b.height() * 0.36);
+    hl.quadTo(b.left() + b.width() * 0.18, b.top() + b.height() * 0.45, b.left() + b.width() * 0.3,
+              b.top() + b.height() * 0.36);
     p.setClipPath(shape);
     p.drawPath(hl);
 }
 
 void potion(Icon &ic, int v)
 {
-    static const QColor liquids[5] = {QColor(220, 30, 40), QColor(40, 90, 240), QColor(60, 200, 60), QColor(160, 60, 220),
-                                      QColor(250, 190, 40)};
+    static const QColor liquids[5] = {QColor(220, 30, 40), QColor(40, 90, 240), QColor(60, 200, 60),
+                                      QColor(160, 60, 220), QColor(250, 190, 40)};
     QPainterPath shape, cork;
     double level = 0;
     switch (v) {
@@ -1397,7 +1433,8 @@ void potion(Icon &ic, int v)
     if (v == 4)
         ic.part(cork, goldMetal(ic.seed(2)), 1.5f, 1.2f);
     else
-        ic.part(cork, wooden(ic.seed(2), 0, QColor(120, 80, 40), QColor(190, 140, 90)), 1.5f, 1.2f, Profile::Pillow);
+        ic.part(cork, wooden(ic.seed(2), 0, QColor(120, 80, 40), QColor(190, 140, 90)), 1.5f, 1.2f,
+                Profile::Pillow);
     if (v == 3) {
         QPainter p(&ic.img);
         p.setRenderHint(QPainter::Antialiasing);
@@ -1410,8 +1447,8 @@ void potion(Icon &ic, int v)
 
 void orb(Icon &ic, int v)
 {
-    static const QColor cores[5] = {QColor(255, 110, 20), QColor(140, 210, 255), QColor(170, 80, 255), QColor(90, 230, 60),
-                                    QColor(255, 240, 170)};
+    static const QColor cores[5] = {QColor(255, 110, 20), QColor(140, 210, 255), QColor(170, 80, 255),
+                                    QColor(90, 230, 60), QColor(255, 240, 170)};
     const QPointF c(19, 16.5);
     const double r = 11;
     QPainterPath stand(QPointF(12, 34));
@@ -1426,7 +1463,9 @@ void orb(Icon &ic, int v)
         prongs = prongs.united(strokeOutline(pr, 2));
     }
     ic.halo(circle(c, r).united(stand).united(prongs));
-    const Material standM = v == 1 || v == 4 ? silverMetal(ic.seed(1)) : v == 2 ? darkIron(ic.seed(1)) : goldMetal(ic.seed(1));
+    const Material standM = v == 1 || v == 4 ? silverMetal(ic.seed(1))
+                            : v == 2         ? darkIron(ic.seed(1))
+                                             : goldMetal(ic.seed(1));
     ic.part(stand, standM, 1.5f, 1.2f);
     ic.shine(circle(c, r), cores[v], 4, 0.9f);
     {
@@ -1446,7 +1485,8 @@ void orb(Icon &ic, int v)
         case 0: // swirling flame
             p.setPen(QPen(QColor(255, 230, 120, 200), 1.4, Qt::SolidLine, Qt::RoundCap));
             for (int i = 0; i < 3; ++i)
-                p.drawArc(QRectF(c.x() - 8 + i * 2, c.y() - 8 + i * 2, 16 - i * 4, 16 - i * 4), (i * 120) * 16, 200 * 16);
+                p.drawArc(QRectF(c.x() - 8 + i * 2, c.y() - 8 + i * 2, 16 - i * 4, 16 - i * 4),
+                          (i * 120) * 16, 200 * 16);
             break;
         case 1: // frost star
             p.setPen(QPen(QColor(255, 255, 255, 210), 1.0, Qt::SolidLine, Qt::RoundCap));
@@ -1486,7 +1526,8 @@ void orb(Icon &ic, int v)
             p.setPen(QPen(QColor(255, 255, 255, 160), 1.2, Qt::SolidLine, Qt::RoundCap));
             for (int i = 0; i < 8; ++i) {
                 const double a = i * kPi / 4;
-                p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * 3.5, c + QPointF(std::cos(a), std::sin(a)) * 9);
+                p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * 3.5,
+                           c + QPointF(std::cos(a), std::sin(a)) * 9);
             }
             break;
         }
@@ -1522,8 +1563,10 @@ void gemItem(Icon &ic, int v)
         const double R = 13, r = 6.5;
         for (int i = 0; i < 8; ++i) {
             const double a0 = (i * 45 - 112.5) * kPi / 180, a1 = ((i + 1) * 45 - 112.5) * kPi / 180;
-            const QPointF p0 = o + QPointF(std::cos(a0), std::sin(a0)) * R, p1 = o + QPointF(std::cos(a1), std::sin(a1)) * R;
-            const QPointF q0 = o + QPointF(std::cos(a0), std::sin(a0)) * r, q1 = o + QPointF(std::cos(a1), std::sin(a1)) * r;
+            const QPointF p0 = o + QPointF(std::cos(a0), std::sin(a0)) * R,
+                          p1 = o + QPointF(std::cos(a1), std::sin(a1)) * R;
+            const QPointF q0 = o + QPointF(std::cos(a0), std::sin(a0)) * r,
+                          q1 = o + QPointF(std::cos(a1), std::sin(a1)) * r;
             faces << QPolygonF({p0, p1, q1, q0});
             const double mid = (a0 + a1) / 2;
             light << 0.8 + 0.5 * std::cos(mid + 2.3);
@@ -1536,7 +1579,12 @@ void gemItem(Icon &ic, int v)
         QPainterPath outline;
         outline.addPolygon(faces[0]);
         for (const QPolygonF &f : faces)
-            outline = outline.united([&] { QPainterPath q; q.addPolygon(f); q.closeSubpath(); return q; }());
+            outline = outline.united([&] {
+                QPainterPath q;
+                q.addPolygon(f);
+                q.closeSubpath();
+                return q;
+            }());
         ic.halo(outline);
         ic.shine(outline, c, 3, 0.7f);
         faces << table;
@@ -1561,8 +1609,9 @@ void gemItem(Icon &ic, int v)
         QList<double> light;
         const QRectF outer(8, 5, 22, 28), inner(13, 10, 12, 18);
         auto oct = [](const QRectF &r, double cut) {
-            return QPolygonF({r.topLeft() + QPointF(cut, 0), r.topRight() - QPointF(cut, 0), r.topRight() + QPointF(0, cut),
-                              r.bottomRight() - QPointF(0, cut), r.bottomRight() - QPointF(cut, 0), r.bottomLeft() + QPointF(cut, 0),
+            return QPolygonF({r.topLeft() + QPointF(cut, 0), r.topRight() - QPointF(cut, 0),
+                              r.topRight() + QPointF(0, cut), r.bottomRight() - QPointF(0, cut),
+                              r.bottomRight() - QPointF(cut, 0), r.bottomLeft() + QPointF(cut, 0),
                               r.bottomLeft() - QPointF(0, cut), r.topLeft() + QPointF(0, cut)});
         };
         const QPolygonF o = oct(outer, 5), i = oct(inner, 2.5);
@@ -1599,7 +1648,8 @@ void gemItem(Icon &ic, int v)
         const QColor c(200, 230, 250);
         const QPolygonF crownL({{6, 14}, {12, 7}, {15, 14}}), crownM({{12, 7}, {26, 7}, {23, 14}, {15, 14}}),
             crownR({{26, 7}, {32, 14}, {23, 14}});
-        const QPolygonF pavL({{6, 14}, {15, 14}, {19, 34}}), pavM({{15, 14}, {23, 14}, {19, 34}}), pavR({{23, 14}, {32, 14}, {19, 34}});
+        const QPolygonF pavL({{6, 14}, {15, 14}, {19, 34}}), pavM({{15, 14}, {23, 14}, {19, 34}}),
+            pavR({{23, 14}, {32, 14}, {19, 34}});
         QPainterPath outline;
         outline.addPolygon(QPolygonF({{6, 14}, {12, 7}, {26, 7}, {32, 14}, {19, 34}}));
         outline.closeSubpath();
@@ -1615,7 +1665,8 @@ void gemItem(Icon &ic, int v)
 
 // ---------------------------------------------------------------- paper
 
-Material parchment(std::uint32_t seed, const QColor &light = QColor(236, 218, 170), const QColor &dark = QColor(190, 160, 104))
+Material parchment(std::uint32_t seed, const QColor &light = QColor(236, 218, 170),
+                   const QColor &dark = QColor(190, 160, 104))
 {
     Material m = mottled(dark, light, seed, 0.2f, 0.2f);
     m.gloss = 0.03f;
@@ -1632,16 +1683,20 @@ void scrollItem(Icon &ic, int v)
         const QPainterPath roll = box(-6, -14, 12, 28, 2);
         const QPainterPath ends = ellipse({0, -14}, 6, 2.2).united(ellipse({0, 14}, 6, 2.2));
         ic.halo(T.map(roll.united(ends)));
-        const Material paper = v == 3 ? parchment(ic.seed(1), QColor(120, 90, 140), QColor(60, 40, 76)) : parchment(ic.seed(1));
+        const Material paper =
+            v == 3 ? parchment(ic.seed(1), QColor(120, 90, 140), QColor(60, 40, 76)) : parchment(ic.seed(1));
         ic.part(T.map(roll), paper, 4.f, 2.2f, Profile::Pillow);
         ic.part(T.map(ellipse({0, -14}, 6, 2.2)), paper, 1.f, 0.8f);
         ic.hollow(T.map(ellipse({0, -14}, 2.2, 0.9)), QColor(90, 70, 40), 0.5f);
         if (v == 0) {
             ic.part(T.map(box(-6.2, -1.5, 12.4, 3)), cloth(QColor(170, 30, 30), ic.seed(2)), 0.8f, 0.8f);
-            ic.part(T.map(circle({0, 0}, 3.6)), glossy(QColor(190, 20, 30), 0.3f), 2.f, 1.2f, Profile::Pillow);
+            ic.part(T.map(circle({0, 0}, 3.6)), glossy(QColor(190, 20, 30), 0.3f), 2.f, 1.2f,
+                    Profile::Pillow);
         } else if (v == 2) {
-            ic.part(T.map(box(-6.2, -3, 12.4, 2.6)).united(T.map(box(-6.2, 1, 12.4, 2.6))), cloth(QColor(40, 160, 70), ic.seed(2)), 0.8f, 0.8f);
-            ic.part(T.map(leaf({0, 0}, {-7, 6}, 2)).united(T.map(leaf({0, 0}, {7, 6}, 2))), cloth(QColor(40, 160, 70), ic.seed(3)), 0.8f, 0.8f);
+            ic.part(T.map(box(-6.2, -3, 12.4, 2.6)).united(T.map(box(-6.2, 1, 12.4, 2.6))),
+                    cloth(QColor(40, 160, 70), ic.seed(2)), 0.8f, 0.8f);
+            ic.part(T.map(leaf({0, 0}, {-7, 6}, 2)).united(T.map(leaf({0, 0}, {7, 6}, 2))),
+                    cloth(QColor(40, 160, 70), ic.seed(3)), 0.8f, 0.8f);
         } else {
             QPainterPath runes;
             for (int i = 0; i < 3; ++i) {
@@ -1684,10 +1739,21 @@ void scrollItem(Icon &ic, int v)
             p.drawEllipse(QPointF(15, 15), 5, 4);
             p.drawEllipse(QPointF(24, 24), 5, 3.5);
             p.setBrush(QColor(60, 110, 170, 170));
-            p.drawPath([] { QPainterPath r(QPointF(8, 22)); r.cubicTo(14, 20, 20, 27, 30, 14); r.lineTo(30, 17); r.cubicTo(20, 30, 14, 23, 8, 25); r.closeSubpath(); return r; }());
+            p.drawPath([] {
+                QPainterPath r(QPointF(8, 22));
+                r.cubicTo(14, 20, 20, 27, 30, 14);
+                r.lineTo(30, 17);
+                r.cubicTo(20, 30, 14, 23, 8, 25);
+                r.closeSubpath();
+                return r;
+            }());
             p.setPen(QPen(QColor(120, 40, 30), 0.9, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
-            p.drawPath([] { QPainterPath r(QPointF(12, 13)); r.cubicTo(18, 16, 16, 22, 24, 25); return r; }());
+            p.drawPath([] {
+                QPainterPath r(QPointF(12, 13));
+                r.cubicTo(18, 16, 16, 22, 24, 25);
+                return r;
+            }());
             p.setPen(QPen(QColor(200, 30, 30), 1.5));
             p.drawLine(QPointF(22.5, 23.5), QPointF(25.5, 26.5));
             p.drawLine(QPointF(25.5, 23.5), QPointF(22.5, 26.5));
@@ -1721,10 +1787,13 @@ void tome(Icon &ic)
     ic.part(cover, leather(QColor(140, 30, 40), ic.seed(2)), 2.f, 1.6f);
     ic.part(box(5, 6, 3.5, 29).intersected(cover), leather(QColor(90, 20, 26), ic.seed(3)), 1.2f, 1.f);
     for (QPointF at : {QPointF(25.5, 6.5), QPointF(27.3, 28), QPointF(9.5, 31.5), QPointF(8.5, 8.5)}) {
-        const QPainterPath corner = polygon({at + QPointF(-3, -3), at + QPointF(3, -3), at + QPointF(3, 3), at + QPointF(-3, 3)}).intersected(cover);
+        const QPainterPath corner =
+            polygon({at + QPointF(-3, -3), at + QPointF(3, -3), at + QPointF(3, 3), at + QPointF(-3, 3)})
+                .intersected(cover);
         ic.part(corner, goldMetal(ic.seed(4)), 1.f, 1.f);
     }
-    ic.part(strokeOutline(polygon({{13, 12}, {23, 10.5}, {24.5, 26}, {14.5, 28}}), 1), goldMetal(ic.seed(5)), 0.6f, 0.6f);
+    ic.part(strokeOutline(polygon({{13, 12}, {23, 10.5}, {24.5, 26}, {14.5, 28}}), 1), goldMetal(ic.seed(5)),
+            0.6f, 0.6f);
     ic.shine(circle({18.8, 19}, 3), QColor(80, 230, 210), 3, 0.8f);
     theme::gem(ic.img, {18.8, 19}, 3, QColor(50, 200, 190), goldMetal(ic.seed(6)));
 }

@@ -21,9 +21,15 @@ std::uint32_t mix32(std::uint32_t h)
     return h;
 }
 
-float smooth(float t) { return t * t * (3.f - 2.f * t); }
+float smooth(float t)
+{
+    return t * t * (3.f - 2.f * t);
+}
 
-int clampByte(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
+int clampByte(double v)
+{
+    return std::clamp(int(std::lround(v)), 0, 255);
+}
 
 // Straight-alpha "over": colour (r, g, b) with coverage a on top of dst.
 QRgb over(QRgb dst, double r, double g, double b, double a)
@@ -48,7 +54,8 @@ void distance1d(const std::vector<double> &f, std::vector<double> &d, int n)
     z[1] = inf;
     for (int q = 1; q < n; ++q) {
         auto meet = [&](int p) {
-            return ((f[std::size_t(q)] + double(q) * q) - (f[std::size_t(p)] + double(p) * p)) / (2.0 * q - 2.0 * p);
+            return ((f[std::size_t(q)] + double(q) * q) - (f[std::size_t(p)] + double(p) * p)) /
+                   (2.0 * q - 2.0 * p);
         };
         double s = meet(v[std::size_t(k)]);
         while (s <= z[std::size_t(k)]) {
@@ -127,13 +134,15 @@ float bilinear(const Plane &p, float x, float y)
             return 0.f;
         return p.at(xx, yy);
     };
-    return (s(x0, y0) * (1 - fx) + s(x0 + 1, y0) * fx) * (1 - fy)
-           + (s(x0, y0 + 1) * (1 - fx) + s(x0 + 1, y0 + 1) * fx) * fy;
+    return (s(x0, y0) * (1 - fx) + s(x0 + 1, y0) * fx) * (1 - fy) +
+           (s(x0, y0 + 1) * (1 - fx) + s(x0 + 1, y0 + 1) * fx) * fy;
 }
 
 } // namespace
 
-Rng::Rng(std::uint32_t seed) : m_state(mix32(seed * 0x9E3779B9U + 0x6A09E667U) | 1U) {}
+Rng::Rng(std::uint32_t seed) : m_state(mix32(seed * 0x9E3779B9U + 0x6A09E667U) | 1U)
+{
+}
 
 std::uint32_t Rng::next()
 {
@@ -143,13 +152,23 @@ std::uint32_t Rng::next()
     return m_state;
 }
 
-double Rng::real() { return double(next() >> 8) / double(1U << 24); }
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * real(); }
-int Rng::below(int n) { return int(next() % std::uint32_t(n)); }
+double Rng::real()
+{
+    return double(next() >> 8) / double(1U << 24);
+}
+double Rng::range(double lo, double hi)
+{
+    return lo + (hi - lo) * real();
+}
+int Rng::below(int n)
+{
+    return int(next() % std::uint32_t(n));
+}
 
 float hash01(int x, int y, std::uint32_t seed)
 {
-    const std::uint32_t h = mix32(std::uint32_t(x) * 0x85EBCA77U ^ mix32(std::uint32_t(y) * 0xC2B2AE3DU ^ seed));
+    const std::uint32_t h =
+        mix32(std::uint32_t(x) * 0x85EBCA77U ^ mix32(std::uint32_t(y) * 0xC2B2AE3DU ^ seed));
     return float(h >> 8) / float(1U << 24);
 }
 
@@ -264,13 +283,15 @@ void boxBlur(Plane &plane, int radius, int passes)
 QColor mix(const QColor &a, const QColor &b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor(clampByte(a.red() + (b.red() - a.red()) * t), clampByte(a.green() + (b.green() - a.green()) * t),
-                  clampByte(a.blue() + (b.blue() - a.blue()) * t), clampByte(a.alpha() + (b.alpha() - a.alpha()) * t));
+    return QColor(
+        clampByte(a.red() + (b.red() - a.red()) * t), clampByte(a.green() + (b.green() - a.green()) * t),
+        clampByte(a.blue() + (b.blue() - a.blue()) * t), clampByte(a.alpha() + (b.alpha() - a.alpha()) * t));
 }
 
 QColor scaled(const QColor &c, double factor)
 {
-    return QColor(clampByte(c.red() * factor), clampByte(c.green() * factor), clampByte(c.blue() * factor), c.alpha());
+    return QColor(clampByte(c.red() * factor), clampByte(c.green() * factor), clampByte(c.blue() * factor),
+                  c.alpha());
 }
 
 Material flat(const QColor &colour, float gloss)
@@ -288,7 +309,9 @@ Material mottled(const QColor &dark, const QColor &light, std::uint32_t seed, fl
         const float n = fbm(float(x) * scale, float(y) * scale, seed, 4);
         return mix(dark, light, std::clamp((n - 0.25f) * 2.f, 0.f, 1.f));
     };
-    m.bump = [=](int x, int y) { return (fbm(float(x) * scale * 2.f, float(y) * scale * 2.f, seed + 77U, 3) - 0.5f) * bumpAmount; };
+    m.bump = [=](int x, int y) {
+        return (fbm(float(x) * scale * 2.f, float(y) * scale * 2.f, seed + 77U, 3) - 0.5f) * bumpAmount;
+    };
     return m;
 }
 
@@ -319,11 +342,13 @@ Material metal(const QColor &base, std::uint32_t seed, double sheenTop, double s
         const double t = (double(y) - sheenTop) / sheenHeight;
         const double u = (t - 0.3) * 3.2;
         const double band = 0.78 + 0.35 * std::exp(-(u * u)) - 0.18 * std::clamp(t - 0.6, 0.0, 1.0);
-        const float brushed = valueNoise(float(x) * 0.6f, float(y) * 0.05f, seed) * 0.12f
-                              + hash01(x, y, seed + 3U) * 0.06f;
+        const float brushed =
+            valueNoise(float(x) * 0.6f, float(y) * 0.05f, seed) * 0.12f + hash01(x, y, seed + 3U) * 0.06f;
         return scaled(base, band + double(brushed) - 0.09);
     };
-    m.bump = [=](int x, int y) { return (valueNoise(float(x) * 0.3f, float(y) * 0.3f, seed + 9U) - 0.5f) * 0.25f; };
+    m.bump = [=](int x, int y) {
+        return (valueNoise(float(x) * 0.3f, float(y) * 0.3f, seed + 9U) - 0.5f) * 0.25f;
+    };
     m.gloss = 0.35f;
     m.shininess = 18.f;
     return m;
@@ -337,7 +362,9 @@ Material stone(const QColor &dark, const QColor &light, std::uint32_t seed, floa
         const float pit = hash01(x, y, seed + 11U) > 0.97f ? 0.7f : 1.f;
         return scaled(mix(dark, light, std::clamp((n - 0.3f) * 2.2f, 0.f, 1.f)), double(pit));
     };
-    m.bump = [=](int x, int y) { return (fbm(float(x) * scale * 1.7f, float(y) * scale * 1.7f, seed + 5U, 4) - 0.5f) * 1.6f; };
+    m.bump = [=](int x, int y) {
+        return (fbm(float(x) * scale * 1.7f, float(y) * scale * 1.7f, seed + 5U, 4) - 0.5f) * 1.6f;
+    };
     m.gloss = 0.05f;
     return m;
 }
@@ -456,8 +483,11 @@ void glow(QImage &dst, const Plane &cover, int blur, const QColor &colour, float
                 row[x] = over(o, colour.red(), colour.green(), colour.blue(), k);
                 continue;
             }
-            auto screen = [k](int base, int add) { return clampByte(255.0 - (255.0 - base) * (1.0 - add * k / 255.0)); };
-            row[x] = qRgba(screen(qRed(o), colour.red()), screen(qGreen(o), colour.green()), screen(qBlue(o), colour.blue()), 255);
+            auto screen = [k](int base, int add) {
+                return clampByte(255.0 - (255.0 - base) * (1.0 - add * k / 255.0));
+            };
+            row[x] = qRgba(screen(qRed(o), colour.red()), screen(qGreen(o), colour.green()),
+                           screen(qBlue(o), colour.blue()), 255);
         }
     }
 }
@@ -467,11 +497,13 @@ void vignette(QImage &dst, const QRect &area, float strength, float reach)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(dst.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
-            const float e = float(std::min({x - area.left(), area.right() - x, y - area.top(), area.bottom() - y}));
+            const float e =
+                float(std::min({x - area.left(), area.right() - x, y - area.top(), area.bottom() - y}));
             const float t = std::clamp(e / reach, 0.f, 1.f);
             const double k = 1.0 - strength * (1.0 - t) * (1.0 - t);
             const QRgb o = row[x];
-            row[x] = qRgba(clampByte(qRed(o) * k), clampByte(qGreen(o) * k), clampByte(qBlue(o) * k), qAlpha(o));
+            row[x] =
+                qRgba(clampByte(qRed(o) * k), clampByte(qGreen(o) * k), clampByte(qBlue(o) * k), qAlpha(o));
         }
     }
 }

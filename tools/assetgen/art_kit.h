@@ -31,8 +31,8 @@ private:
     std::uint32_t m_state;
 };
 
-float hash01(int x, int y, std::uint32_t seed);             // [0, 1)
-float valueNoise(float x, float y, std::uint32_t seed);     // smooth, [0, 1]
+float hash01(int x, int y, std::uint32_t seed);         // [0, 1)
+float valueNoise(float x, float y, std::uint32_t seed); // smooth, [0, 1]
 float fbm(float x, float y, std::uint32_t seed, int octaves = 4);
 
 // A float per pixel.
@@ -52,8 +52,8 @@ struct Plane
 Plane coverage(QSize size, const QPainterPath &path);
 // Coverage of whatever the callback paints (in any opaque colour).
 Plane coverage(QSize size, const std::function<void(QPainter &)> &paint);
-Plane strokeCoverage(QSize size, const QPainterPath &path, double width,
-                     Qt::PenCapStyle cap = Qt::RoundCap, Qt::PenJoinStyle join = Qt::RoundJoin);
+Plane strokeCoverage(QSize size, const QPainterPath &path, double width, Qt::PenCapStyle cap = Qt::RoundCap,
+                     Qt::PenJoinStyle join = Qt::RoundJoin);
 QPainterPath strokeOutline(const QPainterPath &path, double width, Qt::PenCapStyle cap = Qt::RoundCap,
                            Qt::PenJoinStyle join = Qt::RoundJoin);
 void boxBlur(Plane &plane, int radius, int passes = 2);
@@ -87,11 +87,11 @@ enum class Profile { Round, Chamfer, Pillow };
 
 struct Relief
 {
-    float bevel = 3.f;    // width of the sloped rim in pixels
-    float depth = 2.f;    // height of the rim in pixels
+    float bevel = 3.f; // width of the sloped rim in pixels
+    float depth = 2.f; // height of the rim in pixels
     Profile profile = Profile::Round;
     bool sunken = false;
-    float shadow = 0.f;   // drop shadow opacity
+    float shadow = 0.f; // drop shadow opacity
     QPointF shadowOffset{1.5, 1.5};
     int shadowBlur = 2;
     float bumpScale = 1.f;

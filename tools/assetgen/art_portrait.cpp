@@ -70,10 +70,12 @@ void shouldersAndCloak(QImage &img)
         const QPointF c(32 + side * 22, 53);
         QPainterPath pad;
         pad.addEllipse(c, 12, 8.5);
-        emboss(img, pad, plate, Relief{.bevel = 5.f, .depth = 3.5f, .profile = Profile::Pillow, .shadow = 0.7f});
+        emboss(img, pad, plate,
+               Relief{.bevel = 5.f, .depth = 3.5f, .profile = Profile::Pillow, .shadow = 0.7f});
         QPainterPath ridge;
         ridge.addEllipse(c + QPointF(0, 1.5), 8, 5);
-        emboss(img, strokeOutline(ridge, 1.2), flat(QColor(60, 90, 92), 0.f), Relief{.bevel = 0.8f, .depth = 0.6f, .sunken = true});
+        emboss(img, strokeOutline(ridge, 1.2), flat(QColor(60, 90, 92), 0.f),
+               Relief{.bevel = 0.8f, .depth = 0.6f, .sunken = true});
     }
 }
 
@@ -89,7 +91,13 @@ void hood(QImage &img)
     const QPainterPath body = shape.subtracted(faceOpening());
     Material cloth = mottled(QColor(18, 56, 40), QColor(58, 120, 84), 0x400DU, 0.16f, 1.2f);
     cloth.gloss = 0.05f;
-    emboss(img, body, cloth, Relief{.bevel = 7.f, .depth = 5.f, .profile = Profile::Pillow, .shadow = 0.8f, .shadowOffset = {1.5, 2}, .shadowBlur = 2});
+    emboss(img, body, cloth,
+           Relief{.bevel = 7.f,
+                  .depth = 5.f,
+                  .profile = Profile::Pillow,
+                  .shadow = 0.8f,
+                  .shadowOffset = {1.5, 2},
+                  .shadowBlur = 2});
     // Folds.
     QPainterPath folds;
     folds.moveTo(18, 12);

@@ -30,7 +30,9 @@ QPointF unit(QPointF v)
 Material boneMaterial(std::uint32_t seed)
 {
     Material m = stone(QColor(150, 136, 104), QColor(226, 214, 180), seed, 0.11f);
-    m.bump = [seed](int x, int y) { return (fbm(float(x) * 0.2f, float(y) * 0.2f, seed + 3U, 3) - 0.5f) * 0.5f; };
+    m.bump = [seed](int x, int y) {
+        return (fbm(float(x) * 0.2f, float(y) * 0.2f, seed + 3U, 3) - 0.5f) * 0.5f;
+    };
     m.gloss = 0.1f;
     m.shininess = 8.f;
     return m;
@@ -102,7 +104,8 @@ void socket(QImage &img, const Theme &t, const QRect &inner, int rim)
 {
     const QRectF in(inner);
     const QRectF out = in.adjusted(-rim, -rim, rim, rim);
-    emboss(img, ring(out, in, 2.0, 0.0), t.trim, Relief{.bevel = float(rim) * 0.6f, .depth = 1.5f, .shadow = 0.7f});
+    emboss(img, ring(out, in, 2.0, 0.0), t.trim,
+           Relief{.bevel = float(rim) * 0.6f, .depth = 1.5f, .shadow = 0.7f});
     Material m;
     const QColor slot = t.slot;
     const QPointF c = in.center();
@@ -150,16 +153,24 @@ void gem(QImage &img, QPointF centre, double radius, const QColor &colour, const
 void rivet(QImage &img, QPointF centre, double radius, const Material &metalMaterial)
 {
     emboss(img, circle(centre, radius), metalMaterial,
-           Relief{.bevel = float(radius), .depth = float(radius) * 0.9f, .profile = Profile::Pillow, .shadow = 0.7f,
-                  .shadowOffset = {1, 1}, .shadowBlur = 1});
+           Relief{.bevel = float(radius),
+                  .depth = float(radius) * 0.9f,
+                  .profile = Profile::Pillow,
+                  .shadow = 0.7f,
+                  .shadowOffset = {1, 1},
+                  .shadowBlur = 1});
 }
 
 void leafAt(QImage &img, QPointF base, QPointF tip, double width, std::uint32_t seed)
 {
     const QPainterPath shape = leaf(base, tip, width);
     emboss(img, shape, leafMaterial(seed),
-           Relief{.bevel = float(width) * 0.9f, .depth = float(width) * 0.5f, .profile = Profile::Pillow,
-                  .shadow = 0.6f, .shadowOffset = {1.2, 1.6}, .shadowBlur = 1});
+           Relief{.bevel = float(width) * 0.9f,
+                  .depth = float(width) * 0.5f,
+                  .profile = Profile::Pillow,
+                  .shadow = 0.6f,
+                  .shadowOffset = {1.2, 1.6},
+                  .shadowBlur = 1});
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(14, 50, 22, 170), std::max(0.6, width * 0.16), Qt::SolidLine, Qt::RoundCap));
@@ -172,8 +183,11 @@ void branch(QImage &img, const Theme &t, const QPainterPath &spine, double thick
     Rng rng(seed);
     const QPainterPath body = strokeOutline(spine, thickness);
     emboss(img, body, t.frame,
-           Relief{.bevel = float(thickness) * 0.5f, .depth = float(thickness) * 0.45f, .shadow = 0.7f,
-                  .shadowOffset = {1.5, 2}, .shadowBlur = 2});
+           Relief{.bevel = float(thickness) * 0.5f,
+                  .depth = float(thickness) * 0.45f,
+                  .shadow = 0.7f,
+                  .shadowOffset = {1.5, 2},
+                  .shadowBlur = 2});
     for (int i = 0; i < leaves; ++i) {
         const double at = (i + 0.5 + rng.range(-0.3, 0.3)) / leaves;
         const QPointF base = spine.pointAtPercent(std::clamp(at, 0.0, 1.0));
@@ -216,19 +230,27 @@ void bone(QImage &img, QPointF a, QPointF b, double thickness, std::uint32_t see
         shape = shape.united(circle(end - n * thickness * 0.42, k));
     }
     emboss(img, shape, boneMaterial(seed),
-           Relief{.bevel = float(thickness) * 0.5f, .depth = float(thickness) * 0.35f, .shadow = 0.7f,
-                  .shadowOffset = {1.5, 2}, .shadowBlur = 2});
+           Relief{.bevel = float(thickness) * 0.5f,
+                  .depth = float(thickness) * 0.35f,
+                  .shadow = 0.7f,
+                  .shadowOffset = {1.5, 2},
+                  .shadowBlur = 2});
 }
 
 void skull(QImage &img, const Theme &t, QPointF c, double size)
 {
     QPainterPath head;
     head.addEllipse(QPointF(c.x(), c.y() - size * 0.12), size * 0.5, size * 0.46);
-    QPainterPath jaw = roundedRect(QRectF(c.x() - size * 0.3, c.y() + size * 0.1, size * 0.6, size * 0.4), size * 0.12);
+    QPainterPath jaw =
+        roundedRect(QRectF(c.x() - size * 0.3, c.y() + size * 0.1, size * 0.6, size * 0.4), size * 0.12);
     head = head.united(jaw);
     emboss(img, head, boneMaterial(t.seed + 91U),
-           Relief{.bevel = float(size) * 0.2f, .depth = float(size) * 0.15f, .profile = Profile::Pillow, .shadow = 0.7f,
-                  .shadowOffset = {1.5, 2}, .shadowBlur = 2});
+           Relief{.bevel = float(size) * 0.2f,
+                  .depth = float(size) * 0.15f,
+                  .profile = Profile::Pillow,
+                  .shadow = 0.7f,
+                  .shadowOffset = {1.5, 2},
+                  .shadowBlur = 2});
     QPainterPath holes;
     holes.addEllipse(QPointF(c.x() - size * 0.2, c.y() + size * 0.02), size * 0.14, size * 0.12);
     holes.addEllipse(QPointF(c.x() + size * 0.2, c.y() + size * 0.02), size * 0.14, size * 0.12);
@@ -259,8 +281,12 @@ void spike(QImage &img, QPointF base, QPointF tip, double width, const Material 
     p.quadTo(base + (tip - base) * 0.55 - n * 0.55, base - n);
     p.closeSubpath();
     emboss(img, p, m,
-           Relief{.bevel = float(width) * 0.5f, .depth = float(width) * 0.35f, .profile = Profile::Chamfer,
-                  .shadow = 0.6f, .shadowOffset = {1.2, 1.5}, .shadowBlur = 1});
+           Relief{.bevel = float(width) * 0.5f,
+                  .depth = float(width) * 0.35f,
+                  .profile = Profile::Chamfer,
+                  .shadow = 0.6f,
+                  .shadowOffset = {1.2, 1.5},
+                  .shadowBlur = 1});
 }
 
 void runes(QImage &img, const Theme &t, const QRectF &area, int count, std::uint32_t seed)
@@ -294,8 +320,9 @@ void runes(QImage &img, const Theme &t, const QRectF &area, int count, std::uint
 void swordEmblem(QImage &img, const Theme &t, QPointF c, double r)
 {
     emboss(img, circle(c, r), flat(t.slot, 0.f), Relief{.bevel = 3.f, .depth = 2.f, .sunken = true});
-    emboss(img, ring(QRectF(c.x() - r - 1.5, c.y() - r - 1.5, 2 * r + 3, 2 * r + 3), QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r),
-                     r + 1.5, r),
+    emboss(img,
+           ring(QRectF(c.x() - r - 1.5, c.y() - r - 1.5, 2 * r + 3, 2 * r + 3),
+                QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), r + 1.5, r),
            t.trim, Relief{.bevel = 1.2f, .depth = 1.f, .shadow = 0.5f});
     // Blade from lower left to upper right.
     const QPointF d = unit(QPointF(1, -1));
@@ -312,16 +339,17 @@ void swordEmblem(QImage &img, const Theme &t, QPointF c, double r)
     grip.moveTo(hilt);
     grip.lineTo(hilt - d * r * 0.3);
     QPainterPath gripShape = strokeOutline(grip, r * 0.14).united(circle(hilt - d * r * 0.36, r * 0.1));
-    emboss(img, blade, t.detail, Relief{.bevel = float(r) * 0.14f, .depth = 1.f, .profile = Profile::Chamfer, .shadow = 0.6f});
-    emboss(img, guard.united(gripShape), t.emblemGrip,
-           Relief{.bevel = 1.f, .depth = 0.8f, .shadow = 0.6f});
+    emboss(img, blade, t.detail,
+           Relief{.bevel = float(r) * 0.14f, .depth = 1.f, .profile = Profile::Chamfer, .shadow = 0.6f});
+    emboss(img, guard.united(gripShape), t.emblemGrip, Relief{.bevel = 1.f, .depth = 0.8f, .shadow = 0.6f});
 }
 
 void shieldEmblem(QImage &img, const Theme &t, QPointF c, double r)
 {
     emboss(img, circle(c, r), flat(t.slot, 0.f), Relief{.bevel = 3.f, .depth = 2.f, .sunken = true});
-    emboss(img, ring(QRectF(c.x() - r - 1.5, c.y() - r - 1.5, 2 * r + 3, 2 * r + 3), QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r),
-                     r + 1.5, r),
+    emboss(img,
+           ring(QRectF(c.x() - r - 1.5, c.y() - r - 1.5, 2 * r + 3, 2 * r + 3),
+                QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), r + 1.5, r),
            t.trim, Relief{.bevel = 1.2f, .depth = 1.f, .shadow = 0.5f});
     const double w = r * 0.62, top = c.y() - r * 0.62, bottom = c.y() + r * 0.72;
     QPainterPath s;

@@ -148,8 +148,11 @@ QByteArray bmp8(const QImage &image)
 
 QByteArray progressiveJpeg(const QImage &image)
 {
-    return vantrel::encodeJpeg(image, {.quality = 95, .progressive = true, .refinementScans = false,
-                                       .fullChroma = true, .jfifMinorVersion = 2,
+    return vantrel::encodeJpeg(image, {.quality = 95,
+                                       .progressive = true,
+                                       .refinementScans = false,
+                                       .fullChroma = true,
+                                       .jfifMinorVersion = 2,
                                        .dct = vantrel::JpegDct::Integer});
 }
 
@@ -167,8 +170,9 @@ QByteArray icon(const QList<IconImage> &images)
     for (int i = 0; i < images.size(); ++i) {
         const QSize size = images[i].image.size();
         const int bits = images[i].bitsPerPixel;
-        out << quint8(size.width() >= 256 ? 0 : size.width()) << quint8(size.height() >= 256 ? 0 : size.height())
-            << quint8(0) << quint8(0) << quint16(1) << quint16(bits) << quint32(data[i].size()) << offset;
+        out << quint8(size.width() >= 256 ? 0 : size.width())
+            << quint8(size.height() >= 256 ? 0 : size.height()) << quint8(0) << quint8(0) << quint16(1)
+            << quint16(bits) << quint32(data[i].size()) << offset;
         offset += quint32(data[i].size());
     }
     for (const QByteArray &d : data)
