@@ -19,7 +19,7 @@ if $tests; then
     packages+=(
         libx11-dev xvfb xdotool x11-utils xclip openbox dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi libjpeg-turbo-progs
         desktop-file-utils appstream shared-mime-info dpkg-dev file time
-        clang libclang-rt-14-dev util-linux lintian devscripts bash-completion ccache
+        clang clang-format libclang-rt-14-dev util-linux lintian devscripts bash-completion ccache
         qt6-gtk-platformtheme weston wl-clipboard valgrind
     )
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and builds everything if needed, then runs every test; then builds
+# Sets up and builds everything if needed, checks that every C++ source is
+# formatted as .clang-format says, then runs every test; then builds
 # the program and its tests again with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/ and runs them all there too, with
 # each fuzz target replaying its corpus. Tests that need a real display start
@@ -7,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh --tests
+tools/check_format.sh
 ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
 
 tools/build_sanitized.sh build-asan
