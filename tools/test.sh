@@ -17,6 +17,6 @@ ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$(nproc)"
 
 # A short campaign of each fuzz target from a fixed seed: finds what no
 # corpus input reaches, and a finding reproduces with the same command.
-FUZZ_SEED=1 tools/fuzz.sh 25 fuzz_picture_bitmap fuzz_picture_icon fuzz_picture_jpeg fuzz_picture_png \
+FUZZ_SEED=1 tools/fuzz.sh 25 fuzz_picture_bitmap fuzz_picture_icon fuzz_picture_jpeg fuzz_jpeg_dc_scans fuzz_picture_png \
     fuzz_exif fuzz_project_reader fuzz_project_round_trip fuzz_panel_file fuzz_paste_against_file \
     fuzz_picture_bounds
