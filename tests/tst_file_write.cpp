@@ -1,7 +1,7 @@
 #include "files/file_name.h"
 #include "files/file_write.h"
 #include "support/child_process.h"
-#include "support/special_files.h"
+#include "support/device_files.h"
 #include "support/test_files.h"
 #include "support/thrown_error.h"
 

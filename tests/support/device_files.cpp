@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/device_files.h"
 
 #include <QElapsedTimer>
 #include <QFile>
