@@ -21,13 +21,13 @@
 // whole-process figures (wall and CPU time, peak memory) come from an
 // outside timer: bench/figures.sh.
 #include "base/prompts.h"
-#include "ui/form1.h"
-#include "ui/framing_dialog.h"
-#include "ui/image_box.h"
-#include "ui/look.h"
-#include "ui/picture_commands.h"
-#include "ui/portrait_commands.h"
-#include "ui/preview_pane.h"
+#include "ui/dialogs/framing_dialog.h"
+#include "ui/dialogs/preview_pane.h"
+#include "ui/parts/picture_commands.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/widgets/image_box.h"
+#include "ui/widgets/look.h"
+#include "ui/window/form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

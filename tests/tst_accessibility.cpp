@@ -2,8 +2,8 @@
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
 #include "support/test_main.h"
-#include "ui/panel_elements.h"
-#include "ui/panel_menu.h"
+#include "ui/parts/panel_elements.h"
+#include "ui/parts/panel_menu.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -8,7 +8,7 @@
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/window_description.h"
+#include "ui/window/window_description.h"
 
 #include <QComboBox>
 #include <QDirIterator>

@@ -6,8 +6,8 @@
 #include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/panel_menu.h"
-#include "ui/transfer_data.h"
+#include "ui/parts/panel_menu.h"
+#include "ui/transfer/transfer_data.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -4,10 +4,10 @@
 #include "base/error_box.h"
 #include "support/scripted_prompts.h"
 #include "support/test_main.h"
-#include "ui/form1.h"
-#include "ui/image_box.h"
-#include "ui/item_slots.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/qt_prompts.h"
+#include "ui/parts/item_slots.h"
+#include "ui/widgets/image_box.h"
+#include "ui/window/form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

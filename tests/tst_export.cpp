@@ -5,8 +5,8 @@
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/look.h"
-#include "ui/window_description.h"
+#include "ui/widgets/look.h"
+#include "ui/window/window_description.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/qt_prompts.h"
-#include "ui/window_description.h"
+#include "ui/dialogs/qt_prompts.h"
+#include "ui/window/window_description.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "support/image_comparison.h"
 #include "support/test_main.h"
-#include "ui/drawing_rule.h"
-#include "ui/image_box.h"
+#include "ui/widgets/drawing_rule.h"
+#include "ui/widgets/image_box.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "base/error.h"
 #include "support/test_main.h"
-#include "ui/image_box.h"
-#include "ui/item_slots.h"
+#include "ui/parts/item_slots.h"
+#include "ui/widgets/image_box.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "support/typing.h"
-#include "ui/panel_elements.h"
-#include "ui/panel_menu.h"
+#include "ui/parts/panel_elements.h"
+#include "ui/parts/panel_menu.h"
 
 #include <QAccessible>
 #include <QComboBox>

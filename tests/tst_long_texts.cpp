@@ -2,8 +2,8 @@
 #include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "support/typing.h"
-#include "ui/edit_field.h"
-#include "ui/look.h"
+#include "ui/widgets/edit_field.h"
+#include "ui/widgets/look.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

@@ -3,10 +3,10 @@
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
-#include "ui/memo_box.h"
-#include "ui/panel_commands.h"
-#include "ui/panel_menu.h"
-#include "ui/panel_state.h"
+#include "ui/parts/panel_commands.h"
+#include "ui/parts/panel_menu.h"
+#include "ui/parts/panel_state.h"
+#include "ui/widgets/memo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

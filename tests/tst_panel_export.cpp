@@ -5,8 +5,8 @@
 #include "support/program_run.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/panel_menu.h"
-#include "ui/panel_state.h"
+#include "ui/parts/panel_menu.h"
+#include "ui/parts/panel_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>

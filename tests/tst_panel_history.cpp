@@ -2,9 +2,9 @@
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
-#include "ui/panel_commands.h"
-#include "ui/panel_menu.h"
-#include "ui/panel_state.h"
+#include "ui/parts/panel_commands.h"
+#include "ui/parts/panel_menu.h"
+#include "ui/parts/panel_state.h"
 
 #include <QBuffer>
 #include <QCheckBox>

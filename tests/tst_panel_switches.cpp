@@ -1,8 +1,8 @@
 #include "base/error.h"
 #include "support/test_main.h"
-#include "ui/drop_down_box.h"
-#include "ui/image_box.h"
-#include "ui/panel_switches.h"
+#include "ui/parts/panel_switches.h"
+#include "ui/widgets/drop_down_box.h"
+#include "ui/widgets/image_box.h"
 
 #include <QCheckBox>
 #include <QTest>

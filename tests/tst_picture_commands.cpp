@@ -3,10 +3,10 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/file_dialog.h"
-#include "ui/look.h"
-#include "ui/picture_commands.h"
-#include "ui/window_description.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/parts/picture_commands.h"
+#include "ui/widgets/look.h"
+#include "ui/window/window_description.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "support/png_files.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/preview_pane.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/preview_pane.h"
+#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -9,11 +9,11 @@
 #include "support/png_files.h"
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
-#include "ui/file_dialog.h"
-#include "ui/image_box.h"
-#include "ui/look.h"
-#include "ui/portrait_commands.h"
-#include "ui/window_description.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/widgets/image_box.h"
+#include "ui/widgets/look.h"
+#include "ui/window/window_description.h"
 
 #include <QBuffer>
 #include <QMimeData>

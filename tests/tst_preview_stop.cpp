@@ -5,10 +5,10 @@
 #include "support/hostile_files.h"
 #include "support/libjpeg_stream.h"
 #include "support/test_files.h"
-#include "ui/form1.h"
-#include "ui/look.h"
-#include "ui/preview_pane.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/preview_pane.h"
+#include "ui/dialogs/qt_prompts.h"
+#include "ui/widgets/look.h"
+#include "ui/window/form1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "support/scripted_prompts.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
-#include "ui/file_dialog.h"
-#include "ui/project_commands.h"
-#include "ui/window_description.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/parts/project_commands.h"
+#include "ui/window/window_description.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
-#include "ui/panel_state.h"
+#include "ui/parts/panel_state.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>

@@ -2,7 +2,7 @@
 #include "support/form_fixture.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
-#include "ui/panel_menu.h"
+#include "ui/parts/panel_menu.h"
 
 #include <QTemporaryDir>
 #include <QTest>

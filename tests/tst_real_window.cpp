@@ -4,8 +4,8 @@
 #include "support/image_comparison.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
-#include "ui/look.h"
-#include "ui/panel_menu.h"
+#include "ui/parts/panel_menu.h"
+#include "ui/widgets/look.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "support/form_fixture.h"
 #include "support/panel_menu_choice.h"
 #include "support/test_main.h"
-#include "ui/edit_field.h"
-#include "ui/text_centring.h"
+#include "ui/parts/text_centring.h"
+#include "ui/widgets/edit_field.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

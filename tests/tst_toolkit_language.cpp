@@ -3,7 +3,7 @@
 #include "support/form_fixture.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

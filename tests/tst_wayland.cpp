@@ -4,8 +4,8 @@
 #include "support/form_fixture.h"
 #include "support/test_main.h"
 #include "support/wayland_session.h"
-#include "ui/panel_state.h"
-#include "ui/project_commands.h"
+#include "ui/parts/panel_state.h"
+#include "ui/parts/project_commands.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 #include "support/x_session.h"
-#include "ui/window_frame.h"
+#include "ui/window/window_frame.h"
 
 #include <QApplication>
 #include <QScreen>

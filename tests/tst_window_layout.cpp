@@ -1,9 +1,9 @@
 #include "assets/picture_manifest.h"
 #include "support/form_fixture.h"
 #include "support/test_main.h"
-#include "ui/label_box.h"
-#include "ui/look.h"
-#include "ui/window_description.h"
+#include "ui/widgets/label_box.h"
+#include "ui/widgets/look.h"
+#include "ui/window/window_description.h"
 
 #include <QCheckBox>
 #include <QComboBox>

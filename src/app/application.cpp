@@ -5,11 +5,11 @@
 #include "assets/builtin_pictures.h"
 #include "base/error_box.h"
 #include "files/panel_file.h"
-#include "ui/form1.h"
-#include "ui/look.h"
-#include "ui/menu_accessibility.h"
-#include "ui/panel_commands.h"
-#include "ui/project_commands.h"
+#include "ui/parts/panel_commands.h"
+#include "ui/parts/project_commands.h"
+#include "ui/widgets/look.h"
+#include "ui/widgets/menu_accessibility.h"
+#include "ui/window/form1.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -2,7 +2,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/picture_export.h"
-#include "ui/qt_prompts.h"
+#include "ui/dialogs/qt_prompts.h"
 
 #include <QApplication>
 

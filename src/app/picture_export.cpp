@@ -10,12 +10,12 @@
 #include "files/panel_file.h"
 #include "files/picture_encoder.h"
 #include "files/project_file.h"
-#include "ui/form1.h"
-#include "ui/look.h"
-#include "ui/panel_commands.h"
-#include "ui/panel_state.h"
-#include "ui/picture_commands.h"
-#include "ui/project_commands.h"
+#include "ui/parts/panel_commands.h"
+#include "ui/parts/panel_state.h"
+#include "ui/parts/picture_commands.h"
+#include "ui/parts/project_commands.h"
+#include "ui/widgets/look.h"
+#include "ui/window/form1.h"
 
 #include <QApplication>
 #include <QDir>

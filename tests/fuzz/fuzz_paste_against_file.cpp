@@ -6,10 +6,10 @@
 // portrait as it was with the same refusal; anything else is a finding.
 
 #include "support/scripted_prompts.h"
-#include "ui/file_dialog.h"
-#include "ui/image_box.h"
-#include "ui/portrait_commands.h"
-#include "ui/window_description.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/widgets/image_box.h"
+#include "ui/window/window_description.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 
 #include "files/project_file.h"
 #include "support/scripted_prompts.h"
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 
 #include <QAction>
 #include <QApplication>

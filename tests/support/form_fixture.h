@@ -1,14 +1,14 @@
 #pragma once
 
 #include "support/scripted_prompts.h"
-#include "ui/form1.h"
-#include "ui/image_box.h"
-#include "ui/item_slots.h"
-#include "ui/own_item_commands.h"
-#include "ui/panel_switches.h"
-#include "ui/picture_commands.h"
-#include "ui/portrait_commands.h"
-#include "ui/project_commands.h"
+#include "ui/parts/item_slots.h"
+#include "ui/parts/own_item_commands.h"
+#include "ui/parts/panel_switches.h"
+#include "ui/parts/picture_commands.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/parts/project_commands.h"
+#include "ui/widgets/image_box.h"
+#include "ui/window/form1.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "support/panel_menu_choice.h"
 
-#include "ui/panel_menu.h"
+#include "ui/parts/panel_menu.h"
 
 #include <QApplication>
 #include <QTest>

@@ -7,7 +7,7 @@
 
 #include "app/application.h"
 #include "support/scripted_prompts.h"
-#include "ui/form1.h"
+#include "ui/window/form1.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/look.h"
+#include "ui/widgets/look.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "art_theme.h"
 
 #include "assets/picture_manifest.h"
-#include "ui/panel_elements.h"
-#include "ui/window_description.h"
+#include "ui/parts/panel_elements.h"
+#include "ui/window/window_description.h"
 
 #include <QLinearGradient>
 #include <QPainter>

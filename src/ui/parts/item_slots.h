@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ui/parts/panel_elements.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QImage;
+class QWidget;
+
+namespace vantrel {
+
+class ImageBox;
+class KeyboardFrame;
+class Picture;
+
+// The six item slots and the item picker that fills them: a click on a slot
+// makes it the active slot and opens the picker, a click on an icon puts it
+// into the active slot, a slot's remove button empties it. Slots are
+// numbered 1 to kItemSlotCount in reading order.
+//
+// Each slot and remove button carries its name for assistive technology
+// and as its tooltip (an icon has its item's, from the window); a slot's
+// follows the item it holds. The picker opened from the keyboard takes the
+// focus: the arrow keys move a highlight over its icons, typed letters move
+// it to the first item whose name holds them (Backspace and a pause of a
+// second edit and end what was typed), Enter puts the highlighted one into
+// the slot and Esc drops what was typed, then closes the picker.
+class ItemSlots
+{
+public:
+    struct Slot
+    {
+        ImageBox *box;
+        ImageBox *removeButton;
+    };
+    using Slots = std::array<Slot, kItemSlotCount>;
+
+    // The slots in slot number order, and the picker panel, whose item icons
+    // are its children named as in the picker's grid.
+    ItemSlots(const Slots &slots, QWidget &picker);
+    ~ItemSlots();
+
+    // The slot (1 to kItemSlotCount) that item icons fill; 0 before any slot
+    // was chosen.
+    int activeSlot() const { return m_activeSlot; }
+    // The number of the slot that the box or its remove button belongs to;
+    // throws Error for any other widget.
+    int slotOf(const QWidget *slotOrRemoveButton) const;
+
+    // Makes the slot the active one and opens the picker.
+    void chooseSlot(int number);
+    // As chooseSlot, and the picker takes the keyboard with its first icon
+    // highlighted; Esc gives the keyboard back where it was.
+    void chooseSlotFromKeyboard(int number);
+    // The icon's picture goes into the active slot; with none active nothing
+    // changes. The name says what the item is.
+    void putItem(const Picture &icon, const QString &name = {});
+    // The slot shows that item's picture; the name says what it is.
+    void setSlot(int number, const Picture &icon, const QString &name);
+    // The slot shows a picture of the player's own, brought to fill the slot
+    // with its aspect kept, named "Свой предмет".
+    void setOwnItem(int number, const QImage &picture);
+    void closePicker();
+    void clearSlot(int number);
+    void clearAllSlots();
+    // The slot's remove button shows while the pointer is over the slot.
+    void showRemoveButton(int number);
+    void hideRemoveButtons();
+
+    bool isFilled(int number) const;
+    // "Слот N", with the name of the item it holds.
+    QString slotCaption(int number) const;
+    // The icon the picker's keyboard highlight is on; nullptr while it has none.
+    ImageBox *highlightedIcon() const;
+
+private:
+    class PickerKeys;
+
+    const Slot &slot(int number) const { return m_slots[number - 1]; }
+    void describeSlot(int number);
+
+    Slots m_slots;
+    std::array<QString, kItemSlotCount> m_itemNames;
+    QWidget &m_picker;
+    std::unique_ptr<PickerKeys> m_keys;
+    int m_activeSlot = 0;
+};
+
+} // namespace vantrel

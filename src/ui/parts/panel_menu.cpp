@@ -1,0 +1,106 @@
+#include "ui/parts/panel_menu.h"
+
+#include "ui/parts/item_slots.h"
+#include "ui/widgets/menu_accessibility.h"
+
+#include <QUndoStack>
+
+namespace vantrel {
+
+namespace {
+
+// A submenu whose entries stand for the slots 1, 2, …; the item that opens
+// the submenu is returned.
+QAction *addSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(int))
+{
+    QMenu *slotMenu = menu.addMenu(caption);
+    QObject::connect(slotMenu, &QMenu::triggered, &menu, [&menu, chosen](QAction *entry) {
+        Q_EMIT(menu.*chosen)(entry->data().toInt());
+    });
+    return slotMenu->menuAction();
+}
+
+// A slot submenu whose entries stay "Слот 1" to "Слот N".
+QAction *addFixedSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(int))
+{
+    QAction *opener = addSlotMenu(menu, caption, chosen);
+    for (int number = 1; number <= kItemSlotCount; ++number)
+        opener->menu()->addAction(QStringLiteral("Слот %1").arg(number))->setData(number);
+    return opener;
+}
+
+} // namespace
+
+PanelMenu::PanelMenu(QWidget *parent)
+    : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
+      savePicture(addAction(QStringLiteral("Сохранить jpg…"))),
+      savePng(addAction(QStringLiteral("Сохранить png…"))),
+      loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
+      pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
+      fitPortrait(addAction(QStringLiteral("Вписать портрет"))),
+      fillPortrait(addAction(QStringLiteral("Заполнить портрет"))),
+      framePortrait(addAction(QStringLiteral("Кадрировать портрет…"))),
+      turnPortraitLeft(addAction(QStringLiteral("Повернуть портрет влево"))),
+      turnPortraitRight(addAction(QStringLiteral("Повернуть портрет вправо"))),
+      chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
+      removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
+      ownPicture(addFixedSlotMenu(*this, QStringLiteral("Своя картинка"), &PanelMenu::ownPictureChosen)),
+      pastePicture(
+          addFixedSlotMenu(*this, QStringLiteral("Вставить картинку"), &PanelMenu::ownPicturePasted)),
+      savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
+      openPanel(addAction(QStringLiteral("Открыть панель…"))),
+      undo((addSeparator(), addAction(QStringLiteral("Отменить")))),
+      redo(addAction(QStringLiteral("Повторить")))
+{
+    setObjectName(QStringLiteral("PanelMenu"));
+    announceOpening(*this);
+    insertSeparator(chooseItem);
+}
+
+void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait,
+                       bool canTurnPortrait)
+{
+    loadPortrait->setVisible(overPortrait);
+    pastePortrait->setVisible(overPortrait);
+    pastePortrait->setEnabled(canPastePortrait);
+    for (QAction *reduce : {fitPortrait, fillPortrait, framePortrait}) {
+        reduce->setVisible(overPortrait);
+        reduce->setEnabled(canReducePortrait);
+    }
+    for (QAction *turn : {turnPortraitLeft, turnPortraitRight}) {
+        turn->setVisible(overPortrait);
+        turn->setEnabled(canTurnPortrait);
+    }
+    popup(globalPos);
+}
+
+void PanelMenu::showItemSlots(const ItemSlots &slots)
+{
+    QMenu *choose = chooseItem->menu();
+    QMenu *remove = removeItem->menu();
+    choose->clear();
+    remove->clear();
+    for (int number = 1; number <= kItemSlotCount; ++number) {
+        choose->addAction(slots.slotCaption(number))->setData(number);
+        if (slots.isFilled(number))
+            remove->addAction(slots.slotCaption(number))->setData(number);
+    }
+    removeItem->setEnabled(!remove->isEmpty());
+}
+
+void PanelMenu::showClipboardPicture(bool holdsPicture)
+{
+    pastePicture->setEnabled(holdsPicture);
+}
+
+void PanelMenu::showHistory(const QUndoStack &history)
+{
+    const auto name = [](QAction *item, const QString &caption, bool can, const QString &change) {
+        item->setText(can ? caption + QStringLiteral(": ") + change : caption);
+        item->setEnabled(can);
+    };
+    name(undo, QStringLiteral("Отменить"), history.canUndo(), history.undoText());
+    name(redo, QStringLiteral("Повторить"), history.canRedo(), history.redoText());
+}
+
+} // namespace vantrel

@@ -1,0 +1,152 @@
+#include "ui/parts/panel_state.h"
+
+#include "ui/parts/item_slots.h"
+#include "ui/parts/panel_switches.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/widgets/image_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <utility>
+
+namespace vantrel {
+
+PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots,
+                       PortraitCommands &portrait, PanelDocument &document)
+    : m_widgets(widgets), m_switches(switches), m_slots(slots), m_portrait(portrait), m_document(document)
+{
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        m_givenTexts[i] = m_shownTexts[i] = m_widgets.fields[i]->text();
+    PanelContent start = fromWidgets();
+    start.faction = m_switches.faction();
+    start.factionText = m_widgets.factionBox->currentText();
+    m_document.reset(start);
+    QObject::connect(&m_document, &PanelDocument::contentSet, m_widgets.portrait,
+                     [this](const PanelContent &content) { show(content); });
+}
+
+PanelContent PanelState::fromWidgets() const
+{
+    PanelContent content = m_document.content();
+    for (int i = 0; i < PanelRecord::kFields; ++i)
+        content.texts[i] = fieldText(i);
+    // The faction box's text counts once it names another faction.
+    const int faction = m_switches.faction();
+    if (faction != content.faction) {
+        content.faction = faction;
+        content.factionText = m_widgets.factionBox->currentText();
+    }
+    content.minimap = m_widgets.minimapSwitch->isChecked();
+    content.abilities = m_widgets.abilitiesSwitch->isChecked();
+    content.sectionsShown = m_switches.sectionsShown();
+    content.portrait = m_portrait.current();
+    content.portrait.shown = shownPortrait();
+    return content;
+}
+
+QString PanelState::fieldText(int i) const
+{
+    const QString text = m_widgets.fields[i]->text();
+    return text == m_shownTexts[i] ? m_givenTexts[i] : text;
+}
+
+// What the box shows, transparent where it shows no picture.
+QImage PanelState::shownPortrait() const
+{
+    ImageBox &portrait = *m_widgets.portrait;
+    if (portrait.picture().isNull())
+        return {};
+    QImage shown(portrait.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(1);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    portrait.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return shown.convertToFormat(QImage::Format_ARGB32);
+}
+
+PanelRecord PanelState::record()
+{
+    recordTyping();
+    return panelRecordOf(m_document.content());
+}
+
+void PanelState::apply(const PanelRecord &record)
+{
+    recordTyping();
+    m_document.apply(PanelChange::PanelOpened, {}, contentOfRecord(record));
+}
+
+void PanelState::openPanelFile(const QString &fileName)
+{
+    recordTyping();
+    m_document.openPanelFile(fileName);
+}
+
+void PanelState::recordTyping()
+{
+    const PanelContent now = fromWidgets();
+    // A change of one field is named after it.
+    int changed = 0;
+    QString field;
+    for (int i = 0; i < PanelRecord::kFields; ++i) {
+        if (now.texts[i] != m_document.content().texts[i]) {
+            ++changed;
+            field = m_widgets.fields[i]->accessibleName();
+        }
+    }
+    if (changed > 0)
+        m_document.record(PanelChange::Typing, changed == 1 ? field : QString(), now);
+}
+
+void PanelState::recordChange(PanelChange change, const QString &detail,
+                              const std::function<void(PanelContent &)> &known)
+{
+    PanelContent after = fromWidgets();
+    if (known)
+        known(after);
+    m_document.record(change, detail, after);
+}
+
+void PanelState::recordPortrait(PanelChange change)
+{
+    recordTyping();
+    recordChange(change);
+}
+
+void PanelState::show(const PanelContent &content)
+{
+    const bool wasShowing = std::exchange(m_showing, true);
+    for (int i = 0; i < PanelRecord::kFields; ++i) {
+        QLineEdit &field = *m_widgets.fields[i];
+        if (fieldText(i) != content.texts[i])
+            field.setText(content.texts[i]);
+        m_givenTexts[i] = content.texts[i];
+        m_shownTexts[i] = field.text();
+    }
+    QComboBox &factionBox = *m_widgets.factionBox;
+    if (content.faction >= 0)
+        factionBox.setCurrentIndex(content.faction);
+    if (factionBox.currentText() != content.factionText)
+        factionBox.setEditText(content.factionText);
+    m_widgets.minimapSwitch->setChecked(content.minimap);
+    m_widgets.abilitiesSwitch->setChecked(content.abilities);
+    m_switches.showSections(content.sectionsShown);
+    for (int i = 0; i < PanelRecord::kSlots; ++i) {
+        const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
+        const ImageBox *icon = item ? m_widgets.itemIcon(item->id) : nullptr;
+        if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
+            m_slots.setOwnItem(i + 1, own->picture);
+        else if (icon)
+            m_slots.setSlot(i + 1, icon->picture(), itemName(icon->objectName()));
+        else
+            m_slots.clearSlot(i + 1);
+    }
+    m_portrait.showPortrait(content.portrait);
+    m_showing = wasShowing;
+}
+
+} // namespace vantrel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "document/panel_document.h"
+#include "files/panel_file.h"
+#include "ui/parts/panel_elements.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace vantrel {
+
+class ImageBox;
+class ItemSlots;
+class PanelSwitches;
+class PortraitCommands;
+
+// The widgets of the hero panel and its document: the parts change the
+// widgets as each change asks, and each change is then recorded in the
+// document; an undo, a redo or an opened panel file sets the document's
+// content, which every widget then shows. Each change reads from the
+// widgets what they show (texts, the faction box, the switches and the
+// sections they show, the portrait); the item slots are what the document
+// was told, never read from their pixels.
+class PanelState
+{
+public:
+    struct Widgets
+    {
+        std::array<QLineEdit *, PanelRecord::kFields> fields; // Edit1 to Edit15
+        QComboBox *factionBox;
+        QCheckBox *minimapSwitch;
+        QCheckBox *abilitiesSwitch;
+        // The picker's icon of that item identifier, or nullptr.
+        std::function<ImageBox *(const QString &itemId)> itemIcon;
+        ImageBox *portrait;
+    };
+
+    // The document starts from what the widgets show, with empty slots.
+    PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots, PortraitCommands &portrait,
+               PanelDocument &document);
+
+    // The panel as the document holds it, once what was typed is recorded.
+    PanelRecord record();
+    // Sets every part of the panel from the record as one change. Throws
+    // Error, changing nothing, when the record names an item the picker
+    // lacks or holds a portrait of another size.
+    void apply(const PanelRecord &record);
+    // Opens a panel file as one change; throws Error, changing nothing.
+    void openPanelFile(const QString &fileName);
+
+    // Records what the widgets show and the document lacks (texts typed
+    // since the last change) as a change of its own.
+    void recordTyping();
+    // Records a change the parts made to the widgets; the slots take what
+    // `known` makes of the document's.
+    void recordChange(PanelChange change, const QString &detail = {},
+                      const std::function<void(PanelContent &)> &known = {});
+    // The portrait's new picture as a change.
+    void recordPortrait(PanelChange change);
+
+    // While the widgets take the document's content: changes seen then are
+    // its own, no user's.
+    bool isShowing() const { return m_showing; }
+
+private:
+    PanelContent fromWidgets() const;
+    // The text of field i (from 0) that the document takes.
+    QString fieldText(int i) const;
+    QImage shownPortrait() const;
+    void show(const PanelContent &content);
+
+    Widgets m_widgets;
+    PanelSwitches &m_switches;
+    ItemSlots &m_slots;
+    PortraitCommands &m_portrait;
+    PanelDocument &m_document;
+    bool m_showing = false;
+    // The texts the fields were last given and what they showed of them: a
+    // field that still shows that has that text (with a line break that the
+    // field shows as a space, a NUL that it drops).
+    std::array<QString, PanelRecord::kFields> m_givenTexts;
+    std::array<QString, PanelRecord::kFields> m_shownTexts;
+};
+
+} // namespace vantrel

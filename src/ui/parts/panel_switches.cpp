@@ -1,0 +1,83 @@
+#include "ui/parts/panel_switches.h"
+
+#include "base/error.h"
+#include "ui/parts/panel_capture.h"
+#include "ui/widgets/image_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace vantrel {
+
+PanelSwitches::PanelSwitches(QComboBox &factionBox, const Sections &sections)
+    : m_factionBox(factionBox), m_sections(sections)
+{
+}
+
+int PanelSwitches::faction() const
+{
+    return m_factionBox.findText(m_factionBox.currentText());
+}
+
+SectionsShown PanelSwitches::sectionsShown() const
+{
+    SectionsShown shown{};
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+        for (int f = 0; f < kFactions; ++f)
+            shown[s][f] = !m_sections[s].pictures[f]->isHidden();
+    }
+    return shown;
+}
+
+void PanelSwitches::showSections(const SectionsShown &shown)
+{
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+        for (int f = 0; f < kFactions; ++f)
+            m_sections[s].pictures[f]->setVisible(shown[s][f]);
+    }
+}
+
+// Every section of the other factions is hidden before those of this one show.
+void PanelSwitches::showFaction(int faction)
+{
+    for (const Section &s : m_sections) {
+        for (int other = 0; other < kFactions; ++other) {
+            if (other != faction)
+                s.pictures[other]->hide();
+        }
+    }
+    for (const Section &s : m_sections)
+        s.pictures[faction]->show();
+}
+
+void PanelSwitches::followFactionBox()
+{
+    const int shown = faction();
+    if (shown >= 0 && shown < kFactions)
+        showFaction(shown);
+}
+
+void PanelSwitches::followSectionSwitch(const QWidget *checkBox)
+{
+    for (const Section &s : m_sections) {
+        if (s.checkBox && s.checkBox == checkBox) {
+            const int shown = faction();
+            if (shown >= 0 && shown < kFactions)
+                s.pictures[shown]->setVisible(s.checkBox->isChecked());
+            return;
+        }
+    }
+    throw Error(QStringLiteral("%1 switches no section").arg(checkBox->objectName()));
+}
+
+bool PanelSwitches::isShown(PanelSection s) const
+{
+    return !section(s).checkBox || section(s).checkBox->isChecked();
+}
+
+QRect PanelSwitches::pictureRect() const
+{
+    return captureRect(isShown(PanelSection::Minimap), isShown(PanelSection::Abilities));
+}
+
+} // namespace vantrel

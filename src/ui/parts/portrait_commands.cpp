@@ -1,0 +1,238 @@
+#include "ui/parts/portrait_commands.h"
+
+#include "base/error.h"
+#include "base/error_box.h"
+#include "base/prompts.h"
+#include "files/exif_thumbnail.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/transfer/transfer_data.h"
+#include "ui/widgets/image_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+namespace vantrel {
+
+namespace {
+
+// The size the framing dialog's copy of the picture is reduced to fit:
+// enough for a large dialog, small enough to redraw at once.
+constexpr QSize kFramingView(1024, 768);
+
+} // namespace
+
+PortraitCommands::PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts)
+    : m_portrait(portrait), m_openDialog(openDialog), m_prompts(prompts)
+{
+    connect(&m_loader, &PictureLoader::settled, this, &PortraitCommands::takeNext);
+}
+
+PortraitCommands::~PortraitCommands() = default;
+
+void PortraitCommands::openPortrait()
+{
+    if (isBusy()) {
+        m_dialogWanted = true;
+        return;
+    }
+    if (m_openDialog.Execute(m_prompts))
+        loadPortrait(m_openDialog.FileName);
+    else
+        takeNext();
+}
+
+void PortraitCommands::loadPortrait(const QString &fileName, PictureNames names, PanelChange change)
+{
+    m_loader.load(PictureLoader::readFile(fileName, names, m_portrait.visiblePart()),
+                  [this, change](const PictureLoad &load) { take(load, change); });
+}
+
+void PortraitCommands::pastePortrait(const QMimeData *data)
+{
+    const std::optional<QString> file = data ? singlePictureFile(*data) : std::nullopt;
+    if (file) {
+        loadPortrait(*file, PictureNames::DropOrPaste, PanelChange::PortraitPasted);
+        return;
+    }
+    const std::optional<OfferedPicture> offered = data ? offeredPicture(*data) : std::nullopt;
+    if (!offered)
+        throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
+    // The bytes are read by the program's own readers on the worker thread,
+    // as a file of that kind is: never decoded by the toolkit here.
+    m_loader.load(
+        PictureLoader::readBytes(offered->kind, data->data(offered->type), m_portrait.visiblePart()),
+        [this](const PictureLoad &load) { take(load, PanelChange::PortraitPasted); });
+}
+
+void PortraitCommands::pastePortrait()
+{
+    pastePortrait(QGuiApplication::clipboard()->mimeData());
+}
+
+// The reduction applies to the picture that the work before it leaves.
+void PortraitCommands::reducePortrait(Reduction how)
+{
+    m_loader.follow([this, how]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+        if (!canReduce())
+            return std::nullopt;
+        const PanelChange change =
+            how == Reduction::Fit ? PanelChange::PortraitFitted : PanelChange::PortraitFilled;
+        const PortraitContent from = source();
+        return std::pair{
+            PictureLoader::reduce(from.loaded, from.stream, from.fileName, m_portrait.size(), how,
+                                  m_orientation),
+            [this, change, from, how](const PictureLoad &load) { takeView(load, change, from, how); }};
+    });
+}
+
+void PortraitCommands::turnPortrait(int quarterTurns)
+{
+    m_loader.follow(
+        [this, quarterTurns]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+            if (!canTurn())
+                return std::nullopt;
+            const PanelChange change =
+                quarterTurns < 0 ? PanelChange::PortraitTurnedLeft : PanelChange::PortraitTurnedRight;
+            const PortraitContent from = source();
+            const int orientation = turnedOrientation(m_orientation.value_or(1), quarterTurns);
+            const std::optional<Reduction> reduction = m_reduction;
+            PictureLoader::Work work = reduction
+                                           ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   m_portrait.size(), *reduction, orientation)
+                                           : PictureLoader::turn(from.loaded, from.stream, from.fileName,
+                                                                 orientation, m_portrait.visiblePart());
+            return std::pair{std::move(work), [this, change, from, reduction](const PictureLoad &load) {
+                                 takeView(load, change, from, reduction);
+                             }};
+        });
+}
+
+void PortraitCommands::framePortrait()
+{
+    m_loader.follow([this]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+        if (!canReduce())
+            return std::nullopt;
+        const PortraitContent from = source();
+        std::optional<PortraitFrame> frame;
+        try {
+            const PictureView view =
+                PictureLoader::view(from.loaded, from.stream, from.fileName, kFramingView, m_orientation);
+            frame = m_prompts.askFraming(
+                FramingRequest{view.image, PortraitFrame(view.size, m_portrait.width())});
+        } catch (...) {
+            showCurrentException(m_prompts);
+            return std::nullopt;
+        }
+        if (!frame)
+            return std::nullopt;
+        const QSize box = m_portrait.size();
+        // A turn after a framing fills the turned picture.
+        const Reduction reduction = frame->isFitted() ? Reduction::Fit : Reduction::Fill;
+        return std::pair{frame->isFitted() ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   box, Reduction::Fit, m_orientation)
+                                           : PictureLoader::reduce(from.loaded, from.stream, from.fileName,
+                                                                   frame->frame(), box, m_orientation),
+                         [this, from, reduction](const PictureLoad &load) {
+                             takeView(load, PanelChange::PortraitFramed, from, reduction);
+                         }};
+    });
+}
+
+PortraitContent PortraitCommands::current() const
+{
+    return PortraitContent{m_portrait.picture(), m_loaded,    m_stream, m_fileName,
+                           m_orientation,        m_reduction, {}};
+}
+
+// A picture the box was given as it is (the built-in one, a panel file's)
+// is its own picture as loaded.
+PortraitContent PortraitCommands::source() const
+{
+    PortraitContent from = current();
+    if (from.loaded.isNull())
+        from.loaded = from.picture;
+    return from;
+}
+
+void PortraitCommands::showPortrait(const PortraitContent &portrait)
+{
+    m_loader.drop();
+    m_portrait.setPicture(portrait.picture);
+    m_loaded = portrait.loaded;
+    m_stream = portrait.stream;
+    m_fileName = portrait.fileName;
+    m_orientation = portrait.orientation;
+    m_reduction = portrait.reduction;
+}
+
+bool PortraitCommands::canReduce() const
+{
+    const QSize picture = source().loaded.size();
+    return picture.width() > m_portrait.width() || picture.height() > m_portrait.height();
+}
+
+bool PortraitCommands::canTurn() const
+{
+    return !source().loaded.isNull();
+}
+
+bool PortraitCommands::isBusy() const
+{
+    return m_loader.isBusy() || m_dialogWanted;
+}
+
+void PortraitCommands::take(const PictureLoad &load, PanelChange change)
+{
+    if (load.replaces) {
+        m_portrait.setPicture(load.picture);
+        m_loaded = load.picture;
+        m_stream = load.stream;
+        m_fileName = load.fileName;
+        m_orientation.reset();
+        m_reduction.reset();
+        Q_EMIT replaced(change);
+    }
+    report(load);
+}
+
+void PortraitCommands::takeView(const PictureLoad &load, PanelChange change, const PortraitContent &source,
+                                std::optional<Reduction> reduction)
+{
+    if (load.replaces) {
+        m_portrait.setPicture(load.picture);
+        m_loaded = source.loaded;
+        m_stream = source.stream;
+        m_fileName = source.fileName;
+        m_orientation = load.orientation;
+        m_reduction = reduction;
+        Q_EMIT replaced(change);
+    }
+    report(load);
+}
+
+void PortraitCommands::report(const PictureLoad &load)
+{
+    if (load.fault) {
+        try {
+            std::rethrow_exception(load.fault);
+        } catch (...) {
+            showCurrentException(m_prompts);
+        }
+    }
+}
+
+void PortraitCommands::takeNext()
+{
+    if (m_loader.isBusy())
+        return;
+    if (m_dialogWanted) {
+        m_dialogWanted = false;
+        QTimer::singleShot(0, this, [this] { runGuarded(m_prompts, [this] { openPortrait(); }); });
+        return;
+    }
+    Q_EMIT settled();
+}
+
+} // namespace vantrel

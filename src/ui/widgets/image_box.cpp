@@ -1,0 +1,149 @@
+#include "ui/widgets/image_box.h"
+
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+namespace vantrel {
+
+namespace {
+
+// The widget's own accessible interface is also its action interface.
+class AccessibleImageBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleImageBox(ImageBox *box) : QAccessibleWidget(box, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override
+    {
+        return box()->isPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (box()->hasAccessibleFocus())
+            state.focusable = state.focused = true;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return box()->isPressable() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        // A press that opens a modal dialog would keep the caller waiting
+        // until it closes.
+        if (actionName == pressAction() && box()->isPressable())
+            QMetaObject::invokeMethod(box(), &ImageBox::press, Qt::QueuedConnection);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    ImageBox *box() const { return static_cast<ImageBox *>(widget()); }
+};
+
+QAccessibleInterface *accessibleImageBox(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ImageBox::staticMetaObject.className()))
+        return new AccessibleImageBox(static_cast<ImageBox *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ImageBox::ImageBox(ImageMode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+{
+    static const bool accessible = (QAccessible::installFactory(accessibleImageBox), true);
+    Q_UNUSED(accessible);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ImageBox::setAccessibleFocus(bool focused)
+{
+    m_accessibleFocus = focused;
+    if (focused) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+const Picture &ImageBox::picture() const
+{
+    if (m_makePicture)
+        m_picture = std::exchange(m_makePicture, nullptr)();
+    return m_picture;
+}
+
+void ImageBox::setPicture(const Picture &picture)
+{
+    m_makePicture = nullptr;
+    m_picture = picture;
+    m_scaled = QImage();
+    update();
+}
+
+void ImageBox::setDeferredPicture(std::function<Picture()> make)
+{
+    setPicture(Picture());
+    m_makePicture = std::move(make);
+}
+
+QRect ImageBox::drawnRect() const
+{
+    return vantrel::drawnRect(picture().size(), size(), m_mode);
+}
+
+VisiblePart ImageBox::visiblePart() const
+{
+    return [box = size(), mode = m_mode](QSize picture) { return shownPart(picture, box, mode); };
+}
+
+// A box scales only whole pictures: it asks for a part only when it draws
+// the picture at its own size.
+const QImage &ImageBox::scaledImage() const
+{
+    const QSize drawnSize = drawnRect().size();
+    if (m_scaled.size() != drawnSize)
+        m_scaled = picture().image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return m_scaled;
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    const Picture &shown = picture();
+    if (shown.isNull())
+        return;
+    QPainter painter(this);
+    const QRect drawn = drawnRect();
+    if (drawn.size() == shown.size())
+        painter.drawImage(drawn.topLeft() + shown.decodedRect().topLeft(), shown.image());
+    else
+        painter.drawImage(drawn.topLeft(), scaledImage());
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent *)
+{
+    Q_EMIT mouseMoved();
+}
+
+} // namespace vantrel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "files/picture.h"
+#include "ui/widgets/drawing_rule.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace vantrel {
+
+// A graphic element that shows at most one picture by the drawing rule. It
+// paints nothing without a picture but still takes every mouse event over
+// its whole rectangle; nothing it receives reaches the elements beneath.
+// A pressable box is a button to assistive technology, with a press action
+// that clicks it once the action has returned, as a click comes from the
+// event loop; any other box is a graphic.
+class ImageBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ImageBox(ImageMode mode, QWidget *parent);
+
+    // The picture, made now if it was deferred.
+    const Picture &picture() const;
+    // The box takes its own copy of the picture.
+    void setPicture(const Picture &picture);
+    // A picture made only when the box first needs it: to draw it, to tell
+    // where it is drawn, or to hand it on. A box that stays hidden never does.
+    void setDeferredPicture(std::function<Picture()> make);
+    void clearPicture() { setPicture(Picture()); }
+
+    // The drawn rectangle of the current picture, in box coordinates.
+    QRect drawnRect() const;
+    // The part of a picture that the box would show: a picture holding only
+    // that part's pixels is drawn as the whole one would be.
+    VisiblePart visiblePart() const;
+
+    bool isPressable() const { return m_pressable; }
+    void setPressable(bool pressable) { m_pressable = pressable; }
+    // What a click does, without the mouse.
+    void press() { Q_EMIT clicked(); }
+
+    // Where the keyboard is for assistive technology while a widget holding
+    // the box has the keyboard focus and rings the box (the picker's
+    // highlight): the box is focused to it, and becoming so is announced.
+    void setAccessibleFocus(bool focused);
+    bool hasAccessibleFocus() const { return m_accessibleFocus; }
+
+Q_SIGNALS:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    const QImage &scaledImage() const;
+
+    ImageMode m_mode;
+    mutable Picture m_picture;
+    mutable std::function<Picture()> m_makePicture; // set while the picture is deferred
+    mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
+    bool m_pressed = false;
+    bool m_pressable = false;
+    bool m_accessibleFocus = false;
+};
+
+} // namespace vantrel
