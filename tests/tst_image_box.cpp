@@ -4,6 +4,7 @@
 #include "ui/widgets/image_box.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 
 using namespace vantrel;
@@ -22,6 +23,44 @@ Picture coordinatePicture(QSize size)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(x, y, 200));
     return Picture(PictureKind::Bitmap, image);
+}
+
+// The same, with another blue, so that a painted pixel tells which picture
+// it came from.
+Picture twiceSizeCoordinatePicture(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 100));
+    return Picture(PictureKind::Bitmap, image);
+}
+
+// What the box paints into a transparent image of that device-pixel ratio,
+// through a painter of that scale.
+QImage paintedAt(ImageBox &box, qreal ratio, qreal painterScale = 1)
+{
+    const qreal pixels = ratio * painterScale;
+    QImage canvas(QSizeF(box.size() * pixels).toSize(), QImage::Format_ARGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.scale(painterScale, painterScale);
+    box.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    canvas.setDevicePixelRatio(1);
+    return canvas;
+}
+
+// The blues of the painted pixels.
+QSet<int> paintedBlues(const QImage &image)
+{
+    QSet<int> blues;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                blues.insert(qBlue(image.pixel(x, y)));
+    return blues;
 }
 
 // What the box paints, on a transparent background.
@@ -223,6 +262,104 @@ private Q_SLOTS:
         slot.setPicture(coordinatePicture({38, 38}));
         slot.clearPicture();
         QVERIFY(opaqueBounds(paintedBy(slot)).isNull());
+    }
+
+    void twiceSizePictureIsDrawnOnDenseDevicesOnly_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("center");
+        QTest::addColumn<bool>("proportional");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("twiceSize"); // empty for none
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("painterScale");
+        QTest::addColumn<int>("blue");      // 100 for the twice-size picture, 200 for the picture
+        QTest::addColumn<QRect>("painted"); // in device pixels
+
+        const QSize section(184, 158), sectionTwice(368, 316), icon(38, 38), iconTwice(76, 76);
+        const QSize portrait(64, 64), portraitTwice(128, 128);
+        // clang-format off
+        QTest::newRow("section, ratio 2")        << QSize(183, 157) << false << false << section  << sectionTwice  << 2.0 << 1.0 << 100 << QRect(0, 0, 366, 314);
+        QTest::newRow("section, ratio 1")        << QSize(183, 157) << false << false << section  << sectionTwice  << 1.0 << 1.0 << 200 << QRect(0, 0, 183, 157);
+        QTest::newRow("section, ratio 1.5")      << QSize(183, 157) << false << false << section  << sectionTwice  << 1.5 << 1.0 << 200 << QRect(0, 0, 275, 236);
+        QTest::newRow("section, ratio 3")        << QSize(183, 157) << false << false << section  << sectionTwice  << 3.0 << 1.0 << 100 << QRect(0, 0, 549, 471);
+        QTest::newRow("section, painter x2")     << QSize(183, 157) << false << false << section  << sectionTwice  << 1.0 << 2.0 << 100 << QRect(0, 0, 366, 314);
+        QTest::newRow("no twice-size, ratio 2")  << QSize(183, 157) << false << false << section  << QSize()       << 2.0 << 1.0 << 200 << QRect(0, 0, 366, 314);
+        QTest::newRow("icon in a slot, ratio 2") << QSize(32, 32)   << true  << true  << icon     << iconTwice     << 2.0 << 1.0 << 100 << QRect(0, 0, 64, 64);
+        QTest::newRow("icon in a slot, ratio 1") << QSize(32, 32)   << true  << true  << icon     << iconTwice     << 1.0 << 1.0 << 200 << QRect(0, 0, 32, 32);
+        QTest::newRow("icon centred, ratio 2")   << QSize(50, 40)   << true  << true  << icon     << iconTwice     << 2.0 << 1.0 << 100 << QRect(12, 2, 76, 76);
+        QTest::newRow("portrait, ratio 2")       << QSize(64, 64)   << true  << false << portrait << portraitTwice << 2.0 << 1.0 << 100 << QRect(0, 0, 128, 128);
+        QTest::newRow("small portrait, ratio 2") << QSize(64, 64)   << true  << false << QSize(20, 10) << QSize(40, 20) << 2.0 << 1.0 << 100 << QRect(44, 54, 40, 20);
+        // clang-format on
+    }
+
+    void twiceSizePictureIsDrawnOnDenseDevicesOnly()
+    {
+        QFETCH(QSize, box);
+        QFETCH(bool, center);
+        QFETCH(bool, proportional);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, twiceSize);
+        QFETCH(qreal, ratio);
+        QFETCH(qreal, painterScale);
+        QFETCH(int, blue);
+        QFETCH(QRect, painted);
+
+        ImageBox imageBox({.center = center, .proportional = proportional}, nullptr);
+        imageBox.resize(box);
+        imageBox.setPicture(coordinatePicture(picture));
+        if (!twiceSize.isEmpty())
+            imageBox.setTwiceSizePicture(twiceSizeCoordinatePicture(twiceSize));
+        const QImage shown = paintedAt(imageBox, ratio, painterScale);
+        QCOMPARE(opaqueBounds(shown), painted);
+        QCOMPARE(paintedBlues(shown), QSet<int>{blue});
+    }
+
+    // At twice the drawn size the picture's pixels land one to one on the
+    // device's, even where the box shows only a part of it.
+    void twiceSizePictureOfTwiceTheDrawnSizeIsDrawnPixelForPixel()
+    {
+        ImageBox portrait(kCentre, nullptr);
+        portrait.resize(64, 64);
+        portrait.setPicture(coordinatePicture({100, 80}));
+        portrait.setTwiceSizePicture(twiceSizeCoordinatePicture({200, 160}));
+        const QImage shown = paintedAt(portrait, 2);
+        // Box pixel (0, 0) is picture pixel (18, 8), twice-size pixel (36, 16).
+        QCOMPARE(shown.pixel(0, 0), qRgb(36, 16, 100));
+        QCOMPARE(shown.pixel(1, 0), qRgb(37, 16, 100));
+        QCOMPARE(shown.pixel(127, 127), qRgb(163, 143, 100));
+    }
+
+    void deferredTwiceSizePictureIsMadeOnlyWhenDrawnDensely()
+    {
+        ImageBox section(kPlain, nullptr);
+        section.resize(40, 30);
+        section.setPicture(coordinatePicture({40, 30}));
+        int made = 0;
+        section.setDeferredTwiceSizePicture([&made] {
+            ++made;
+            return twiceSizeCoordinatePicture({80, 60});
+        });
+        QCOMPARE(paintedBlues(paintedAt(section, 1)), QSet<int>{200});
+        QCOMPARE(made, 0);
+        QCOMPARE(paintedBlues(paintedAt(section, 2)), QSet<int>{100});
+        QCOMPARE(paintedBlues(paintedAt(section, 2)), QSet<int>{100});
+        QCOMPARE(made, 1);
+    }
+
+    // A new picture must not be drawn with the old one's twice-size drawing.
+    void newPictureDropsTheTwiceSizePicture()
+    {
+        ImageBox slot(kFit, nullptr);
+        slot.resize(32, 32);
+        slot.setPicture(coordinatePicture({38, 38}));
+        slot.setDeferredTwiceSizePicture([] { return twiceSizeCoordinatePicture({76, 76}); });
+        slot.setPicture(coordinatePicture({32, 32}));
+        QVERIFY(slot.twiceSizePicture().isNull());
+        QCOMPARE(paintedBlues(paintedAt(slot, 2)), QSet<int>{200});
+        slot.clearPicture();
+        slot.setTwiceSizePicture(twiceSizeCoordinatePicture({76, 76}));
+        QVERIFY(opaqueBounds(paintedAt(slot, 2)).isNull()); // nothing without a picture
     }
 
     void slotCopyIsIndependentOfTheIcon()

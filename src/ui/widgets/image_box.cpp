@@ -3,7 +3,9 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 
+#include <cmath>
 #include <utility>
 
 namespace vantrel {
@@ -46,6 +48,15 @@ private:
     ImageBox *box() const { return static_cast<ImageBox *>(widget()); }
 };
 
+// Whether the painter puts two device pixels or more on each of the box's
+// own: the device's ratio (a screen's scale, an image's ratio) and any scale
+// of the painter's are both in its device transform.
+bool paintsDensely(const QPainter &painter)
+{
+    const QTransform transform = painter.deviceTransform();
+    return std::hypot(transform.m11(), transform.m12()) >= 2.0;
+}
+
 QAccessibleInterface *accessibleImageBox(const QString &className, QObject *object)
 {
     if (className == QLatin1String(ImageBox::staticMetaObject.className()))
@@ -84,13 +95,34 @@ void ImageBox::setPicture(const Picture &picture)
     m_makePicture = nullptr;
     m_picture = picture;
     m_scaled = QImage();
-    update();
+    setTwiceSizePicture(Picture());
 }
 
 void ImageBox::setDeferredPicture(std::function<Picture()> make)
 {
     setPicture(Picture());
     m_makePicture = std::move(make);
+}
+
+const Picture &ImageBox::twiceSizePicture() const
+{
+    if (m_makeTwiceSize)
+        m_twiceSize = std::exchange(m_makeTwiceSize, nullptr)();
+    return m_twiceSize;
+}
+
+void ImageBox::setTwiceSizePicture(const Picture &picture)
+{
+    m_makeTwiceSize = nullptr;
+    m_twiceSize = picture;
+    m_twiceScaled = QImage();
+    update();
+}
+
+void ImageBox::setDeferredTwiceSizePicture(std::function<Picture()> make)
+{
+    setTwiceSizePicture(Picture());
+    m_makeTwiceSize = std::move(make);
 }
 
 QRect ImageBox::drawnRect() const
@@ -113,6 +145,17 @@ const QImage &ImageBox::scaledImage() const
     return m_scaled;
 }
 
+const QImage &ImageBox::twiceScaledImage() const
+{
+    const QSize drawnSize = drawnRect().size() * 2;
+    const QImage &whole = twiceSizePicture().image();
+    if (whole.size() == drawnSize)
+        return whole;
+    if (m_twiceScaled.size() != drawnSize)
+        m_twiceScaled = whole.scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_twiceScaled;
+}
+
 void ImageBox::paintEvent(QPaintEvent *)
 {
     const Picture &shown = picture();
@@ -120,6 +163,10 @@ void ImageBox::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     const QRect drawn = drawnRect();
+    if (paintsDensely(painter) && !twiceSizePicture().isNull()) {
+        painter.drawImage(QRectF(drawn), twiceScaledImage());
+        return;
+    }
     if (drawn.size() == shown.size())
         painter.drawImage(drawn.topLeft() + shown.decodedRect().topLeft(), shown.image());
     else

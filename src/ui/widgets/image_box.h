@@ -24,12 +24,25 @@ public:
 
     // The picture, made now if it was deferred.
     const Picture &picture() const;
-    // The box takes its own copy of the picture.
+    // The box takes its own copy of the picture; its twice-size picture goes.
     void setPicture(const Picture &picture);
     // A picture made only when the box first needs it: to draw it, to tell
     // where it is drawn, or to hand it on. A box that stays hidden never does.
     void setDeferredPicture(std::function<Picture()> make);
     void clearPicture() { setPicture(Picture()); }
+
+    // The picture drawn at twice its size, beside the picture (empty for
+    // none). The box draws it, in the picture's place, wherever it paints at
+    // two device pixels or more to each of its own (on a screen of scale 2, or
+    // into an image of ratio 2), reduced smoothly if its size is not twice
+    // the drawn size; elsewhere, or without one, it draws the picture. A
+    // built-in picture's comes from the assets (builtInPicture at scale 2), a
+    // portrait's and an own item's are set by their commands after the
+    // picture. The deferred one is made only when the box first draws it at
+    // that density, so a box that is never drawn so never makes it.
+    const Picture &twiceSizePicture() const;
+    void setTwiceSizePicture(const Picture &picture);
+    void setDeferredTwiceSizePicture(std::function<Picture()> make);
 
     // The drawn rectangle of the current picture, in box coordinates.
     QRect drawnRect() const;
@@ -60,11 +73,15 @@ protected:
 
 private:
     const QImage &scaledImage() const;
+    const QImage &twiceScaledImage() const;
 
     ImageMode m_mode;
     mutable Picture m_picture;
     mutable std::function<Picture()> m_makePicture; // set while the picture is deferred
     mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
+    mutable Picture m_twiceSize;
+    mutable std::function<Picture()> m_makeTwiceSize; // set while the twice-size picture is deferred
+    mutable QImage m_twiceScaled; // the twice-size picture at twice the drawn size, when it differs
     bool m_pressed = false;
     bool m_pressable = false;
     bool m_accessibleFocus = false;
