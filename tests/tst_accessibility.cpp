@@ -212,7 +212,7 @@ private Q_SLOTS:
     void nothingInTheTreeIsUnnamed()
     {
         f->form.itemSlots().chooseSlot(1);
-        f->form.itemSlots().showRemoveButton(1);
+        f->form.itemSlots().cells().showRemoveButton(1);
         QList<QAccessibleInterface *> all;
         collect(accessible(f->form.clientArea()), all);
         QVERIFY(all.size() > kItemIcons + 2 * kItemSlotCount);

@@ -122,20 +122,20 @@ private Q_SLOTS:
             s->slots->chooseSlot(n);
             s->slots->putItem(icon(qRgb(n, n, n)));
         }
-        s->slots->clearSlot(2);
+        s->slots->cells().clear(2);
         QCOMPARE(s->filled(), (QList<int>{1, 3, 4, 5, 6}));
         QCOMPARE(s->slots->activeSlot(), kItemSlotCount); // clearing chooses nothing
-        s->slots->clearAllSlots();
+        s->slots->cells().clearAll();
         QCOMPARE(s->filled(), QList<int>{});
     }
 
     void removeButtonsShowOneAtATimeAndHideTogether()
     {
-        s->slots->showRemoveButton(5);
+        s->slots->cells().showRemoveButton(5);
         for (int n = 1; n <= kItemSlotCount; ++n)
             QCOMPARE(s->removeButtons[n - 1]->isHidden(), n != 5);
-        s->slots->showRemoveButton(1);
-        s->slots->hideRemoveButtons();
+        s->slots->cells().showRemoveButton(1);
+        s->slots->cells().hideRemoveButtons();
         for (int n = 1; n <= kItemSlotCount; ++n)
             QVERIFY(s->removeButtons[n - 1]->isHidden());
     }

@@ -249,7 +249,8 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         ImageBox *slot = f->image("Image7"); // slot 5
         COMPARE_IMAGES(slot->picture().image(), f->image("Image23")->picture().image());
-        QCOMPARE(f->form.itemSlots().slotCaption(5), QStringLiteral("Слот 5: Боевой топор с шипом на обухе"));
+        QCOMPARE(f->form.itemSlots().cells().caption(5),
+                 QStringLiteral("Слот 5: Боевой топор с шипом на обухе"));
         QVERIFY(picker()->isVisible());
         press(Qt::Key_Down);
         press(Qt::Key_Enter, Qt::KeypadModifier);

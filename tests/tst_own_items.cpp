@@ -82,7 +82,7 @@ class OwnItemsTest : public QObject
         QDropEvent drop(point, offered, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(window, &drop);
         QCoreApplication::processEvents();
-        return drop.isAccepted() && f.settleItemPictures();
+        return drop.isAccepted() && f.settleOwnPictures();
     }
 
     static QByteArray windowExport(FormFixture &f)
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(slot->drawnRect().size(), shown);
         QCOMPARE(slot->accessibleName(), QStringLiteral("Слот 3: Свой предмет"));
         QCOMPARE(slot->toolTip(), QStringLiteral("Свой предмет"));
-        QCOMPARE(f.form.itemSlots().isFilled(3), true);
+        QCOMPARE(f.form.itemSlots().cells().isFilled(3), true);
         QCOMPARE(f.form.document().history().undoText(), panelChangeName(PanelChange::SlotFilled, "3"));
     }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         const QImage shown = f.image(kItemSlots[2].slot)->picture().image();
 
         f.form.undo();
-        QVERIFY(!f.form.itemSlots().isFilled(3));
+        QVERIFY(!f.form.itemSlots().cells().isFilled(3));
         QVERIFY(std::holds_alternative<std::monostate>(f.form.document().content().slots[2]));
         QCOMPARE(f.image(kItemSlots[2].slot)->toolTip(),
                  QStringLiteral("Щёлкните, чтобы выбрать предмет для этого слота"));
@@ -241,7 +241,7 @@ private Q_SLOTS:
         COMPARE_IMAGES(f.image(kItemSlots[2].slot)->picture().image(), shown);
 
         f.form.Image11Click(f.image(kItemSlots[2].removeButton));
-        QVERIFY(!f.form.itemSlots().isFilled(3));
+        QVERIFY(!f.form.itemSlots().cells().isFilled(3));
         QVERIFY(std::holds_alternative<std::monostate>(f.form.document().content().slots[2]));
         QCOMPARE(f.form.document().history().count(), steps + 2);
 
@@ -249,9 +249,9 @@ private Q_SLOTS:
         f.form.undo();
         QVERIFY(ownItemIn(f.form.document().content(), 3));
         PanelMenu &menu = f.form.panelMenu();
-        menu.showItemSlots(f.form.itemSlots());
+        menu.showItemSlots(f.form.itemSlots(), f.form.abilityCells());
         menu.removeItem->menu()->actions().at(0)->trigger();
-        QVERIFY(!f.form.itemSlots().isFilled(3));
+        QVERIFY(!f.form.itemSlots().cells().isFilled(3));
         QVERIFY(std::holds_alternative<std::monostate>(f.form.document().content().slots[2]));
         QCOMPARE(f.form.document().history().undoText(), panelChangeName(PanelChange::SlotEmptied, "3"));
     }
@@ -267,14 +267,20 @@ private Q_SLOTS:
         PanelMenu &menu = f.form.panelMenu();
         QCOMPARE(menu.ownPicture->text(), QStringLiteral("Своя картинка"));
         QCOMPARE(menu.pastePicture->text(), QStringLiteral("Вставить картинку"));
-        QStringList entries;
-        for (const QAction *entry : menu.ownPicture->menu()->actions())
-            entries << entry->text();
-        QCOMPARE(entries, (QStringList{"Слот 1", "Слот 2", "Слот 3", "Слот 4", "Слот 5", "Слот 6"}));
+        // The six slots, a separator, the twelve ability cells, in both.
+        QStringList expected{"Слот 1", "Слот 2", "Слот 3", "Слот 4", "Слот 5", "Слот 6", ""};
+        for (int cell = 1; cell <= 12; ++cell)
+            expected << QStringLiteral("Способность %1").arg(cell);
+        for (QAction *submenu : {menu.ownPicture, menu.pastePicture}) {
+            QStringList entries;
+            for (const QAction *entry : submenu->menu()->actions())
+                entries << (entry->isSeparator() ? QString() : entry->text());
+            QCOMPARE(entries, expected);
+        }
 
         f.prompts.answers = {path("chosen.png")};
         slotEntry(menu.ownPicture, 5)->trigger();
-        QVERIFY(f.settleItemPictures());
+        QVERIFY(f.settleOwnPictures());
         QCOMPARE(f.prompts.errors, QStringList());
         QCOMPARE(f.prompts.dialogs.size(), 1);
         QVERIFY(f.prompts.dialogs[0].filter.contains(QLatin1String("*.png")));
@@ -294,7 +300,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setMimeData(data);
         QVERIFY(pasteEnabledInMenu());
         slotEntry(menu.pastePicture, 1)->trigger();
-        QVERIFY(f.settleItemPictures());
+        QVERIFY(f.settleOwnPictures());
         QCOMPARE(f.prompts.errors, QStringList());
         const OwnItem *pasted = ownItemIn(f.form.document().content(), 1);
         QVERIFY(pasted);

@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(f->image("Image5")->picture().isNull());
         QTest::keyClick(minimap, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(!f->image("Image5")->picture().isNull());
-        QCOMPARE(f->form.itemSlots().slotCaption(1), QStringLiteral("Слот 1: Длинный меч"));
+        QCOMPARE(f->form.itemSlots().cells().caption(1), QStringLiteral("Слот 1: Длинный меч"));
     }
 
     // Saving, exporting and copying change nothing of the history.

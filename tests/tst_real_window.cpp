@@ -195,7 +195,7 @@ private Q_SLOTS:
         key(QStringLiteral("Return"));
         reference->form.itemSlots().chooseSlot(3);
         reference->image("Image107")->press();
-        reference->form.itemSlots().showRemoveButton(3); // the pointer stays over the slot
+        reference->form.itemSlots().cells().showRemoveButton(3); // the pointer stays over the slot
         const QImage expected =
             reference->form.grab(QRect(slot.topLeft() - window.topLeft(), slot.size())).toImage();
         const auto shown = [&] { return x->grabScreen(slot).convertToFormat(QImage::Format_RGB32); };

@@ -194,6 +194,21 @@ const Item *firstItemNamedLike(const QString &text)
     return nullptr;
 }
 
+QRect abilityButtonRect(int cell)
+{
+    const AbilityCellGrid &grid = kAbilityCellGrid;
+    const int row = (cell - 1) / grid.columns;
+    const int column = (cell - 1) % grid.columns;
+    const int step = grid.button + grid.gap;
+    return {grid.left + column * step, grid.top + row * step, grid.button, grid.button};
+}
+
+QRect abilityFaceRect(int cell)
+{
+    const int rim = kAbilityCellGrid.rim;
+    return abilityButtonRect(cell).adjusted(rim, rim, -rim, -rim);
+}
+
 QString itemPicture(const Item &item)
 {
     return QStringLiteral("items/%1.bmp").arg(QLatin1String(item.element));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -51,6 +52,24 @@ int factionOfId(const QString &id);
 // The identifiers in quotes, as a message names the choice: "neither "a"
 // nor "b"" for two, "none of "a", "b" or "c"" for more.
 QString factionIdChoice();
+
+// The command cells of the abilities section, where every faction's art
+// draws them: square buttons in a grid, each a rim round the face that a
+// picture of the player's own fills. Cells are numbered from 1, row by row.
+struct AbilityCellGrid
+{
+    int left, top; // the first button's top left corner in the section picture
+    int button;    // a button's side, its rim included
+    int gap;       // between two neighbouring buttons
+    int rim;       // the rim's width inside a button
+    int rows, columns;
+};
+inline constexpr AbilityCellGrid kAbilityCellGrid{9, 27, 38, 4, 2, 3, 4};
+inline constexpr int kAbilityCells = kAbilityCellGrid.rows * kAbilityCellGrid.columns;
+
+// The cell's button, and its face inside the rim, in the section picture.
+QRect abilityButtonRect(int cell);
+QRect abilityFaceRect(int cell);
 
 struct Item
 {

@@ -13,6 +13,12 @@ QString shortened(const QString &name)
     return name.size() > kShown ? name.first(kShown) + QChar(0x2026) : name;
 }
 
+// Whether a picture of the player's own is larger than a slot or a cell keeps.
+bool isLargerThanKept(const QImage &own)
+{
+    return own.width() > PanelRecord::kOwnItemSize || own.height() > PanelRecord::kOwnItemSize;
+}
+
 bool samePicture(const Picture &a, const Picture &b)
 {
     return a.kind() == b.kind() && a.size() == b.size() && a.decodedRect() == b.decodedRect() &&
@@ -53,6 +59,7 @@ PanelRecord panelRecordOf(const PanelContent &content)
         else if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
             record.ownItems[i] = own->picture;
     }
+    record.abilityCells = content.abilityCells;
     record.portrait = content.portrait.shown;
     record.unknownMembers = content.unknownMembers;
     return record;
@@ -66,7 +73,7 @@ PanelContent contentOfRecord(const PanelRecord &record)
     PanelContent content;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         if (const QImage &own = record.ownItems[i]; !own.isNull()) {
-            if (own.width() > PanelRecord::kOwnItemSize || own.height() > PanelRecord::kOwnItemSize)
+            if (isLargerThanKept(own))
                 throw Error(
                     QStringLiteral("The picture in item slot %1 is larger than a slot keeps").arg(i + 1));
             content.slots[i] = OwnItem{own};
@@ -80,6 +87,12 @@ PanelContent contentOfRecord(const PanelRecord &record)
                     .arg(QString::number(i + 1), shortened(record.slots[i])));
         content.slots[i] = BuiltInItem{record.slots[i]};
     }
+    for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
+        if (isLargerThanKept(record.abilityCells[i]))
+            throw Error(
+                QStringLiteral("The picture in ability cell %1 is larger than a cell keeps").arg(i + 1));
+    }
+    content.abilityCells = record.abilityCells;
     const QSize portraitBox(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
     if (!record.portrait.isNull() && record.portrait.size() != portraitBox)
         throw Error(QStringLiteral("The portrait is not the size of the portrait box"));

@@ -79,6 +79,9 @@ struct PanelContent
     // the switches: choosing a faction shows all three of its sections.
     SectionsShown sectionsShown{};
     std::array<SlotContent, PanelRecord::kSlots> slots;
+    // A picture of the player's own in each ability cell, as an OwnItem's;
+    // a null image for an empty cell.
+    std::array<QImage, PanelRecord::kAbilityCells> abilityCells;
     PortraitContent portrait;
     // What the panel file opened last held that this version does not know.
     QJsonObject unknownMembers;
@@ -96,7 +99,7 @@ PanelRecord panelRecordOf(const PanelContent &content);
 // one: every part as the record says, the sections of its faction shown
 // as its switches say. Throws Error, naming what is wrong, when the record
 // names a faction or item this version lacks (the faction first) or holds
-// a portrait of another size or a slot's picture larger than a slot keeps.
+// a portrait of another size or a slot's or cell's picture larger than it keeps.
 PanelContent contentOfRecord(const PanelRecord &record);
 
 } // namespace vantrel

@@ -11,6 +11,8 @@ namespace vantrel {
 enum class PanelChange {
     SlotFilled,
     SlotEmptied,
+    CellFilled,
+    CellEmptied,
     PortraitLoaded,
     PortraitPasted,
     PortraitDropped,
@@ -28,7 +30,7 @@ enum class PanelChange {
     Typing,
 };
 
-// How the history names a change; the detail is the slot's number, the
+// How the history names a change; the detail is the slot's or cell's number, the
 // switch's caption or the field's name.
 QString panelChangeName(PanelChange change, const QString &detail = {});
 

@@ -34,6 +34,8 @@ const char *const kRootKeys[] = {
     "format", "version", "faction", "sections", "texts", "items", "portrait"};
 const char *const kSectionKeys[] = {"minimap", "abilities"};
 // clang-format on
+// The member of version 2 that holds the ability cells.
+const char kAbilityCellsKey[] = "abilityCells";
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -67,28 +69,56 @@ QImage portraitFromPng(const QByteArray &png)
     }
 }
 
-// A slot's own picture: a PNG of at least 1 and at most kOwnItemSize pixels a side.
-QImage ownItemFromPng(const QByteArray &png, int slot)
+// Where a picture of the player's own is kept, as messages name it: "item
+// slot 2" is "a slot's" place.
+struct OwnPicturePlace
+{
+    QString where;
+    QString whose;
+};
+
+OwnPicturePlace itemSlotPlace(int slot)
+{
+    return {QStringLiteral("item slot %1").arg(slot), QStringLiteral("a slot's")};
+}
+
+OwnPicturePlace abilityCellPlace(int cell)
+{
+    return {QStringLiteral("ability cell %1").arg(cell), QStringLiteral("a cell's")};
+}
+
+// A picture of the player's own: a PNG of at least 1 and at most kOwnItemSize pixels a side.
+QImage ownPictureFromPng(const QByteArray &png, const OwnPicturePlace &place)
 {
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);
     const QSize size = pngSize(buffer);
     if (!size.isValid())
-        refuse(QStringLiteral("The picture in its item slot %1 is not a PNG picture.").arg(slot));
+        refuse(QStringLiteral("The picture in its %1 is not a PNG picture.").arg(place.where));
     if (size.isEmpty() || size.width() > PanelRecord::kOwnItemSize ||
         size.height() > PanelRecord::kOwnItemSize) {
-        refuse(QStringLiteral("The picture in its item slot %1 is %2 pixels; a slot's picture is at most %3.")
-                   .arg(QString::number(slot), portraitSizeText(size),
+        refuse(QStringLiteral("The picture in its %1 is %2 pixels; %3 picture is at most %4.")
+                   .arg(place.where, portraitSizeText(size), place.whose,
                         portraitSizeText(QSize(PanelRecord::kOwnItemSize, PanelRecord::kOwnItemSize))));
     }
     try {
         return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
     } catch (const Error &) {
-        refuse(
-            QStringLiteral("The picture in its item slot %1 cannot be decoded (Unable to read image data).")
-                .arg(slot));
+        refuse(QStringLiteral("The picture in its %1 cannot be decoded (Unable to read image data).")
+                   .arg(place.where));
     }
+}
+
+// The object {"picture": base64 PNG} that keeps a picture of the player's own.
+QImage ownPictureOf(const QJsonValue &value, const OwnPicturePlace &place)
+{
+    const QJsonValue picture = value.toObject().value(QLatin1String("picture"));
+    const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
+        picture.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!picture.isString() || !png)
+        refuse(QStringLiteral("Its %1 holds no PNG picture in base64.").arg(place.where));
+    return ownPictureFromPng(*png, place);
 }
 
 QByteArray base64Png(const QImage &picture, const QString &what)
@@ -98,6 +128,12 @@ QByteArray base64Png(const QImage &picture, const QString &what)
     } catch (const Error &e) {
         throw Error(QStringLiteral("Cannot save %1: %2").arg(what, e.message()));
     }
+}
+
+QJsonObject ownPictureValue(const QImage &picture, const OwnPicturePlace &place)
+{
+    const QString what = QStringLiteral("the picture in %1").arg(place.where);
+    return {{QLatin1String("picture"), QString::fromLatin1(base64Png(picture, what))}};
 }
 
 QJsonValue member(const QJsonObject &object, const char *key, const QString &where)
@@ -164,9 +200,11 @@ void keepUnknown(QJsonObject &unknown, const char *key, const QJsonObject &membe
         unknown.insert(QLatin1String(key), members);
 }
 
-QJsonObject unknownMembersOf(const QJsonObject &root)
+QJsonObject unknownMembersOf(const QJsonObject &root, int version)
 {
     QJsonObject unknown = withoutKeys(root, kRootKeys);
+    if (version >= 2)
+        unknown.remove(QLatin1String(kAbilityCellsKey));
     keepUnknown(unknown, "texts", withoutKeys(root.value(QLatin1String("texts")).toObject(), kFieldKeys));
     keepUnknown(unknown, "sections",
                 withoutKeys(root.value(QLatin1String("sections")).toObject(), kSectionKeys));
@@ -183,19 +221,30 @@ QJsonObject panelObject(const PanelRecord &record)
     sections.insert(QLatin1String("minimap"), record.minimap);
     sections.insert(QLatin1String("abilities"), record.abilities);
     QJsonArray items;
-    bool ownItems = false;
+    bool ownPictures = false;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         const QImage &own = record.ownItems[i];
         if (!own.isNull()) {
-            ownItems = true;
-            const QString what = QStringLiteral("the picture in item slot %1").arg(i + 1);
-            items.append(QJsonObject{{QLatin1String("picture"), QString::fromLatin1(base64Png(own, what))}});
+            ownPictures = true;
+            items.append(ownPictureValue(own, itemSlotPlace(i + 1)));
         } else {
             items.append(record.slots[i].isEmpty() ? QJsonValue() : QJsonValue(record.slots[i]));
         }
     }
+    // The ability cells only when one holds a picture, as a version 2 file.
+    QJsonArray cells;
+    bool filledCells = false;
+    for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
+        const QImage &own = record.abilityCells[i];
+        cells.append(own.isNull() ? QJsonValue() : QJsonValue(ownPictureValue(own, abilityCellPlace(i + 1))));
+        filledCells = filledCells || !own.isNull();
+    }
+    if (filledCells) {
+        ownPictures = true;
+        root.insert(QLatin1String(kAbilityCellsKey), cells);
+    }
     root.insert(QLatin1String("format"), kFormatName);
-    root.insert(QLatin1String("version"), ownItems ? 2 : 1);
+    root.insert(QLatin1String("version"), ownPictures ? 2 : 1);
     root.insert(QLatin1String("faction"), record.faction);
     root.insert(QLatin1String("sections"), sections);
     root.insert(QLatin1String("texts"), texts);
@@ -278,17 +327,27 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         if (item.isNull())
             continue;
         if (version >= 2 && item.isObject()) {
-            const QJsonValue picture = item.toObject().value(QLatin1String("picture"));
-            const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
-                picture.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            if (!picture.isString() || !png)
-                refuse(QStringLiteral("Its item slot %1 holds no PNG picture in base64.").arg(i + 1));
-            record.ownItems[i] = ownItemFromPng(*png, i + 1);
+            record.ownItems[i] = ownPictureOf(item, itemSlotPlace(i + 1));
             continue;
         }
         if (!item.isString() || item.toString().isEmpty())
             refuse(QStringLiteral("Its item slot %1 names no item.").arg(i + 1));
         record.slots[i] = item.toString();
+    }
+
+    // Version 2 may have the ability cells; a file without them has them empty.
+    const QJsonValue cells = root.value(QLatin1String(kAbilityCellsKey));
+    if (version >= 2 && !cells.isUndefined()) {
+        if (!cells.isArray() || cells.toArray().size() != PanelRecord::kAbilityCells) {
+            refuse(QStringLiteral("Its \"%1\" is not a list of %2 cells.")
+                       .arg(QLatin1String(kAbilityCellsKey))
+                       .arg(PanelRecord::kAbilityCells));
+        }
+        for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
+            const QJsonValue cell = cells.toArray().at(i);
+            if (!cell.isNull())
+                record.abilityCells[i] = ownPictureOf(cell, abilityCellPlace(i + 1));
+        }
     }
 
     const QJsonValue portrait = member(root, "portrait", QString());
@@ -301,7 +360,7 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
     } else if (!portrait.isNull()) {
         refuse(QStringLiteral("Its \"portrait\" is neither a PNG picture in base64 nor null."));
     }
-    record.unknownMembers = unknownMembersOf(root);
+    record.unknownMembers = unknownMembersOf(root, version);
     return record;
 }
 

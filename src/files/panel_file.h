@@ -14,8 +14,9 @@ struct PanelRecord
 {
     static constexpr int kFields = 15;
     static constexpr int kSlots = 6;
+    static constexpr int kAbilityCells = 12;
     static constexpr int kPortraitSize = 64;
-    // The largest side of a picture of the player's own in a slot.
+    // The largest side of a picture of the player's own in a slot or an ability cell.
     static constexpr int kOwnItemSize = 64;
 
     // The texts of Edit1 to Edit15.
@@ -31,6 +32,10 @@ struct PanelRecord
     // identifier is then empty), at most kOwnItemSize square, in
     // QImage::Format_ARGB32; a null image for any other slot.
     std::array<QImage, kSlots> ownItems;
+    // The picture of the player's own in each ability cell, row by row, at
+    // most kOwnItemSize square, in QImage::Format_ARGB32; a null image for
+    // an empty cell.
+    std::array<QImage, kAbilityCells> abilityCells;
     // The portrait's kPortraitSize square pixels as the box shows them, in
     // QImage::Format_ARGB32; a null image for an empty box.
     QImage portrait;
@@ -44,8 +49,8 @@ struct PanelRecord
 };
 
 // The newest format version this program reads. It writes version 2 only
-// for a panel with a picture of the player's own in a slot, which version 1
-// cannot hold, and version 1 otherwise.
+// for a panel with a picture of the player's own in a slot or an ability
+// cell, which version 1 cannot hold, and version 1 otherwise.
 inline constexpr int kPanelFormatVersion = 2;
 // The largest panel file read or written. The fields hold texts of any
 // length; a panel whose file would be larger is refused on saving.

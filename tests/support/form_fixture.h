@@ -2,7 +2,7 @@
 
 #include "support/scripted_prompts.h"
 #include "ui/parts/item_slots.h"
-#include "ui/parts/own_item_commands.h"
+#include "ui/parts/own_picture_commands.h"
 #include "ui/parts/panel_switches.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
@@ -39,13 +39,13 @@ struct FormFixture
     }
 
     // Waits until every picture of the player's own asked for has gone into
-    // its slot or been refused.
-    bool settleItemPictures()
+    // its slot or cell, or been refused.
+    bool settleOwnPictures()
     {
-        vantrel::OwnItemCommands &items = form.ownItemCommands();
-        if (!items.isBusy())
+        vantrel::OwnPictureCommands &pictures = form.ownPictureCommands();
+        if (!pictures.isBusy())
             return true;
-        QSignalSpy settled(&items, &vantrel::OwnItemCommands::settled);
+        QSignalSpy settled(&pictures, &vantrel::OwnPictureCommands::settled);
         return settled.wait(60000);
     }
 

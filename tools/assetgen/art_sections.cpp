@@ -617,9 +617,10 @@ namespace {
 void abilityButton(QImage &img, const Theme &t, const QRect &r)
 {
     const QRectF outer(r);
-    emboss(img, ring(outer, outer.adjusted(2, 2, -2, -2), 2, 0), t.trim,
+    const double rim = vantrel::kAbilityCellGrid.rim;
+    emboss(img, ring(outer, outer.adjusted(rim, rim, -rim, -rim), 2, 0), t.trim,
            Relief{.bevel = 1.2f, .depth = 1.f, .shadow = 0.8f, .shadowOffset = {1.5, 1.5}, .shadowBlur = 1});
-    const QRectF faceRect = outer.adjusted(2, 2, -2, -2);
+    const QRectF faceRect = outer.adjusted(rim, rim, -rim, -rim);
     const QColor light = sectionArt(t.faction).abilityLight;
     const QColor dark = sectionArt(t.faction).abilityDark;
     Material face;
@@ -654,19 +655,14 @@ QImage abilitiesSection(Faction faction, QSize size)
     vignette(img, QRect(0, 17, int(W), int(H) - 17), 0.5f, 14.f);
     art.beam(img, t, -10, W + 10, 17, 9, t.seed + 32U);
 
-    const int button = 38, gap = 4;
-    const QPointF origin(9, 27);
-    emboss(img,
-           roundedRect(
-               QRectF(origin.x() - 6, origin.y() - 5, 4 * button + 3 * gap + 12, bottom - origin.y() + 5), 5),
+    // The cells where the catalogue places them, in a frame of their own.
+    const vantrel::AbilityCellGrid &grid = vantrel::kAbilityCellGrid;
+    const QPointF origin(grid.left, grid.top);
+    const double width = grid.columns * grid.button + (grid.columns - 1) * grid.gap;
+    emboss(img, roundedRect(QRectF(origin.x() - 6, origin.y() - 5, width + 12, bottom - origin.y() + 5), 5),
            t.frame, Relief{.bevel = 3.f, .depth = 2.f, .shadow = 0.8f});
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            const QRect r(int(origin.x()) + col * (button + gap), int(origin.y()) + row * (button + gap),
-                          button, button);
-            abilityButton(img, t, r);
-        }
-    }
+    for (int cell = 1; cell <= vantrel::kAbilityCells; ++cell)
+        abilityButton(img, t, vantrel::abilityButtonRect(cell));
     art.abilitiesDressing(img, t, H);
     return img;
 }

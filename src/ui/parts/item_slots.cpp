@@ -2,7 +2,6 @@
 
 #include "assets/picture_manifest.h"
 #include "base/error.h"
-#include "files/picture_reduction.h"
 #include "ui/parts/picker_search.h"
 #include "ui/widgets/image_box.h"
 #include "ui/widgets/keyboard_frame.h"
@@ -13,23 +12,6 @@
 #include <algorithm>
 
 namespace vantrel {
-
-namespace {
-
-const char kEmptySlotTip[] = "Щёлкните, чтобы выбрать предмет для этого слота";
-const char kRemoveTip[] = "Убрать предмет из слота";
-const char kOwnItemName[] = "Свой предмет";
-
-// The picture as large as fits the box, its aspect kept: reduced by area
-// means, or enlarged smoothly.
-QImage filling(const QImage &picture, QSize box)
-{
-    if (picture.width() > box.width() || picture.height() > box.height())
-        return reducePicture(picture, box, Reduction::Fit);
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
 
 // The picker's keyboard: a highlight on one cell of the grid, moved by the
 // arrow keys over the cells that hold an icon, or by typing to the first
@@ -251,25 +233,16 @@ private:
 };
 
 ItemSlots::ItemSlots(const Slots &slots, QWidget &picker)
-    : m_slots(slots), m_picker(picker), m_keys(std::make_unique<PickerKeys>(*this, picker))
+    : m_cells(CellKind::ItemSlot, {slots.begin(), slots.end()}), m_picker(picker),
+      m_keys(std::make_unique<PickerKeys>(*this, picker))
 {
-    for (int number = 1; number <= kItemSlotCount; ++number) {
-        ImageBox *removeButton = slot(number).removeButton;
-        removeButton->setAccessibleName(QStringLiteral("Убрать предмет из слота %1").arg(number));
-        removeButton->setToolTip(QString::fromUtf8(kRemoveTip));
-        describeSlot(number);
-    }
 }
 
 ItemSlots::~ItemSlots() = default;
 
 int ItemSlots::slotOf(const QWidget *slotOrRemoveButton) const
 {
-    for (int number = 1; number <= kItemSlotCount; ++number) {
-        if (slot(number).box == slotOrRemoveButton || slot(number).removeButton == slotOrRemoveButton)
-            return number;
-    }
-    throw Error(QStringLiteral("%1 is no item slot").arg(slotOrRemoveButton->objectName()));
+    return m_cells.numberOf(slotOrRemoveButton);
 }
 
 void ItemSlots::chooseSlot(int number)
@@ -287,20 +260,7 @@ void ItemSlots::chooseSlotFromKeyboard(int number)
 void ItemSlots::putItem(const Picture &icon, const QString &name)
 {
     if (m_activeSlot >= 1 && m_activeSlot <= kItemSlotCount)
-        setSlot(m_activeSlot, icon, name);
-}
-
-void ItemSlots::setSlot(int number, const Picture &icon, const QString &name)
-{
-    slot(number).box->setPicture(icon);
-    m_itemNames[number - 1] = name;
-    describeSlot(number);
-}
-
-void ItemSlots::setOwnItem(int number, const QImage &picture)
-{
-    setSlot(number, Picture(PictureKind::Png, filling(picture, slot(number).box->size())),
-            QString::fromUtf8(kOwnItemName));
+        m_cells.set(m_activeSlot, icon, name);
 }
 
 void ItemSlots::closePicker()
@@ -309,56 +269,9 @@ void ItemSlots::closePicker()
     m_picker.hide();
 }
 
-void ItemSlots::clearSlot(int number)
-{
-    slot(number).box->clearPicture();
-    m_itemNames[number - 1].clear();
-    describeSlot(number);
-}
-
-void ItemSlots::clearAllSlots()
-{
-    for (int number = 1; number <= kItemSlotCount; ++number)
-        clearSlot(number);
-}
-
-void ItemSlots::showRemoveButton(int number)
-{
-    slot(number).removeButton->show();
-}
-
-void ItemSlots::hideRemoveButtons()
-{
-    for (const Slot &s : m_slots)
-        s.removeButton->hide();
-}
-
-bool ItemSlots::isFilled(int number) const
-{
-    return !slot(number).box->picture().isNull();
-}
-
-QString ItemSlots::slotCaption(int number) const
-{
-    const QString caption = QStringLiteral("Слот %1").arg(number);
-    const QString &item = m_itemNames[number - 1];
-    return item.isEmpty() ? caption : caption + QStringLiteral(": ") + item;
-}
-
 ImageBox *ItemSlots::highlightedIcon() const
 {
     return m_keys->highlighted();
-}
-
-// An empty slot tells what a click does; a filled one, what it holds.
-void ItemSlots::describeSlot(int number)
-{
-    ImageBox *box = slot(number).box;
-    box->setAccessibleName(slotCaption(number));
-    const QString &item = m_itemNames[number - 1];
-    box->setToolTip(!isFilled(number) ? QString::fromUtf8(kEmptySlotTip)
-                    : item.isEmpty()  ? slotCaption(number)
-                                      : item);
 }
 
 } // namespace vantrel

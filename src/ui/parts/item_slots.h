@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/parts/panel_elements.h"
+#include "ui/parts/picture_cells.h"
 
 #include <QList>
 #include <QPointer>
@@ -33,11 +34,7 @@ class Picture;
 class ItemSlots
 {
 public:
-    struct Slot
-    {
-        ImageBox *box;
-        ImageBox *removeButton;
-    };
+    using Slot = PictureCells::Cell;
     using Slots = std::array<Slot, kItemSlotCount>;
 
     // The slots in slot number order, and the picker panel, whose item icons
@@ -60,32 +57,18 @@ public:
     // The icon's picture goes into the active slot; with none active nothing
     // changes. The name says what the item is.
     void putItem(const Picture &icon, const QString &name = {});
-    // The slot shows that item's picture; the name says what it is.
-    void setSlot(int number, const Picture &icon, const QString &name);
-    // The slot shows a picture of the player's own, brought to fill the slot
-    // with its aspect kept, named "Свой предмет".
-    void setOwnItem(int number, const QImage &picture);
     void closePicker();
-    void clearSlot(int number);
-    void clearAllSlots();
-    // The slot's remove button shows while the pointer is over the slot.
-    void showRemoveButton(int number);
-    void hideRemoveButtons();
-
-    bool isFilled(int number) const;
-    // "Слот N", with the name of the item it holds.
-    QString slotCaption(int number) const;
     // The icon the picker's keyboard highlight is on; nullptr while it has none.
     ImageBox *highlightedIcon() const;
+    // The slots as boxes that hold pictures: an item's picture, or one of
+    // the player's own, named "Свой предмет".
+    PictureCells &cells() { return m_cells; }
+    const PictureCells &cells() const { return m_cells; }
 
 private:
     class PickerKeys;
 
-    const Slot &slot(int number) const { return m_slots[number - 1]; }
-    void describeSlot(int number);
-
-    Slots m_slots;
-    std::array<QString, kItemSlotCount> m_itemNames;
+    PictureCells m_cells;
     QWidget &m_picker;
     std::unique_ptr<PickerKeys> m_keys;
     int m_activeSlot = 0;

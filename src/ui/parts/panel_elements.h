@@ -49,4 +49,46 @@ inline constexpr ItemSlotElementNames kItemSlots[] = {
 // clang-format on
 inline constexpr int kItemSlotCount = int(std::size(kItemSlots));
 
+// The ability cells over the abilities section, numbered as the catalogue
+// numbers them, each with its remove button.
+struct AbilityCellElementNames
+{
+    const char *cell;
+    const char *removeButton;
+};
+
+// clang-format off
+inline constexpr AbilityCellElementNames kAbilityCellElements[] = {
+    {"AbilityCell1",  "AbilityCellRemove1"},
+    {"AbilityCell2",  "AbilityCellRemove2"},
+    {"AbilityCell3",  "AbilityCellRemove3"},
+    {"AbilityCell4",  "AbilityCellRemove4"},
+    {"AbilityCell5",  "AbilityCellRemove5"},
+    {"AbilityCell6",  "AbilityCellRemove6"},
+    {"AbilityCell7",  "AbilityCellRemove7"},
+    {"AbilityCell8",  "AbilityCellRemove8"},
+    {"AbilityCell9",  "AbilityCellRemove9"},
+    {"AbilityCell10", "AbilityCellRemove10"},
+    {"AbilityCell11", "AbilityCellRemove11"},
+    {"AbilityCell12", "AbilityCellRemove12"},
+};
+// clang-format on
+static_assert(std::size(kAbilityCellElements) == kAbilityCells);
+
+// The two kinds of box that take a picture of the player's own, and one
+// box of them by its number from 1.
+enum class CellKind { ItemSlot, AbilityCell };
+inline constexpr CellKind kCellKinds[] = {CellKind::ItemSlot, CellKind::AbilityCell};
+
+struct CellPlace
+{
+    CellKind kind;
+    int number;
+};
+
+constexpr int cellCount(CellKind kind)
+{
+    return kind == CellKind::ItemSlot ? kItemSlotCount : kAbilityCells;
+}
+
 } // namespace vantrel

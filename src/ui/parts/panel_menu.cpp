@@ -1,6 +1,7 @@
 #include "ui/parts/panel_menu.h"
 
 #include "ui/parts/item_slots.h"
+#include "ui/parts/picture_cells.h"
 #include "ui/widgets/menu_accessibility.h"
 
 #include <QUndoStack>
@@ -20,13 +21,27 @@ QAction *addSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*
     return slotMenu->menuAction();
 }
 
-// A slot submenu whose entries stay "Слот 1" to "Слот N".
-QAction *addFixedSlotMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(int))
+// An entry of the submenu that stands for the slot or cell.
+void addPlaceEntry(PanelMenu &menu, QMenu &submenu, const QString &caption,
+                   void (PanelMenu::*chosen)(CellPlace), CellPlace place)
 {
-    QAction *opener = addSlotMenu(menu, caption, chosen);
-    for (int number = 1; number <= kItemSlotCount; ++number)
-        opener->menu()->addAction(QStringLiteral("Слот %1").arg(number))->setData(number);
-    return opener;
+    QObject::connect(submenu.addAction(caption), &QAction::triggered, &menu, [&menu, chosen, place] {
+        Q_EMIT(menu.*chosen)(place);
+    });
+}
+
+// A submenu whose entries stay "Слот 1" to "Слот N", then after a
+// separator "Способность 1" to "Способность N".
+QAction *addFixedPlaceMenu(PanelMenu &menu, const QString &caption, void (PanelMenu::*chosen)(CellPlace))
+{
+    QMenu *placeMenu = menu.addMenu(caption);
+    for (const CellKind kind : kCellKinds) {
+        if (kind != kCellKinds[0])
+            placeMenu->addSeparator();
+        for (int number = 1; number <= cellCount(kind); ++number)
+            addPlaceEntry(menu, *placeMenu, cellPlaceName(kind, number), chosen, {kind, number});
+    }
+    return placeMenu->menuAction();
 }
 
 } // namespace
@@ -43,10 +58,10 @@ PanelMenu::PanelMenu(QWidget *parent)
       turnPortraitLeft(addAction(QStringLiteral("Повернуть портрет влево"))),
       turnPortraitRight(addAction(QStringLiteral("Повернуть портрет вправо"))),
       chooseItem(addSlotMenu(*this, QStringLiteral("Выбрать предмет"), &PanelMenu::slotChosen)),
-      removeItem(addSlotMenu(*this, QStringLiteral("Убрать предмет"), &PanelMenu::slotEmptied)),
-      ownPicture(addFixedSlotMenu(*this, QStringLiteral("Своя картинка"), &PanelMenu::ownPictureChosen)),
+      removeItem(addMenu(QStringLiteral("Убрать предмет"))->menuAction()),
+      ownPicture(addFixedPlaceMenu(*this, QStringLiteral("Своя картинка"), &PanelMenu::ownPictureChosen)),
       pastePicture(
-          addFixedSlotMenu(*this, QStringLiteral("Вставить картинку"), &PanelMenu::ownPicturePasted)),
+          addFixedPlaceMenu(*this, QStringLiteral("Вставить картинку"), &PanelMenu::ownPicturePasted)),
       savePanel((addSeparator(), addAction(QStringLiteral("Сохранить панель…")))),
       openPanel(addAction(QStringLiteral("Открыть панель…"))),
       undo((addSeparator(), addAction(QStringLiteral("Отменить")))),
@@ -74,16 +89,26 @@ void PanelMenu::openAt(QPoint globalPos, bool overPortrait, bool canPastePortrai
     popup(globalPos);
 }
 
-void PanelMenu::showItemSlots(const ItemSlots &slots)
+void PanelMenu::showItemSlots(const ItemSlots &slots, const PictureCells &abilityCells)
 {
     QMenu *choose = chooseItem->menu();
     QMenu *remove = removeItem->menu();
     choose->clear();
     remove->clear();
-    for (int number = 1; number <= kItemSlotCount; ++number) {
-        choose->addAction(slots.slotCaption(number))->setData(number);
-        if (slots.isFilled(number))
-            remove->addAction(slots.slotCaption(number))->setData(number);
+    for (int number = 1; number <= kItemSlotCount; ++number)
+        choose->addAction(slots.cells().caption(number))->setData(number);
+    // The filled cells after the filled slots, a separator between.
+    for (const PictureCells *cells : {&slots.cells(), &abilityCells}) {
+        QList<int> filled;
+        for (int number = 1; number <= cells->count(); ++number) {
+            if (cells->isFilled(number))
+                filled.append(number);
+        }
+        if (!filled.isEmpty() && !remove->isEmpty())
+            remove->addSeparator();
+        for (const int number : filled)
+            addPlaceEntry(*this, *remove, cells->caption(number), &PanelMenu::emptied,
+                          {cells->kind(), number});
     }
     removeItem->setEnabled(!remove->isEmpty());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/parts/panel_elements.h"
+
 #include <QMenu>
 
 class QUndoStack;
@@ -7,6 +9,7 @@ class QUndoStack;
 namespace vantrel {
 
 class ItemSlots;
+class PictureCells;
 
 // The hero panel's context menu. The portrait's items show only when it
 // opens over the portrait; the panel file's two follow after a separator,
@@ -29,9 +32,9 @@ public:
     QAction *const turnPortraitLeft;
     QAction *const turnPortraitRight;
     QAction *const chooseItem;   // a submenu with an entry a slot
-    QAction *const removeItem;   // a submenu with the filled slots
-    QAction *const ownPicture;   // a submenu with an entry a slot: a picture file for it
-    QAction *const pastePicture; // a submenu with an entry a slot: the clipboard's picture for it
+    QAction *const removeItem;   // a submenu with the filled slots and ability cells
+    QAction *const ownPicture;   // a submenu with an entry a slot and cell: a picture file for it
+    QAction *const pastePicture; // a submenu with an entry a slot and cell: the clipboard's picture for it
     QAction *const savePanel;
     QAction *const openPanel;
     QAction *const undo;
@@ -42,10 +45,10 @@ public:
     void openAt(QPoint globalPos, bool overPortrait, bool canPastePortrait, bool canReducePortrait,
                 bool canTurnPortrait);
 
-    // Fills the two submenus from the slots as they are now: "Выбрать
-    // предмет" lists every slot, "Убрать предмет" the filled ones and is
-    // greyed without any.
-    void showItemSlots(const ItemSlots &slots);
+    // Fills the two submenus from the slots and cells as they are now:
+    // "Выбрать предмет" lists every slot, "Убрать предмет" the filled slots,
+    // then the filled ability cells, and is greyed without any.
+    void showItemSlots(const ItemSlots &slots, const PictureCells &abilityCells);
     // Greys "Вставить картинку" when the clipboard holds no picture.
     void showClipboardPicture(bool holdsPicture);
 
@@ -55,9 +58,9 @@ public:
 
 Q_SIGNALS:
     void slotChosen(int number);
-    void slotEmptied(int number);
-    void ownPictureChosen(int number);
-    void ownPicturePasted(int number);
+    void emptied(CellPlace place);
+    void ownPictureChosen(CellPlace place);
+    void ownPicturePasted(CellPlace place);
 };
 
 } // namespace vantrel

@@ -2,6 +2,7 @@
 
 #include "ui/parts/item_slots.h"
 #include "ui/parts/panel_switches.h"
+#include "ui/parts/picture_cells.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/widgets/image_box.h"
 
@@ -15,8 +16,9 @@
 namespace vantrel {
 
 PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots,
-                       PortraitCommands &portrait, PanelDocument &document)
-    : m_widgets(widgets), m_switches(switches), m_slots(slots), m_portrait(portrait), m_document(document)
+                       PictureCells &abilityCells, PortraitCommands &portrait, PanelDocument &document)
+    : m_widgets(widgets), m_switches(switches), m_slots(slots), m_abilityCells(abilityCells),
+      m_portrait(portrait), m_document(document)
 {
     for (int i = 0; i < PanelRecord::kFields; ++i)
         m_givenTexts[i] = m_shownTexts[i] = m_widgets.fields[i]->text();
@@ -139,11 +141,17 @@ void PanelState::show(const PanelContent &content)
         const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
         const ImageBox *icon = item ? m_widgets.itemIcon(item->id) : nullptr;
         if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
-            m_slots.setOwnItem(i + 1, own->picture);
+            m_slots.cells().setOwnPicture(i + 1, own->picture);
         else if (icon)
-            m_slots.setSlot(i + 1, icon->picture(), itemName(icon->objectName()));
+            m_slots.cells().set(i + 1, icon->picture(), itemName(icon->objectName()));
         else
-            m_slots.clearSlot(i + 1);
+            m_slots.cells().clear(i + 1);
+    }
+    for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
+        if (content.abilityCells[i].isNull())
+            m_abilityCells.clear(i + 1);
+        else
+            m_abilityCells.setOwnPicture(i + 1, content.abilityCells[i]);
     }
     m_portrait.showPortrait(content.portrait);
     m_showing = wasShowing;

@@ -16,6 +16,7 @@ namespace vantrel {
 class ImageBox;
 class ItemSlots;
 class PanelSwitches;
+class PictureCells;
 class PortraitCommands;
 
 // The widgets of the hero panel and its document: the parts change the
@@ -23,8 +24,8 @@ class PortraitCommands;
 // document; an undo, a redo or an opened panel file sets the document's
 // content, which every widget then shows. Each change reads from the
 // widgets what they show (texts, the faction box, the switches and the
-// sections they show, the portrait); the item slots are what the document
-// was told, never read from their pixels.
+// sections they show, the portrait); the item slots and the ability cells
+// are what the document was told, never read from their pixels.
 class PanelState
 {
 public:
@@ -40,8 +41,8 @@ public:
     };
 
     // The document starts from what the widgets show, with empty slots.
-    PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots, PortraitCommands &portrait,
-               PanelDocument &document);
+    PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots, PictureCells &abilityCells,
+               PortraitCommands &portrait, PanelDocument &document);
 
     // The panel as the document holds it, once what was typed is recorded.
     PanelRecord record();
@@ -76,6 +77,7 @@ private:
     Widgets m_widgets;
     PanelSwitches &m_switches;
     ItemSlots &m_slots;
+    PictureCells &m_abilityCells;
     PortraitCommands &m_portrait;
     PanelDocument &m_document;
     bool m_showing = false;

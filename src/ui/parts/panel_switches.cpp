@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace vantrel {
 
 PanelSwitches::PanelSwitches(QComboBox &factionBox, const Sections &sections)
     : m_factionBox(factionBox), m_sections(sections)
 {
+    showWhatIsOver();
 }
 
 int PanelSwitches::faction() const
@@ -35,6 +38,7 @@ void PanelSwitches::showSections(const SectionsShown &shown)
         for (int f = 0; f < kFactions; ++f)
             m_sections[s].pictures[f]->setVisible(shown[s][f]);
     }
+    showWhatIsOver();
 }
 
 // Every section of the other factions is hidden before those of this one show.
@@ -48,6 +52,17 @@ void PanelSwitches::showFaction(int faction)
     }
     for (const Section &s : m_sections)
         s.pictures[faction]->show();
+    showWhatIsOver();
+}
+
+void PanelSwitches::showWhatIsOver()
+{
+    for (const Section &s : m_sections) {
+        const bool shown = std::any_of(s.pictures.begin(), s.pictures.end(),
+                                       [](const ImageBox *picture) { return !picture->isHidden(); });
+        for (QWidget *box : s.over)
+            box->setVisible(shown);
+    }
 }
 
 void PanelSwitches::followFactionBox()
@@ -64,6 +79,7 @@ void PanelSwitches::followSectionSwitch(const QWidget *checkBox)
             const int shown = faction();
             if (shown >= 0 && shown < kFactions)
                 s.pictures[shown]->setVisible(s.checkBox->isChecked());
+            showWhatIsOver();
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "document/panel_content.h"
 #include "ui/parts/panel_elements.h"
 
+#include <QList>
 #include <QRect>
 
 #include <array>
@@ -17,7 +18,7 @@ class ImageBox;
 
 // The faction box and the two section switches: the faction chooses which
 // set of section pictures shows, and each side section's check box shows or
-// hides that section of the faction shown. They also give the part of the
+// hides that section of the faction shown, and the boxes over it with it. They also give the part of the
 // panel that its picture covers.
 class PanelSwitches
 {
@@ -26,6 +27,8 @@ public:
     {
         QCheckBox *checkBox; // nullptr for a section that is always shown
         std::array<ImageBox *, kFactions> pictures;
+        // The boxes over the section, shown while any faction's picture of it shows.
+        QList<QWidget *> over = {};
     };
     using Sections = std::array<Section, kPanelSectionCount>;
 
@@ -52,6 +55,8 @@ public:
 private:
     const Section &section(PanelSection s) const { return m_sections[static_cast<std::size_t>(s)]; }
     void showFaction(int faction);
+    // The boxes over each section show as it does.
+    void showWhatIsOver();
 
     QComboBox &m_factionBox;
     Sections m_sections;

@@ -13,8 +13,8 @@
 
 namespace vantrel {
 
-FileDropTarget::FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &itemSlots)
-    : QObject(window), m_window(window), m_portrait(portrait), m_itemSlots(itemSlots)
+FileDropTarget::FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &pictureBoxes)
+    : QObject(window), m_window(window), m_portrait(portrait), m_pictureBoxes(pictureBoxes)
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -52,7 +52,7 @@ bool FileDropTarget::takesAt(QObject *watched, const QDropEvent &drag) const
         return true;
     case FileKind::Picture: {
         QWidget *element = elementAt(watched, drag);
-        return element == m_portrait || m_itemSlots.contains(element);
+        return element == m_portrait || m_pictureBoxes.contains(element);
     }
     case FileKind::Other:
         break;
@@ -101,8 +101,8 @@ bool FileDropTarget::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT projectDropped(m_file);
         else if (m_kind == FileKind::Panel)
             Q_EMIT panelDropped(m_file);
-        else if (const int slot = int(m_itemSlots.indexOf(elementAt(watched, *drag))) + 1; slot > 0)
-            Q_EMIT itemPictureDropped(slot, m_file);
+        else if (const int box = int(m_pictureBoxes.indexOf(elementAt(watched, *drag))) + 1; box > 0)
+            Q_EMIT boxPictureDropped(box, m_file);
         else
             Q_EMIT portraitDropped(m_file);
     }

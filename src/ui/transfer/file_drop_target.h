@@ -10,26 +10,25 @@ class QWidget;
 namespace vantrel {
 
 // Takes the file drags over a window: one picture file over the portrait
-// or an item slot, one project or panel file anywhere. A drag of one local file is taken when it
-// enters the window, wherever that is, since a real drag enters at the
-// window's edge and only a taken drag hears of its moves; each move and the
-// drop then decide by the file and the place, so the pointer shows where it
-// can be dropped. What a drop could only turn into an error box (a folder, a
-// file of another kind) is refused all the way. Drags of anything but files
-// (text into an edit field) go on as before.
+// or another box that takes pictures, one project or panel file anywhere. A drag of one local file is taken
+// when it enters the window, wherever that is, since a real drag enters at the window's edge and only a taken
+// drag hears of its moves; each move and the drop then decide by the file and the place, so the pointer shows
+// where it can be dropped. What a drop could only turn into an error box (a folder, a file of another kind)
+// is refused all the way. Drags of anything but files (text into an edit field) go on as before.
 class FileDropTarget : public QObject
 {
     Q_OBJECT
 
 public:
     // Watches the window and every element of it that takes drops; the
-    // portrait and the item slots (in slot number order) are the window's
-    // elements that take picture files.
-    FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &itemSlots);
+    // portrait and the picture boxes (the item slots and the ability cells)
+    // are the window's elements that take picture files.
+    FileDropTarget(QWidget *window, QWidget *portrait, const QList<QWidget *> &pictureBoxes);
 
 Q_SIGNALS:
     void portraitDropped(const QString &fileName);
-    void itemPictureDropped(int slot, const QString &fileName);
+    // On a picture box: its place in the list, from 1.
+    void boxPictureDropped(int box, const QString &fileName);
     void projectDropped(const QString &fileName);
     void panelDropped(const QString &fileName);
 
@@ -48,7 +47,7 @@ private:
 
     QWidget *m_window;
     QWidget *m_portrait;
-    QList<QWidget *> m_itemSlots;
+    QList<QWidget *> m_pictureBoxes;
     QString m_file;
     FileKind m_kind = FileKind::Other;
 };

@@ -4,10 +4,11 @@
 #include "assets/picture_manifest.h"
 #include "base/error_box.h"
 #include "ui/parts/item_slots.h"
-#include "ui/parts/own_item_commands.h"
+#include "ui/parts/own_picture_commands.h"
 #include "ui/parts/panel_commands.h"
 #include "ui/parts/panel_state.h"
 #include "ui/parts/panel_switches.h"
+#include "ui/parts/picture_cells.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/parts/project_commands.h"
@@ -352,6 +353,12 @@ void TForm1::createParts()
         removeButtons.append(slots[i].removeButton);
     }
     m_itemSlots = std::make_unique<ItemSlots>(slots, *element<BevelPanel>(QStringLiteral("Panel1")));
+    std::vector<PictureCells::Cell> cells;
+    for (const AbilityCellElementNames &names : kAbilityCellElements)
+        cells.push_back({element<ImageBox>(QLatin1String(names.cell)),
+                         element<ImageBox>(QLatin1String(names.removeButton))});
+    m_abilityCells = std::make_unique<PictureCells>(CellKind::AbilityCell, cells);
+    removeButtons.append(m_abilityCells->removeButtons());
 
     PanelSwitches::Sections sections;
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -361,6 +368,7 @@ void TForm1::createParts()
             sections[i].pictures[faction] =
                 element<ImageBox>(QLatin1String(sectionElement(static_cast<PanelSection>(i), faction)));
     }
+    sections[std::size_t(PanelSection::Abilities)].over = m_abilityCells->boxes();
     m_panelSwitches =
         std::make_unique<PanelSwitches>(*element<QComboBox>(QStringLiteral("ComboBox1")), sections);
 
@@ -372,9 +380,9 @@ void TForm1::createParts()
 
     connect(m_portrait.get(), &PortraitCommands::replaced, this,
             [this](PanelChange change) { m_panelState->recordPortrait(change); });
-    m_ownItems = std::make_unique<OwnItemCommands>(OpenItemPictureDialog1, m_prompts);
-    connect(m_ownItems.get(), &OwnItemCommands::pictureTaken, this,
-            [this](int slot, const QImage &picture) { putOwnItem(slot, picture); });
+    m_ownPictures = std::make_unique<OwnPictureCommands>(OpenItemPictureDialog1, m_prompts);
+    connect(m_ownPictures.get(), &OwnPictureCommands::pictureTaken, this,
+            [this](CellPlace place, const QImage &picture) { putOwnPicture(place, picture); });
 
     PanelState::Widgets panel;
     for (int n = 1; n <= PanelRecord::kFields; ++n)
@@ -388,8 +396,8 @@ void TForm1::createParts()
         return icon ? element<ImageBox>(QLatin1String(icon)) : nullptr;
     };
     panel.portrait = Image108;
-    m_panelState =
-        std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_portrait, m_document);
+    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_abilityCells,
+                                                *m_portrait, m_document);
     // What was typed into a field becomes a change once the field is left.
     for (QLineEdit *field : panel.fields) {
         connect(field, &QLineEdit::editingFinished, this, [this] {

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "document/panel_document.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/parts/panel_elements.h"
 #include "ui/widgets/client_area.h"
 #include "ui/window/window_description.h"
 
@@ -21,7 +22,8 @@ class PanelMenu;
 class PanelState;
 class PanelSwitches;
 class PictureCommands;
-class OwnItemCommands;
+class OwnPictureCommands;
+class PictureCells;
 class PortraitCommands;
 class ProjectCommands;
 class TextCentring;
@@ -80,6 +82,9 @@ public:
     void Image5MouseMove(QWidget *sender);
     // Image11Click Image14Click Image12Click Image13Click Image16Click Image15Click
     void Image11Click(QWidget *sender);
+    // The ability cells': the pointer over a filled cell shows its remove button.
+    void AbilityCellMouseMove(QWidget *sender);
+    void AbilityCellRemoveClick(QWidget *sender);
     // Image4Click Image17Click Image18Click Image19Click Image20Click Image21Click Image22Click Image23Click
     // Image24Click Image25Click Image26Click Image27Click Image29Click Image30Click Image31Click Image32Click
     // Image33Click Image34Click Image35Click Image36Click Image37Click Image38Click Image40Click Image41Click
@@ -105,8 +110,9 @@ public:
     ProjectCommands &projectCommands() const { return *m_project; }
     PictureCommands &pictureCommands() const { return *m_picture; }
     PortraitCommands &portraitCommands() const { return *m_portrait; }
-    OwnItemCommands &ownItemCommands() const { return *m_ownItems; }
+    OwnPictureCommands &ownPictureCommands() const { return *m_ownPictures; }
     ItemSlots &itemSlots() const { return *m_itemSlots; }
+    PictureCells &abilityCells() const { return *m_abilityCells; }
     PanelSwitches &panelSwitches() const { return *m_panelSwitches; }
     PanelState &panelState() const { return *m_panelState; }
     PanelCommands &panelCommands() const { return *m_panelCommands; }
@@ -142,7 +148,9 @@ private:
     void applyTabOrder();
     void createParts();
     void emptySlot(int number);
-    void putOwnItem(int number, const QImage &picture);
+    void emptyCell(int number);
+    void empty(CellPlace place);
+    void putOwnPicture(CellPlace place, const QImage &picture);
     void loadProjectFile(const QString &fileName);
     void showHistoryInMenu();
 
@@ -157,8 +165,9 @@ private:
     std::unique_ptr<ProjectCommands> m_project;
     std::unique_ptr<PictureCommands> m_picture;
     std::unique_ptr<PortraitCommands> m_portrait;
-    std::unique_ptr<OwnItemCommands> m_ownItems;
+    std::unique_ptr<OwnPictureCommands> m_ownPictures;
     std::unique_ptr<ItemSlots> m_itemSlots;
+    std::unique_ptr<PictureCells> m_abilityCells;
     std::unique_ptr<PanelSwitches> m_panelSwitches;
     std::unique_ptr<PanelState> m_panelState;
     std::unique_ptr<PanelCommands> m_panelCommands;

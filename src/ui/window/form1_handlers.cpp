@@ -4,6 +4,7 @@
 #include "ui/parts/item_slots.h"
 #include "ui/parts/panel_state.h"
 #include "ui/parts/panel_switches.h"
+#include "ui/parts/picture_cells.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/parts/project_commands.h"
@@ -25,7 +26,8 @@ void TForm1::FormCreate()
 
 void TForm1::FormMouseMove(QWidget *)
 {
-    m_itemSlots->hideRemoveButtons();
+    m_itemSlots->cells().hideRemoveButtons();
+    m_abilityCells->hideRemoveButtons();
 }
 
 void TForm1::CheckBox1Click(QWidget *sender)
@@ -51,7 +53,7 @@ void TForm1::Image5Click(QWidget *sender)
 
 void TForm1::Image5MouseMove(QWidget *sender)
 {
-    m_itemSlots->showRemoveButton(m_itemSlots->slotOf(sender));
+    m_itemSlots->cells().showRemoveButton(m_itemSlots->slotOf(sender));
 }
 
 void TForm1::Image11Click(QWidget *sender)
@@ -59,18 +61,56 @@ void TForm1::Image11Click(QWidget *sender)
     emptySlot(m_itemSlots->slotOf(sender));
 }
 
+// An empty cell shows nothing, its remove button neither.
+void TForm1::AbilityCellMouseMove(QWidget *sender)
+{
+    const int number = m_abilityCells->numberOf(sender);
+    if (m_abilityCells->isFilled(number))
+        m_abilityCells->showRemoveButton(number);
+}
+
+void TForm1::AbilityCellRemoveClick(QWidget *sender)
+{
+    emptyCell(m_abilityCells->numberOf(sender));
+}
+
+void TForm1::empty(CellPlace place)
+{
+    if (place.kind == CellKind::ItemSlot)
+        emptySlot(place.number);
+    else
+        emptyCell(place.number);
+}
+
+void TForm1::emptyCell(int number)
+{
+    m_panelState->recordTyping();
+    m_abilityCells->clear(number);
+    m_abilityCells->hideRemoveButtons();
+    m_panelState->recordChange(PanelChange::CellEmptied, QString::number(number),
+                               [number](PanelContent &content) { content.abilityCells[number - 1] = {}; });
+}
+
 void TForm1::emptySlot(int number)
 {
     m_panelState->recordTyping();
-    m_itemSlots->clearSlot(number);
+    m_itemSlots->cells().clear(number);
     m_panelState->recordChange(PanelChange::SlotEmptied, QString::number(number),
                                [number](PanelContent &content) { content.slots[number - 1] = {}; });
 }
 
-void TForm1::putOwnItem(int number, const QImage &picture)
+void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
 {
     m_panelState->recordTyping();
-    m_itemSlots->setOwnItem(number, picture);
+    const int number = place.number;
+    if (place.kind == CellKind::AbilityCell) {
+        m_abilityCells->setOwnPicture(number, picture);
+        m_panelState->recordChange(
+            PanelChange::CellFilled, QString::number(number),
+            [number, picture](PanelContent &content) { content.abilityCells[number - 1] = picture; });
+        return;
+    }
+    m_itemSlots->cells().setOwnPicture(number, picture);
     m_panelState->recordChange(
         PanelChange::SlotFilled, QString::number(number),
         [number, picture](PanelContent &content) { content.slots[number - 1] = OwnItem{picture}; });
@@ -99,14 +139,17 @@ void TForm1::Image108Click(QWidget *)
     m_portrait->openPortrait();
 }
 
-// "Новый" empties the fields and the item slots.
+// "Новый" empties the fields, the item slots and the ability cells.
 void TForm1::N2Click(QWidget *)
 {
     m_panelState->recordTyping();
     m_project->clearFields();
-    m_itemSlots->clearAllSlots();
-    m_panelState->recordChange(PanelChange::ProjectCleared, {},
-                               [](PanelContent &content) { content.slots.fill(SlotContent()); });
+    m_itemSlots->cells().clearAll();
+    m_abilityCells->clearAll();
+    m_panelState->recordChange(PanelChange::ProjectCleared, {}, [](PanelContent &content) {
+        content.slots.fill(SlotContent());
+        content.abilityCells.fill(QImage());
+    });
 }
 
 void TForm1::N3Click(QWidget *)

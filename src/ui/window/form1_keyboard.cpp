@@ -80,7 +80,7 @@ void TForm1::openMenuAtFocus()
     const QPoint at = focused && m_clientArea->isAncestorOf(focused)
                           ? focused->mapToGlobal(focused->rect().center())
                           : m_clientArea->mapToGlobal(m_picture->pictureRect().center());
-    panelMenu().showItemSlots(*m_itemSlots);
+    panelMenu().showItemSlots(*m_itemSlots, *m_abilityCells);
     const bool clipboardPicture = clipboardHoldsPortraitPicture();
     m_panelMenu->showClipboardPicture(clipboardPicture);
     showHistoryInMenu();

@@ -3,11 +3,12 @@
 #include "base/error.h"
 #include "base/error_box.h"
 #include "ui/parts/item_slots.h"
-#include "ui/parts/own_item_commands.h"
+#include "ui/parts/own_picture_commands.h"
 #include "ui/parts/panel_commands.h"
 #include "ui/parts/panel_menu.h"
 #include "ui/parts/panel_state.h"
 #include "ui/parts/panel_switches.h"
+#include "ui/parts/picture_cells.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/parts/project_commands.h"
@@ -52,11 +53,11 @@ void TForm1::createPanelMenu()
         runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
     });
     connect(m_panelMenu, &PanelMenu::ownPictureChosen, this,
-            [this](int number) { runGuarded(m_prompts, [&] { m_ownItems->openItemPicture(number); }); });
+            [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->openPicture(place); }); });
     connect(m_panelMenu, &PanelMenu::ownPicturePasted, this,
-            [this](int number) { runGuarded(m_prompts, [&] { m_ownItems->pasteItemPicture(number); }); });
-    connect(m_panelMenu, &PanelMenu::slotEmptied, this,
-            [this](int number) { runGuarded(m_prompts, [&] { emptySlot(number); }); });
+            [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->pastePicture(place); }); });
+    connect(m_panelMenu, &PanelMenu::emptied, this,
+            [this](CellPlace place) { runGuarded(m_prompts, [&] { empty(place); }); });
 }
 
 void TForm1::bindTransfers()
@@ -68,6 +69,7 @@ void TForm1::bindTransfers()
         if (qobject_cast<ImageBox *>(child) || qobject_cast<LabelBox *>(child))
             panelParts.append(child);
     }
+    panelParts.append(m_abilityCells->removeButtons());
     for (QWidget *part : panelParts) {
         part->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(part, &QWidget::customContextMenuRequested, this, [this, part](QPoint pos) {
@@ -77,10 +79,9 @@ void TForm1::bindTransfers()
 
     // The file is loaded once the drop is over, so that the program the file
     // came from is not kept waiting while an error box is open.
-    QList<QWidget *> slotBoxes;
-    for (const ItemSlotElementNames &names : kItemSlots)
-        slotBoxes.append(element<ImageBox>(QLatin1String(names.slot)));
-    auto *drops = new FileDropTarget(this, Image108, slotBoxes);
+    // The slots, then the cells.
+    const QList<QWidget *> pictureBoxes = m_itemSlots->cells().boxes() + m_abilityCells->boxes();
+    auto *drops = new FileDropTarget(this, Image108, pictureBoxes);
     connect(
         drops, &FileDropTarget::portraitDropped, this,
         [this](const QString &fileName) {
@@ -90,9 +91,12 @@ void TForm1::bindTransfers()
         },
         Qt::QueuedConnection);
     connect(
-        drops, &FileDropTarget::itemPictureDropped, this,
-        [this](int slot, const QString &fileName) {
-            runGuarded(m_prompts, [&] { m_ownItems->loadItemPicture(slot, fileName); });
+        drops, &FileDropTarget::boxPictureDropped, this,
+        [this](int box, const QString &fileName) {
+            const CellPlace place = box <= kItemSlotCount
+                                        ? CellPlace{CellKind::ItemSlot, box}
+                                        : CellPlace{CellKind::AbilityCell, box - kItemSlotCount};
+            runGuarded(m_prompts, [&] { m_ownPictures->loadPicture(place, fileName); });
         },
         Qt::QueuedConnection);
     connect(
@@ -112,7 +116,7 @@ void TForm1::openPanelMenu(QWidget *part, QPoint pos)
 {
     if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
         return;
-    panelMenu().showItemSlots(*m_itemSlots);
+    panelMenu().showItemSlots(*m_itemSlots, *m_abilityCells);
     const bool clipboardPicture = clipboardHoldsPortraitPicture();
     m_panelMenu->showClipboardPicture(clipboardPicture);
     showHistoryInMenu();

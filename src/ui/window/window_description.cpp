@@ -3,7 +3,10 @@
 #include "assets/picture_manifest.h"
 #include "base/error.h"
 #include "base/version.h"
+#include "ui/parts/panel_elements.h"
 #include "ui/window/form1.h"
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -141,9 +144,55 @@ QRect itemCellRect(int row, int column, const char *name)
     return {8 + 32 * column, 16 + 32 * row, width, height};
 }
 
+// The ability cells over the abilities section where the catalogue places
+// them (every faction's section lies at one place), each with its remove
+// button at its top right corner as a slot has it. Empty, a cell shows nothing.
+void addAbilityCells(std::vector<ElementSpec> &elements)
+{
+    const char *section = sectionElement(PanelSection::Abilities, 0);
+    const auto sectionRow =
+        std::find_if(std::begin(kGraphicElements), std::end(kGraphicElements),
+                     [section](const ElementSpec &row) { return qstrcmp(row.name, section) == 0; });
+    for (int cell = 1; cell <= kAbilityCells; ++cell) {
+        const AbilityCellElementNames &names = kAbilityCellElements[cell - 1];
+        const QRect face = abilityFaceRect(cell).translated(sectionRow->rect.topLeft());
+        elements.push_back({names.cell,
+                            K::Image,
+                            nullptr,
+                            face,
+                            F::Window,
+                            nullptr,
+                            {},
+                            kFit,
+                            true,
+                            false,
+                            false,
+                            -1,
+                            nullptr,
+                            &T::AbilityCellMouseMove,
+                            nullptr});
+        elements.push_back({names.removeButton,
+                            K::Image,
+                            names.cell,
+                            {face.width() - 12, 2, 10, 10},
+                            F::Window,
+                            nullptr,
+                            kRemovePicture,
+                            kPlain,
+                            false,
+                            false,
+                            false,
+                            -1,
+                            &T::AbilityCellRemoveClick,
+                            nullptr,
+                            nullptr});
+    }
+}
+
 std::vector<ElementSpec> buildElements()
 {
     std::vector<ElementSpec> elements(std::begin(kGraphicElements), std::end(kGraphicElements));
+    addAbilityCells(elements);
     elements.insert(elements.end(), std::begin(kWindowedElementsBeforePicker),
                     std::end(kWindowedElementsBeforePicker));
     for (int row = 0; row < kItemGridRows; ++row) {
