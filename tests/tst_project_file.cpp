@@ -16,11 +16,16 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vantrel;
+
+// Something done with a buffer.
+using BufferUse = std::function<void(ProjectBuffer &)>;
+Q_DECLARE_METATYPE(BufferUse)
 
 namespace {
 
@@ -235,6 +240,68 @@ private Q_SLOTS:
         buffer.setLine(n, bytes);
         QCOMPARE(buffer.text(), expected);
         QCOMPARE(buffer.line(n), bytes.left(ProjectBuffer::kMaxLineRead));
+    }
+
+    // Lines to be made when read are made once, by whatever first reads or
+    // changes the buffer, and after the text it had; a new text drops them.
+    void linesMadeWhenRead_data()
+    {
+        using Use = BufferUse;
+        QTest::addColumn<Use>("use");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("makes");
+        const QByteArray made = "a\r\nx\r\ny\r\n";
+        QTest::newRow("text") << Use([](ProjectBuffer &b) { b.text(); }) << made << 1;
+        QTest::newRow("line") << Use([](ProjectBuffer &b) { QCOMPARE(b.line(3), QByteArray("y")); }) << made << 1;
+        QTest::newRow("lines") << Use([](ProjectBuffer &b) {
+            QCOMPARE(b.lines(4), (QByteArrayList{"a", "x", "y", ""}));
+        }) << made << 1;
+        QTest::newRow("line count") << Use([](ProjectBuffer &b) { QCOMPARE(b.lineCount(), 3); }) << made << 1;
+        QTest::newRow("line set") << Use([](ProjectBuffer &b) { b.setLine(2, "X"); }) << QByteArray("a\r\nX\r\ny\r\n")
+                                  << 1;
+        QTest::newRow("line appended") << Use([](ProjectBuffer &b) { b.appendLine("z"); }) << made + "z\r\n" << 1;
+        QTest::newRow("copy read") << Use([](ProjectBuffer &b) {
+            const ProjectBuffer copy = b;
+            QCOMPARE(copy.text(), QByteArray("a\r\nx\r\ny\r\n"));
+        }) << made << 2;
+        QTest::newRow("new text") << Use([](ProjectBuffer &b) { b.setText("new"); }) << QByteArray("new") << 0;
+    }
+
+    void linesMadeWhenRead()
+    {
+        QFETCH(BufferUse, use);
+        QFETCH(QByteArray, text);
+        QFETCH(int, makes);
+
+        ProjectBuffer buffer;
+        buffer.setText("a\r\n");
+        int made = 0;
+        buffer.appendLinesWhenRead([&made] {
+            ++made;
+            return QByteArrayList{"x", "y"};
+        });
+        QCOMPARE(made, 0);
+        use(buffer);
+        QCOMPARE(buffer.text(), text);
+        QCOMPARE(buffer.text(), text);
+        QCOMPARE(made, makes);
+    }
+
+    // A make that throws leaves the text as it was and the lines still to
+    // be made.
+    void linesThatFailToBeMadeAreMadeAtTheNextRead()
+    {
+        ProjectBuffer buffer;
+        buffer.setText("a\r\n");
+        bool fails = true;
+        buffer.appendLinesWhenRead([&fails] {
+            if (fails)
+                throw std::runtime_error("no converter");
+            return QByteArrayList{"x"};
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, buffer.lineCount());
+        fails = false;
+        QCOMPARE(buffer.text(), QByteArray("a\r\nx\r\n"));
     }
 
     void readProjectFileAppliesTheRules()

@@ -50,43 +50,71 @@ QByteArray lineAt(const QByteArray &text, qsizetype start, qsizetype &next)
 
 } // namespace
 
+const QByteArray &ProjectBuffer::madeText() const
+{
+    if (m_linesToMake) {
+        for (const QByteArray &line : m_linesToMake()) {
+            m_text += line;
+            m_text += kBreak;
+        }
+        m_linesToMake = {};
+    }
+    return m_text;
+}
+
+void ProjectBuffer::setText(QByteArray text)
+{
+    m_linesToMake = {};
+    m_text = std::move(text);
+}
+
 void ProjectBuffer::appendLine(const QByteArray &line)
 {
+    madeText();
     m_text += line;
     m_text += kBreak;
 }
 
+void ProjectBuffer::appendLinesWhenRead(std::function<QList<QByteArray>()> make)
+{
+    madeText();
+    m_linesToMake = std::move(make);
+}
+
 QByteArray ProjectBuffer::line(int n) const
 {
-    const qsizetype start = lineStart(m_text, n);
+    const QByteArray &text = madeText();
+    const qsizetype start = lineStart(text, n);
     if (start < 0)
         return {};
     qsizetype next;
-    return lineAt(m_text, start, next);
+    return lineAt(text, start, next);
 }
 
 QList<QByteArray> ProjectBuffer::lines(int count) const
 {
+    const QByteArray &text = madeText();
     QList<QByteArray> result;
     result.reserve(count);
-    qsizetype start = m_text.isEmpty() ? -1 : 0;
+    qsizetype start = text.isEmpty() ? -1 : 0;
     while (result.size() < count) {
         if (start < 0) {
             result.append(QByteArray());
             continue;
         }
-        result.append(lineAt(m_text, start, start));
+        result.append(lineAt(text, start, start));
     }
     return result;
 }
 
 int ProjectBuffer::lineCount() const
 {
+    const QByteArray &text = madeText();
     int count = 0;
     qsizetype start = 0;
-    while (start < m_text.size()) {
+    while (start < text.size()) {
         ++count;
-        const qsizetype lineBreak = breakFrom(m_text, start);
+        const qsizetype lineBreak = breakFrom(text, start);
         if (lineBreak < 0)
             break;
         start = lineBreak + kBreakSize;
@@ -100,6 +128,7 @@ void ProjectBuffer::setLine(int n, const QByteArray &bytes)
     if (n < 1)
         return;
 
+    madeText();
     const qsizetype start = lineStart(m_text, n);
     if (start >= 0) {
         qsizetype end = breakFrom(m_text, start);

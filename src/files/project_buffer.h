@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 namespace vantrel {
 
 // The project buffer: 8-bit text whose lines are separated by CR LF. It holds
@@ -12,12 +14,17 @@ class ProjectBuffer
 public:
     static constexpr int kMaxLineRead = 4096;
 
-    const QByteArray &text() const { return m_text; }
-    void setText(QByteArray text) { m_text = std::move(text); }
+    const QByteArray &text() const { return madeText(); }
+    void setText(QByteArray text);
 
     // Adds a line at the end. The text must be empty or end with CR LF, as it
     // does while the buffer is filled line by line.
     void appendLine(const QByteArray &line);
+    // Adds the lines that make gives, CR LF after each, when the buffer is
+    // next read or changed, so that what making them needs waits until a
+    // project command first does. Whatever reads the buffer then throws
+    // what make throws, and the lines are still to be made.
+    void appendLinesWhenRead(std::function<QList<QByteArray>()> make);
 
     // Line n (from 1): at most its first kMaxLineRead bytes; empty past the end.
     QByteArray line(int n) const;
@@ -33,7 +40,10 @@ public:
     void setLine(int n, const QByteArray &bytes);
 
 private:
-    QByteArray m_text;
+    const QByteArray &madeText() const;
+
+    mutable QByteArray m_text;
+    mutable std::function<QList<QByteArray>()> m_linesToMake;
 };
 
 } // namespace vantrel

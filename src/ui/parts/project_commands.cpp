@@ -31,7 +31,11 @@ ProjectCommands::ProjectCommands(const Fields &fields, ProjectBuffer &buffer, Fi
 
 QByteArray ProjectCommands::fieldBytes(int n) const
 {
-    const QString text = field(n)->text();
+    return textBytes(n, field(n)->text());
+}
+
+QByteArray ProjectCommands::textBytes(int n, const QString &text)
+{
     std::optional<QByteArray> bytes = encodeCodePage(text);
     if (!bytes) {
         throw Error(QStringLiteral("Cannot save the project: the %1 has characters that a project file "
@@ -43,8 +47,15 @@ QByteArray ProjectCommands::fieldBytes(int n) const
 
 void ProjectCommands::appendFieldsToBuffer()
 {
+    std::array<QString, kFields> texts;
     for (int n = 1; n <= kFields; ++n)
-        m_buffer.appendLine(fieldBytes(n));
+        texts[n - 1] = field(n)->text();
+    m_buffer.appendLinesWhenRead([texts] {
+        QList<QByteArray> lines;
+        for (int n = 1; n <= kFields; ++n)
+            lines.append(textBytes(n, texts[n - 1]));
+        return lines;
+    });
 }
 
 void ProjectCommands::clearFields()

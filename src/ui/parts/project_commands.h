@@ -28,7 +28,10 @@ public:
                     FileDialog &openDialog, Prompts &prompts);
 
     // The fields' texts are appended to the buffer as lines, as the window
-    // does when it is created.
+    // does when it is created. They are put into the code page when the
+    // buffer is first read, which throws Error then if one has a character
+    // the code page lacks: the code page's converter costs the start-up
+    // otherwise.
     void appendFieldsToBuffer();
     // "Новый": the fields are emptied, and what they showed is forgotten.
     void clearFields();
@@ -55,6 +58,8 @@ public:
     QByteArray fieldBytes(int n) const;
 
 private:
+    // Field n's text in the code page, as fieldBytes() gives it.
+    static QByteArray textBytes(int n, const QString &text);
     void showBuffer();
     bool fieldChanged(int n) const;
     QLineEdit *field(int n) const { return m_fields[n - 1]; }
