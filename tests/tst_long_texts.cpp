@@ -167,6 +167,44 @@ private Q_SLOTS:
         QVERIFY(overflowing > 0 && overflowing < 60);
     }
 
+    // The same text is measured again once the field's font or room
+    // changes: a text that just fits overflows in a larger font or a
+    // narrower field, and one a little too long fits in a smaller font or a
+    // wider one, as the field then scrolls it.
+    void overflowFollowsTheFontAndTheRoom_data()
+    {
+        QTest::addColumn<bool>("overflowsFirst");
+        QTest::addColumn<int>("pixelChange"); // of the font's size
+        QTest::addColumn<int>("widthChange");
+        QTest::newRow("font grows") << false << 3 << 0;
+        QTest::newRow("field narrows") << false << 0 << -20;
+        QTest::newRow("font shrinks") << true << -3 << 0;
+        QTest::newRow("field widens") << true << 0 << 20;
+    }
+
+    void overflowFollowsTheFontAndTheRoom()
+    {
+        QFETCH(bool, overflowsFirst);
+        QFETCH(int, pixelChange);
+        QFETCH(int, widthChange);
+        EditField *edit = field(10);
+        const QString longText = QStringLiteral("Ледяной Властелин, Повелитель Ледяных Пустошей");
+        const QString fits = fittingStart(*edit, longText);
+        edit->setText(overflowsFirst ? longText.left(fits.size() + 3) : fits);
+        QCOMPARE(edit->textOverflows(), overflowsFirst);
+
+        QFont font = edit->font();
+        font.setPixelSize(font.pixelSize() + pixelChange);
+        edit->setFont(font);
+        edit->resize(edit->width() + widthChange, edit->height());
+        edit->setCursorPosition(0);
+        const QImage atStart = edit->grab().toImage();
+        edit->setCursorPosition(edit->text().size());
+        const bool scrolls = edit->grab().toImage() != atStart;
+        QCOMPARE(scrolls, !overflowsFirst);
+        QCOMPARE(edit->textOverflows(), scrolls);
+    }
+
     // The field's description gains the sentence while the text does not
     // fit, and loses it once it does.
     void descriptionSaysTheTextDoesNotFit_data()

@@ -157,8 +157,10 @@ void EditField::resizeEvent(QResizeEvent *event)
 void EditField::changeEvent(QEvent *event)
 {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_lastMeasure.reset();
         showFit();
+    }
 }
 
 int EditField::textRoom() const
@@ -213,17 +215,21 @@ void EditField::showFit()
 // As the toolkit's line edit scrolls a text: once the cursor after it would
 // lie past the room between its margins. A text that ends a pixel short of
 // that is shown whole.
-bool EditField::measureOverflow() const
+bool EditField::measureOverflow()
 {
     const QString shown = displayText();
     if (shown.isEmpty())
         return false;
     const int room = textRoom();
+    if (m_lastMeasure && m_lastMeasure->room == room && m_lastMeasure->text == shown &&
+        m_lastMeasure->font == font())
+        return m_lastMeasure->overflows;
     QTextLayout layout(shown, font());
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    return qRound(line.naturalTextWidth()) >= room;
+    m_lastMeasure = Measure{shown, font(), room, qRound(line.naturalTextWidth()) >= room};
+    return m_lastMeasure->overflows;
 }
 
 void EditField::paintEvent(QPaintEvent *event)

@@ -57,12 +57,26 @@ private:
         int selectionLength = 0;
     };
 
+    // A text laid out in a font on a line of some room, and whether it ran
+    // past it.
+    struct Measure
+    {
+        QString text;
+        QFont font;
+        int room = 0;
+        bool overflows = false;
+    };
+
     void showFromStart();
     void showFit();
-    bool measureOverflow() const;
+    bool measureOverflow();
 
     QString m_description;
     bool m_overflows = false;
+    // The text is laid out again only when it, the font or the room change
+    // (or the style or font is changed): a field is measured several times
+    // as it is made and shown.
+    std::optional<Measure> m_lastMeasure;
     OverflowMark *m_mark = nullptr; // made when a text first runs past the field
     std::optional<Place> m_placeWhileAway;
     QList<QAction *> m_menuItems;

@@ -201,6 +201,8 @@ QWidget *TForm1::createElement(const ElementSpec &row)
         break;
     case ElementKind::Edit: {
         auto *edit = new EditField(font, fontSpec.colour, parent);
+        // In its place first: the field measures its text against its room.
+        edit->setGeometry(row.rect);
         edit->setText(text);
         widget = edit;
         break;
