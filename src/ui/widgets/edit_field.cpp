@@ -239,9 +239,14 @@ void EditField::paintEvent(QPaintEvent *event)
         background.fillRect(rect(), look::clBlack);
     }
     QLineEdit::paintEvent(event);
+    // One pixel of the field on each side, filled rather than stroked: a
+    // line drawn at two device pixels a pixel would lie half outside.
     QPainter border(this);
-    border.setPen(look::clWindowFrame);
-    border.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect r = rect();
+    for (const QRect &side :
+         {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+          QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+        border.fillRect(side, look::clWindowFrame);
 }
 
 } // namespace vantrel
