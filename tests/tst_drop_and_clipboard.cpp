@@ -32,6 +32,7 @@ namespace {
 const QString kCopy = QStringLiteral("Копировать картинку");
 const QString kSave = QStringLiteral("Сохранить jpg…");
 const QString kSavePng = QStringLiteral("Сохранить png…");
+const QString kTwiceSize = QStringLiteral("Крупнее вдвое");
 const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
 const QString kFitPortrait = QStringLiteral("Вписать портрет");
@@ -435,12 +436,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("items"); // empty: no panel menu
 
         // A separator shows as an empty item.
-        const QStringList panel{kCopy,       kSave,       kSavePng,      "",   kChooseItem,
-                                kRemoveItem, kOwnPicture, kPastePicture, "",   kSavePanel,
-                                kOpenPanel,  "",          kUndo,         kRedo};
+        const QStringList panel{kCopy,       kSave,       kSavePng,    kTwiceSize,    "",
+                                kChooseItem, kRemoveItem, kOwnPicture, kPastePicture, "",
+                                kSavePanel,  kOpenPanel,  "",          kUndo,         kRedo};
         const QStringList portrait{kCopy,
                                    kSave,
                                    kSavePng,
+                                   kTwiceSize,
                                    kLoadPortrait,
                                    kPastePortrait,
                                    kFitPortrait,

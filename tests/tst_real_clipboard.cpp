@@ -108,12 +108,13 @@ private Q_SLOTS:
                    QString::number(portraitCentre.x()), QString::number(portraitCentre.y()),
                    QStringLiteral("click"), QStringLiteral("3")});
         };
-        // Down, five times, reaches "Вставить портрет" when it is enabled;
-        // greyed, it and the two greyed reductions are passed over, and seven
+        // Down, six times, reaches "Вставить портрет" when it is enabled;
+        // greyed, it and the two greyed reductions are passed over, and eight
         // reach "Выбрать предмет" after the two turns, whose submenu Right
-        // opens (enabled, the seventh would be the second turn).
+        // opens (enabled, the eighth would be the second turn).
         const QStringList toPaste{QStringLiteral("key"),  QStringLiteral("Down"), QStringLiteral("Down"),
-                                  QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")};
+                                  QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                  QStringLiteral("Down")};
         const QStringList pastAGreyedPaste =
             toPaste + QStringList{QStringLiteral("Down"), QStringLiteral("Down")};
 

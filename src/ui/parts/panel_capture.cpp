@@ -95,18 +95,23 @@ QRect captureRect(bool minimapShown, bool abilitiesShown)
 }
 
 void capturePanel(QWidget &clientArea, const QRect &captured, const QList<QWidget *> &pointerOnly,
-                  QImage &bitmap)
+                  QImage &bitmap, int scale)
 {
-    if (bitmap.size() != captured.size())
-        bitmap = QImage(captured.size(), QImage::Format_RGB32);
-    bitmap.setDevicePixelRatio(1);
+    Q_ASSERT(scale == 1 || scale == 2);
+    if (bitmap.size() != captured.size() * scale)
+        bitmap = QImage(captured.size() * scale, QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(scale);
     bitmap.fill(look::clWindowFrame);
 
     const QRect source = captured & clientArea.rect();
-    const PanelAtRest atRest(clientArea, pointerOnly);
-    QPainter painter(&bitmap);
-    clientArea.render(&painter, source.topLeft() - captured.topLeft(), QRegion(source),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    {
+        const PanelAtRest atRest(clientArea, pointerOnly);
+        QPainter painter(&bitmap);
+        clientArea.render(&painter, source.topLeft() - captured.topLeft(), QRegion(source),
+                          QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // Its pixels are the picture's: no reader scales them back.
+    bitmap.setDevicePixelRatio(1);
 }
 
 } // namespace vantrel

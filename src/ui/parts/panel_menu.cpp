@@ -44,12 +44,19 @@ QAction *addFixedPlaceMenu(PanelMenu &menu, const QString &caption, void (PanelM
     return placeMenu->menuAction();
 }
 
+QAction *checkable(QAction *item)
+{
+    item->setCheckable(true);
+    return item;
+}
+
 } // namespace
 
 PanelMenu::PanelMenu(QWidget *parent)
     : QMenu(parent), copyPicture(addAction(QStringLiteral("Копировать картинку"))),
       savePicture(addAction(QStringLiteral("Сохранить jpg…"))),
       savePng(addAction(QStringLiteral("Сохранить png…"))),
+      twiceSize(checkable(addAction(QStringLiteral("Крупнее вдвое")))),
       loadPortrait(addAction(QStringLiteral("Загрузить портрет…"))),
       pastePortrait(addAction(QStringLiteral("Вставить портрет"))),
       fitPortrait(addAction(QStringLiteral("Вписать портрет"))),

@@ -24,6 +24,9 @@ public:
     QAction *const copyPicture;
     QAction *const savePicture;
     QAction *const savePng;
+    // A check item, off at start: the three picture commands above give the
+    // panel drawn at twice its size while it is on.
+    QAction *const twiceSize;
     QAction *const loadPortrait;
     QAction *const pastePortrait;
     QAction *const fitPortrait;

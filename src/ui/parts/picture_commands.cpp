@@ -18,34 +18,34 @@ PictureCommands::PictureCommands(QWidget &clientArea, PictureRect pictureRect, F
 {
 }
 
-void PictureCommands::makePicture()
+void PictureCommands::makePicture(int scale)
 {
-    capturePanel(m_clientArea, pictureRect(), m_pointerOnly, m_captureBitmap);
+    capturePanel(m_clientArea, pictureRect(), m_pointerOnly, m_captureBitmap, scale);
     m_exportJpeg.assign(m_captureBitmap);
     m_exportJpeg.compress();
 }
 
 // The picture is made before the dialog opens.
-void PictureCommands::exportPicture()
+void PictureCommands::exportPicture(int scale)
 {
-    makePicture();
+    makePicture(scale);
     if (!m_saveDialog.Execute(m_prompts))
         return;
     writeFileReplacing(m_saveDialog.FileName, m_exportJpeg.stream());
 }
 
-void PictureCommands::exportPng()
+void PictureCommands::exportPng(int scale)
 {
-    makePicture();
+    makePicture(scale);
     if (!m_savePngDialog.Execute(m_prompts) ||
         !addMissingExtension(m_savePngDialog, m_prompts, QLatin1String(".png")))
         return;
     writeFileReplacing(m_savePngDialog.FileName, encodePicture(m_exportJpeg.bitmap(), PictureFormat::Png));
 }
 
-void PictureCommands::copyPicture()
+void PictureCommands::copyPicture(int scale)
 {
-    makePicture();
+    makePicture(scale);
     QGuiApplication::clipboard()->setMimeData(panelPictureData(m_captureBitmap, m_exportJpeg.stream()));
 }
 

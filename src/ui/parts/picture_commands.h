@@ -31,19 +31,21 @@ public:
                     FileDialog &savePngDialog, Prompts &prompts, QList<QWidget *> pointerOnly = {});
 
     // Captures the panel at rest into the capture bitmap and encodes it: the
-    // same picture whatever the keyboard and pointer are doing.
-    void makePicture();
+    // same picture whatever the keyboard and pointer are doing. At a scale
+    // of 2 the panel is drawn at twice its size (see capturePanel); every
+    // command here makes its picture at the scale it is given, 1 unless told.
+    void makePicture(int scale = 1);
     // Makes the picture, then asks for a file name and writes the JPEG
     // stream there; a cancelled dialog still leaves the picture made.
-    void exportPicture();
+    void exportPicture(int scale = 1);
     // Makes the picture, then asks for a file name and writes the pixels
     // that the JPEG stream was encoded from there as PNG, ".png" added to a
     // name typed without an extension (a file it names is replaced only
     // once the user says so). A cancelled dialog still leaves the picture.
-    void exportPng();
+    void exportPng(int scale = 1);
     // Makes the picture and puts it on the clipboard: the image, and the
     // stream the export would write as image/jpeg.
-    void copyPicture();
+    void copyPicture(int scale = 1);
 
     QRect pictureRect() const { return m_pictureRect(); }
     // The last captured panel picture, in the display's colour format.

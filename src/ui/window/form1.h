@@ -118,6 +118,9 @@ public:
     PanelCommands &panelCommands() const { return *m_panelCommands; }
     // The panel's context menu, made when first asked for.
     PanelMenu &panelMenu();
+    // The scale the menu's picture commands draw the panel at: 2 while
+    // "Крупнее вдвое" is on, 1 otherwise (and for the button).
+    int menuPictureScale() const;
     // The panel's content and its history of changes.
     PanelDocument &document() { return m_document; }
 

@@ -35,9 +35,9 @@ void TForm1::createPanelMenu()
     const auto onChoice = [this](QAction *item, auto body) {
         connect(item, &QAction::triggered, this, [this, body] { runGuarded(m_prompts, body); });
     };
-    onChoice(m_panelMenu->copyPicture, [this] { m_picture->copyPicture(); });
-    onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(); });
-    onChoice(m_panelMenu->savePng, [this] { m_picture->exportPng(); });
+    onChoice(m_panelMenu->copyPicture, [this] { m_picture->copyPicture(menuPictureScale()); });
+    onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(menuPictureScale()); });
+    onChoice(m_panelMenu->savePng, [this] { m_picture->exportPng(menuPictureScale()); });
     onChoice(m_panelMenu->loadPortrait, [this] { m_portrait->openPortrait(); });
     onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
@@ -58,6 +58,11 @@ void TForm1::createPanelMenu()
             [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->pastePicture(place); }); });
     connect(m_panelMenu, &PanelMenu::emptied, this,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { empty(place); }); });
+}
+
+int TForm1::menuPictureScale() const
+{
+    return m_panelMenu && m_panelMenu->twiceSize->isChecked() ? 2 : 1;
 }
 
 void TForm1::bindTransfers()
