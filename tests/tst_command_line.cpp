@@ -98,6 +98,7 @@ private Q_SLOTS:
                                "--export <picture>",
                                "--export-dir <folder>",
                                "--format <jpg|png>",
+                               "--scale <1|2>",
                                "A project (*.Vantrel) or panel (*.VantrelPanel) file"};
         QTest::newRow("--help") << QStringList{"--help"} << help;
         QTest::newRow("-h") << QStringList{"-h"} << help;
@@ -158,6 +159,15 @@ private Q_SLOTS:
         QTest::newRow("--format twice")
             << QStringList{"--export-dir", "out", "--format", "png", "--format", "jpg", "a.Vantrel"}
             << "Vantrel: --format is given once.\n";
+        QTest::newRow("--scale without an export")
+            << QStringList{"--scale", "2", "a.Vantrel"}
+            << "Vantrel: --scale goes with --export or --export-dir.\n";
+        QTest::newRow("--scale of another size")
+            << QStringList{"--export", "a.jpg", "--scale", "4", "a.Vantrel"}
+            << "Vantrel: --scale is 1 or 2.\n";
+        QTest::newRow("--scale twice")
+            << QStringList{"--export", "a.jpg", "--scale", "2", "--scale", "2", "a.Vantrel"}
+            << "Vantrel: --scale is given once.\n";
         QTest::newRow("--export twice") << QStringList{"--export", "a.jpg", "--export", "b.jpg", "a.Vantrel"}
                                         << "Vantrel: --export and --export-dir are given once.\n";
     }

@@ -250,6 +250,82 @@ private Q_SLOTS:
         }
     }
 
+    // --scale 2 gives the window's picture at twice its size, "Крупнее
+    // вдвое" on, byte for byte, as JPEG and PNG; --scale 1 its own; any other
+    // scale is refused before anything is written.
+    void scaleGivesTheWindowsPictureAtThatSize_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %1: the folder, %2: the panel file
+        QTest::addColumn<QString>("picture");       // what is made, in the folder
+        QTest::addColumn<int>("scale");             // 0 when refused
+        QTest::newRow("--export jpg, --scale 2")
+            << QStringList{"--export", "%1/hero.jpg", "--scale", "2", "%2"} << "hero.jpg" << 2;
+        QTest::newRow("--export png, --scale 2")
+            << QStringList{"--scale", "2", "--export", "%1/hero.png", "%2"} << "hero.png" << 2;
+        QTest::newRow("--export-dir png, --scale 2")
+            << QStringList{"--export-dir", "%1", "--format", "png", "--scale", "2", "%2"} << "panel.png" << 2;
+        QTest::newRow("--export-dir, --scale 2")
+            << QStringList{"--export-dir", "%1", "--scale", "2", "%2"} << "panel.jpg" << 2;
+        QTest::newRow("--export, --scale 1")
+            << QStringList{"--export", "%1/hero.jpg", "--scale", "1", "%2"} << "hero.jpg" << 1;
+        QTest::newRow("--scale 3") << QStringList{"--export", "%1/hero.jpg", "--scale", "3", "%2"}
+                                   << "hero.jpg" << 0;
+        QTest::newRow("--scale 2.0") << QStringList{"--export-dir", "%1", "--scale", "2.0", "%2"}
+                                     << "panel.jpg" << 0;
+    }
+
+    void scaleGivesTheWindowsPictureAtThatSize()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, picture);
+        QFETCH(int, scale);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        QTemporaryDir work;
+        QDir out(work.filePath(QStringLiteral("out")));
+        QVERIFY(out.mkpath(QStringLiteral(".")));
+        FormFixture composing;
+        QVERIFY(composing.show());
+        QVERIFY(compose(composing, 1, true, true, {"Image4", "", "Image109"}, Portrait::PastedLarge,
+                        {"12-15", "5", "Сила"}));
+        const QString panel = work.filePath(QStringLiteral("panel.VantrelPanel"));
+        writePanelFile(panel, composing.form.panelState().record());
+
+        for (QString &argument : arguments)
+            argument.replace(QLatin1String("%1"), out.path()).replace(QLatin1String("%2"), panel);
+        const ProgramRun run = runWithoutDisplay(binary, arguments);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.out, QString());
+        if (scale == 0) {
+            QCOMPARE(run.err, QStringLiteral("Vantrel: --scale is 1 or 2.\n"));
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(out.entryList(QDir::Files), QStringList());
+            return;
+        }
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray made = readTestFile(out.filePath(picture));
+        QCOMPARE(QImage::fromData(made).size(), QSize(800, 170) * scale);
+
+        // The window that opens the panel file, and the one it was saved
+        // from, save the very bytes from the menu.
+        const bool png = picture.endsWith(QLatin1String(".png"));
+        for (FormFixture *window : {&composing, new FormFixture}) {
+            const std::unique_ptr<FormFixture> opened(window == &composing ? nullptr : window);
+            if (opened) {
+                QVERIFY(opened->show());
+                opened->form.panelState().openPanelFile(panel);
+            }
+            PanelMenu &menu = window->form.panelMenu();
+            menu.twiceSize->setChecked(scale == 2);
+            const QString saved =
+                work.filePath(png ? QStringLiteral("window.png") : QStringLiteral("window.jpg"));
+            window->prompts.answers = {saved};
+            (png ? menu.savePng : menu.savePicture)->trigger();
+            QCOMPARE(window->prompts.errors, QStringList());
+            QVERIFY2(readTestFile(saved) == made, opened ? "the opened window's" : "the saving window's");
+        }
+    }
+
     // One start-up for several files, each picture named after its file;
     // a project after a panel still shows the rest of the panel as at start.
     void exportDirNamesEachPictureAfterItsFile()

@@ -59,14 +59,17 @@ QString absolute(const QString &file)
 }
 
 ExportRequest readExportRequest(const QCommandLineParser &parser, const QCommandLineOption &exportFile,
-                                const QCommandLineOption &exportDir, const QCommandLineOption &format)
+                                const QCommandLineOption &exportDir, const QCommandLineOption &format,
+                                const QCommandLineOption &scale)
 {
     if (parser.isSet(exportFile) && parser.isSet(exportDir))
         refuse("--export and --export-dir cannot be given together.");
     const QStringList outputs = parser.values(parser.isSet(exportFile) ? exportFile : exportDir);
     if (outputs.size() > 1)
         refuse("--export and --export-dir are given once.");
-    ExportRequest request{outputs.constFirst(), parser.isSet(exportDir), PictureFormat::Jpeg, {}};
+    ExportRequest request;
+    request.output = outputs.constFirst();
+    request.intoFolder = parser.isSet(exportDir);
     for (const QString &file : parser.positionalArguments())
         request.files << absolute(file);
     if (!request.intoFolder && request.files.size() != 1)
@@ -84,6 +87,15 @@ ExportRequest readExportRequest(const QCommandLineParser &parser, const QCommand
             request.folderFormat = PictureFormat::Png;
         else if (formats.constFirst() != QLatin1String("jpg"))
             refuse("--format is jpg or png.");
+    }
+    if (parser.isSet(scale)) {
+        const QStringList scales = parser.values(scale);
+        if (scales.size() > 1)
+            refuse("--scale is given once.");
+        if (scales.constFirst() == QLatin1String("2"))
+            request.scale = 2;
+        else if (scales.constFirst() != QLatin1String("1"))
+            refuse("--scale is 1 or 2.");
     }
     return request;
 }
@@ -124,7 +136,12 @@ StartRequest readCommandLine(int argc, char *argv[])
         QStringLiteral("The format of the pictures that --export-dir writes: jpg (the default) or png. "
                        "--export takes it from the picture's extension (.jpg, .jpeg or .png)."),
         QStringLiteral("jpg|png"));
-    parser.addOptions({exportFile, exportDir, format});
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("2 makes the pictures of --export and --export-dir the panel drawn at twice its size, "
+                       "as the window's \"Крупнее вдвое\" does; 1 (the default) at its own size."),
+        QStringLiteral("1|2"));
+    parser.addOptions({exportFile, exportDir, format, scale});
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral(
@@ -137,9 +154,11 @@ StartRequest readCommandLine(int argc, char *argv[])
 
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(exportFile) || parser.isSet(exportDir))
-        return {std::nullopt, readExportRequest(parser, exportFile, exportDir, format)};
+        return {std::nullopt, readExportRequest(parser, exportFile, exportDir, format, scale)};
     if (parser.isSet(format))
         refuse("--format goes with --export-dir.");
+    if (parser.isSet(scale))
+        refuse("--scale goes with --export or --export-dir.");
     if (files.size() > 1)
         refuse("only one project file can be loaded.");
     if (files.isEmpty())

@@ -18,6 +18,9 @@ struct ExportRequest
     QString output;
     bool intoFolder = false;
     PictureFormat folderFormat = PictureFormat::Jpeg;
+    // 2 for the panel drawn at twice its size, as the window's
+    // "Крупнее вдвое" draws it; 1 otherwise (--scale).
+    int scale = 1;
     // Project and panel files, as absolute paths.
     QStringList files;
 };
@@ -35,7 +38,7 @@ struct StartRequest
 
 // Reads the program's arguments: at most one project or panel file, or the
 // pictures to make (--export OUT FILE, --export-dir DIR [--format jpg|png]
-// FILE...). --help and
+// FILE..., either with [--scale 1|2]). --help and
 // --version print and end the process with exit code 0; an unknown option,
 // a second file, or export options that do not fit print why and end it
 // with 1. Needs no display.

@@ -105,7 +105,7 @@ std::optional<QString> refusal(const ExportRequest &request, const QString &pict
 }
 
 void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, const QString &picture,
-               PictureFormat format)
+               PictureFormat format, int scale)
 {
     if (isPanelFileName(file)) {
         form.panelCommands().loadPanel(file);
@@ -118,7 +118,7 @@ void exportOne(TForm1 &form, const PanelRecord &start, const QString &file, cons
                         .arg(file));
     }
     PictureCommands &commands = form.pictureCommands();
-    commands.makePicture();
+    commands.makePicture(scale);
     const JpegImage &made = commands.exportJpeg();
     writeFileReplacing(picture, format == PictureFormat::Png
                                     ? encodePicture(made.bitmap(), PictureFormat::Png)
@@ -171,7 +171,7 @@ int exportPictures(int &toolkitArgc, char **argv, const ExportRequest &request)
                     throw Error(QStringLiteral("%1 would overwrite the picture %2 made from another file")
                                     .arg(file, picture));
                 written.insert(picture);
-                exportOne(form, start, file, picture, *pictureFormat(request, picture));
+                exportOne(form, start, file, picture, *pictureFormat(request, picture), request.scale);
                 if (const std::optional<FileIdentity> made = fileIdentity(picture))
                     writtenFiles << *made;
             } catch (const Error &e) {
