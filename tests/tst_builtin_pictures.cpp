@@ -325,8 +325,11 @@ private Q_SLOTS:
         const QStringList files = filesUnder(committed);
         QCOMPARE(filesUnder(out.path()), files);
         QStringList inventory;
-        for (const BuiltInPictureFile &picture : builtInPictureFiles())
+        for (const BuiltInPictureFile &picture : builtInPictureFiles()) {
             inventory << picture.name;
+            if (!picture.twiceSizeName.isEmpty())
+                inventory << picture.twiceSizeName;
+        }
         inventory.sort();
         QCOMPARE(files, inventory);
         for (const QString &file : files)

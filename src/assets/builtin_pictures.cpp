@@ -114,22 +114,27 @@ Picture loadBuiltInPicture(const QString &name)
     if (!resource.isValid())
         throw Error(QStringLiteral("Cannot open file %1").arg(path));
     // The pictures are stored uncompressed: the bytes are read where they are.
-    LoadedPicture loaded = readPicture(pictureKindOf(name), resource.uncompressedData());
+    // A bitmap's twice-size drawing is a PNG.
+    LoadedPicture loaded =
+        readPicture(pictureKindOf(name, PictureNames::DropOrPaste), resource.uncompressedData());
     // A built-in picture must decode whole.
     if (loaded.dataFault)
         throw *loaded.dataFault;
     return loaded.picture;
 }
 
-Picture builtInPicture(const QString &name)
+Picture builtInPicture(const QString &name, int scale)
 {
     DecodedPictures &decoded = decodedPictures();
     QMutexLocker lock(&decoded.mutex);
-    if (const auto kept = decoded.pictures.constFind(name); kept != decoded.pictures.cend())
+    const QString file = scale == 1 ? name : scale == 2 ? twiceSizePicture(name) : QString();
+    if (const auto kept = decoded.pictures.constFind(file); kept != decoded.pictures.cend())
         return *kept;
     try {
-        const Picture picture = loadBuiltInPicture(name);
-        decoded.pictures.insert(name, picture);
+        if (file.isEmpty())
+            throw Error(QStringLiteral("No picture %1 at scale %2").arg(name).arg(scale));
+        const Picture picture = loadBuiltInPicture(file);
+        decoded.pictures.insert(file, picture);
         return picture;
     } catch (const Error &fault) {
         const BuiltInPictureFaultHandler handler = decoded.faultHandler;

@@ -15,10 +15,12 @@ namespace vantrel {
 Picture loadBuiltInPicture(const QString &name);
 
 // The built-in picture of that name, decoded by loadBuiltInPicture when first
-// asked for (when a box first draws it) and kept for every later use. A
-// picture that fails to decode, whenever that is, is a fault of the program
+// asked for (when a box first draws it) and kept for every later use; at
+// scale 2, its drawing at twice its size (twiceSizePicture), decoded and
+// kept alike when first asked for. A picture that fails to decode, or a
+// scale it is not drawn at, whenever that is, is a fault of the program
 // itself: it goes to the fault handler, and an empty picture is returned.
-Picture builtInPicture(const QString &name);
+Picture builtInPicture(const QString &name, int scale = 1);
 
 // Gets every built-in picture fault; the previous handler is returned. The
 // program reports it in the error box and ends; without a handler, the

@@ -51,10 +51,17 @@ QString itemId(const char *icon);
 const char *itemIconOfId(const QString &id);
 QString itemName(const QString &icon);
 
+// The name of a built-in picture's drawing at twice its size, beside it:
+// "elves_centre@2x.jpg" for "elves_centre.jpg", a bitmap's as PNG
+// ("items/Image4@2x.png"). The program icon, which holds its own sizes, has
+// none (an empty name).
+QString twiceSizePicture(const QString &name);
+
 struct BuiltInPictureFile
 {
     QString name;
     PictureKind kind;
+    QString twiceSizeName; // empty for none
 };
 
 // Every built-in picture once: the section pictures, the single pictures,

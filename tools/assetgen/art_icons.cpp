@@ -141,7 +141,7 @@ Material goldTrim(double top, double height)
 
 QImage attributeIcon()
 {
-    QImage img(32, 32, QImage::Format_ARGB32);
+    QImage img = image({32, 32});
     {
         QPainter p(&img);
         QRadialGradient g(QPointF(13, 11), 24);
@@ -164,13 +164,14 @@ QImage attributeIcon()
     theme::gem(img, QPointF(16, 10.5), 2.8, QColor(230, 40, 40), setting);
     theme::gem(img, QPointF(11.2, 17.8), 2.8, QColor(50, 210, 80), setting);
     theme::gem(img, QPointF(20.8, 17.8), 2.8, QColor(60, 140, 255), setting);
-    // Bevelled border.
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const int d = std::min({x, y, 31 - x, 31 - y});
+    // Bevelled border, in steps of a unit.
+    const int last = img.width() - 1;
+    for (int y = 0; y <= last; ++y) {
+        for (int x = 0; x <= last; ++x) {
+            const int d = std::min({x, y, last - x, last - y}) / pixelScale();
             if (d > 1)
                 continue;
-            const bool lit = std::min(x, y) <= std::min(31 - x, 31 - y);
+            const bool lit = std::min(x, y) <= std::min(last - x, last - y);
             const QColor c = img.pixelColor(x, y);
             img.setPixelColor(x, y,
                               d == 0 ? QColor(6, 5, 8)
@@ -183,19 +184,19 @@ QImage attributeIcon()
 
 QImage removeGlyph()
 {
-    QImage img(10, 10, QImage::Format_ARGB32);
+    QImage img = image({10, 10});
     {
         QPainter p(&img);
         QRadialGradient g(QPointF(4, 4), 8);
         g.setColorAt(0.0, QColor(70, 14, 12));
         g.setColorAt(1.0, QColor(22, 4, 4));
         p.fillRect(img.rect(), g);
-        p.setPen(QColor(120, 40, 36));
-        p.drawLine(0, 0, 9, 0);
-        p.drawLine(0, 0, 0, 9);
-        p.setPen(QColor(8, 2, 2));
-        p.drawLine(1, 9, 9, 9);
-        p.drawLine(9, 1, 9, 9);
+        // A lit and a shaded edge, a unit wide.
+        const QColor lit(120, 40, 36), shaded(8, 2, 2);
+        p.fillRect(QRectF(0, 0, 10, 1), lit);
+        p.fillRect(QRectF(0, 0, 1, 10), lit);
+        p.fillRect(QRectF(1, 9, 9, 1), shaded);
+        p.fillRect(QRectF(9, 1, 1, 9), shaded);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(255, 60, 44), 1.9, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(2.2, 2.2), QPointF(7.8, 7.8));
@@ -230,7 +231,7 @@ QImage programIcon(int size)
     emboss(img, outer.subtracted(field), silver, Relief{.bevel = px(5), .depth = px(4)});
     Material teal;
     const QPointF glowAt(56 * k, 44 * k);
-    teal.colour = [glowAt, k](int x, int y) {
+    teal.colour = [glowAt, k](float x, float y) {
         const double d = std::hypot(x + 0.5 - glowAt.x(), y + 0.5 - glowAt.y()) / (80 * k);
         return mix(QColor(40, 170, 160), QColor(8, 40, 60), d);
     };

@@ -133,8 +133,8 @@ Material cloth(const QColor &c, std::uint32_t s)
 Material wrap(const QColor &c)
 {
     Material m;
-    m.colour = [c](int x, int y) { return scaled(c, 0.75 + 0.35 * std::sin((x + y) * 1.7)); };
-    m.bump = [](int x, int y) { return float(std::sin((x + y) * 1.7)) * 0.4f; };
+    m.colour = [c](float x, float y) { return scaled(c, 0.75 + 0.35 * std::sin((x + y) * 1.7)); };
+    m.bump = [](float x, float y) { return float(std::sin((x + y) * 1.7)) * 0.4f; };
     m.gloss = 0.08f;
     return m;
 }
@@ -147,11 +147,11 @@ Material glossy(const QColor &c, float gloss = 0.45f)
 Material fur(const QColor &c, std::uint32_t s)
 {
     Material m;
-    m.colour = [c, s](int x, int y) {
-        const float n = valueNoise(float(x) * 0.9f, float(y) * 0.25f, s);
+    m.colour = [c, s](float x, float y) {
+        const float n = valueNoise(x * 0.9f, y * 0.25f, s);
         return scaled(c, 0.7 + 0.45 * n);
     };
-    m.bump = [s](int x, int y) { return valueNoise(float(x) * 0.9f, float(y) * 0.25f, s) * 0.9f; };
+    m.bump = [s](float x, float y) { return valueNoise(x * 0.9f, y * 0.25f, s) * 0.9f; };
     m.gloss = 0.03f;
     return m;
 }
@@ -159,7 +159,7 @@ Material fur(const QColor &c, std::uint32_t s)
 class Icon
 {
 public:
-    Icon(const QColor &bg, std::uint32_t seed) : img(S, S, QImage::Format_ARGB32), m_seed(seed)
+    Icon(const QColor &bg, std::uint32_t seed) : img(image({S, S})), m_seed(seed)
     {
         QPainter p(&img);
         QRadialGradient g(QPointF(15, 13), 30);
@@ -168,9 +168,9 @@ public:
         g.setColorAt(1.0, bg.darker(280));
         p.fillRect(img.rect(), g);
         p.end();
-        for (int y = 0; y < S; ++y) {
-            for (int x = 0; x < S; ++x) {
-                const double k = 0.9 + 0.2 * fbm(float(x) * 0.22f, float(y) * 0.22f, seed, 3);
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const double k = 0.9 + 0.2 * fbm(unitAt(x) * 0.22f, unitAt(y) * 0.22f, seed, 3);
                 img.setPixelColor(x, y, scaled(img.pixelColor(x, y), k));
             }
         }
@@ -210,19 +210,21 @@ public:
         p.drawPath(star(at, 4, size, size * 0.22, 0));
     }
 
-    // The bevelled border of a game icon.
+    // The bevelled border of a game icon, in steps of a unit; the lit and the
+    // shaded sides meet on the diagonal, in pixels.
     QImage finish()
     {
-        for (int y = 0; y < S; ++y) {
-            for (int x = 0; x < S; ++x) {
-                const int d = std::min({x, y, S - 1 - x, S - 1 - y});
+        const int w = img.width(), h = img.height();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int d = std::min({x, y, w - 1 - x, h - 1 - y}) / pixelScale();
                 if (d > 3)
                     continue;
                 QColor c = img.pixelColor(x, y);
                 if (d == 0) {
                     c = QColor(10, 9, 8);
                 } else {
-                    const bool lit = std::min(x, y) <= std::min(S - 1 - x, S - 1 - y);
+                    const bool lit = std::min(x, y) <= std::min(w - 1 - x, h - 1 - y);
                     static const double light[3] = {0.42, 0.24, 0.1};
                     static const double dark[3] = {0.55, 0.35, 0.15};
                     if (lit)
@@ -917,12 +919,13 @@ QPainterPath torso(double shoulder, double waist, double sleeve)
 Material chain(const QColor &c)
 {
     Material m;
-    m.colour = [c](int x, int y) {
-        const double rings = std::sin(x * 1.9 + (y % 2) * 1.6) * std::sin(y * 1.9);
+    // Links alternate by whole rows of units.
+    m.colour = [c](float x, float y) {
+        const double rings = std::sin(x * 1.9 + (unitCell(y) % 2) * 1.6) * std::sin(y * 1.9);
         return scaled(c, 0.7 + 0.4 * std::abs(rings));
     };
-    m.bump = [](int x, int y) {
-        return float(std::abs(std::sin(x * 1.9 + (y % 2) * 1.6) * std::sin(y * 1.9))) * 0.8f;
+    m.bump = [](float x, float y) {
+        return float(std::abs(std::sin(x * 1.9 + (unitCell(y) % 2) * 1.6) * std::sin(y * 1.9))) * 0.8f;
     };
     m.gloss = 0.3f;
     m.shininess = 12.f;

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace art::kit {
 
 namespace {
+
+thread_local int currentPixelScale = 1;
 
 std::uint32_t mix32(std::uint32_t h)
 {
@@ -140,6 +143,37 @@ float bilinear(const Plane &p, float x, float y)
 
 } // namespace
 
+int pixelScale()
+{
+    return currentPixelScale;
+}
+
+PixelScale::PixelScale(int scale) : m_previous(std::exchange(currentPixelScale, scale))
+{
+}
+
+PixelScale::~PixelScale()
+{
+    currentPixelScale = m_previous;
+}
+
+QImage image(QSize units, QImage::Format format)
+{
+    QImage img(units * pixelScale(), format);
+    img.setDevicePixelRatio(pixelScale());
+    return img;
+}
+
+float unitAt(int pixel)
+{
+    return (float(pixel) + 0.5f) / float(pixelScale()) - 0.5f;
+}
+
+int unitCell(float at)
+{
+    return int(std::floor(at + 0.5f));
+}
+
 Rng::Rng(std::uint32_t seed) : m_state(mix32(seed * 0x9E3779B9U + 0x6A09E667U) | 1U)
 {
 }
@@ -208,6 +242,7 @@ float Plane::clamped(int x, int y) const
 Plane coverage(QSize size, const std::function<void(QPainter &)> &paint)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelScale());
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
@@ -297,7 +332,7 @@ QColor scaled(const QColor &c, double factor)
 Material flat(const QColor &colour, float gloss)
 {
     Material m;
-    m.colour = [colour](int, int) { return colour; };
+    m.colour = [colour](float, float) { return colour; };
     m.gloss = gloss;
     return m;
 }
@@ -305,12 +340,12 @@ Material flat(const QColor &colour, float gloss)
 Material mottled(const QColor &dark, const QColor &light, std::uint32_t seed, float scale, float bumpAmount)
 {
     Material m;
-    m.colour = [=](int x, int y) {
-        const float n = fbm(float(x) * scale, float(y) * scale, seed, 4);
+    m.colour = [=](float x, float y) {
+        const float n = fbm(x * scale, y * scale, seed, 4);
         return mix(dark, light, std::clamp((n - 0.25f) * 2.f, 0.f, 1.f));
     };
-    m.bump = [=](int x, int y) {
-        return (fbm(float(x) * scale * 2.f, float(y) * scale * 2.f, seed + 77U, 3) - 0.5f) * bumpAmount;
+    m.bump = [=](float x, float y) {
+        return (fbm(x * scale * 2.f, y * scale * 2.f, seed + 77U, 3) - 0.5f) * bumpAmount;
     };
     return m;
 }
@@ -320,16 +355,16 @@ Material wood(const QColor &dark, const QColor &light, std::uint32_t seed, doubl
     const double rad = angle * 3.14159265358979 / 180.0;
     const float ca = float(std::cos(rad)), sa = float(std::sin(rad));
     Material m;
-    auto grain = [=](int x, int y) {
-        const float u = float(x) * ca + float(y) * sa;
-        const float v = -float(x) * sa + float(y) * ca;
+    auto grain = [=](float x, float y) {
+        const float u = x * ca + y * sa;
+        const float v = -x * sa + y * ca;
         const float warp = fbm(u * 0.015f, v * 0.08f, seed, 3) * 9.f;
         const float rings = 0.5f + 0.5f * std::sin((v * 0.55f / grainScale + warp) * 1.7f);
         const float streak = valueNoise(u * 0.04f, v * 1.1f / grainScale, seed + 5U);
         return std::clamp(rings * 0.6f + streak * 0.5f - 0.05f, 0.f, 1.f);
     };
-    m.colour = [=](int x, int y) { return mix(dark, light, grain(x, y)); };
-    m.bump = [=](int x, int y) { return grain(x, y) * 0.9f; };
+    m.colour = [=](float x, float y) { return mix(dark, light, grain(x, y)); };
+    m.bump = [=](float x, float y) { return grain(x, y) * 0.9f; };
     m.gloss = 0.06f;
     m.shininess = 6.f;
     return m;
@@ -338,17 +373,15 @@ Material wood(const QColor &dark, const QColor &light, std::uint32_t seed, doubl
 Material metal(const QColor &base, std::uint32_t seed, double sheenTop, double sheenHeight)
 {
     Material m;
-    m.colour = [=](int x, int y) {
+    m.colour = [=](float x, float y) {
         const double t = (double(y) - sheenTop) / sheenHeight;
         const double u = (t - 0.3) * 3.2;
         const double band = 0.78 + 0.35 * std::exp(-(u * u)) - 0.18 * std::clamp(t - 0.6, 0.0, 1.0);
-        const float brushed =
-            valueNoise(float(x) * 0.6f, float(y) * 0.05f, seed) * 0.12f + hash01(x, y, seed + 3U) * 0.06f;
+        const float brushed = valueNoise(x * 0.6f, y * 0.05f, seed) * 0.12f +
+                              hash01(unitCell(x), unitCell(y), seed + 3U) * 0.06f;
         return scaled(base, band + double(brushed) - 0.09);
     };
-    m.bump = [=](int x, int y) {
-        return (valueNoise(float(x) * 0.3f, float(y) * 0.3f, seed + 9U) - 0.5f) * 0.25f;
-    };
+    m.bump = [=](float x, float y) { return (valueNoise(x * 0.3f, y * 0.3f, seed + 9U) - 0.5f) * 0.25f; };
     m.gloss = 0.35f;
     m.shininess = 18.f;
     return m;
@@ -357,13 +390,13 @@ Material metal(const QColor &base, std::uint32_t seed, double sheenTop, double s
 Material stone(const QColor &dark, const QColor &light, std::uint32_t seed, float scale)
 {
     Material m;
-    m.colour = [=](int x, int y) {
-        const float n = fbm(float(x) * scale, float(y) * scale, seed, 5);
-        const float pit = hash01(x, y, seed + 11U) > 0.97f ? 0.7f : 1.f;
+    m.colour = [=](float x, float y) {
+        const float n = fbm(x * scale, y * scale, seed, 5);
+        const float pit = hash01(unitCell(x), unitCell(y), seed + 11U) > 0.97f ? 0.7f : 1.f;
         return scaled(mix(dark, light, std::clamp((n - 0.3f) * 2.2f, 0.f, 1.f)), double(pit));
     };
-    m.bump = [=](int x, int y) {
-        return (fbm(float(x) * scale * 1.7f, float(y) * scale * 1.7f, seed + 5U, 4) - 0.5f) * 1.6f;
+    m.bump = [=](float x, float y) {
+        return (fbm(x * scale * 1.7f, y * scale * 1.7f, seed + 5U, 4) - 0.5f) * 1.6f;
     };
     m.gloss = 0.05f;
     return m;
@@ -374,6 +407,9 @@ void emboss(QImage &dst, const Plane &cover, const Material &material, const Rel
     const int w = dst.width(), h = dst.height();
     if (relief.shadow > 0.f)
         dropShadow(dst, cover, relief.shadowOffset, relief.shadowBlur, relief.shadow);
+    // Heights and widths in pixels, so that the slopes are those of scale 1.
+    const float scale = float(pixelScale());
+    const float bevel = relief.bevel * scale, depth = relief.depth * scale;
 
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
@@ -400,9 +436,9 @@ void emboss(QImage &dst, const Plane &cover, const Material &material, const Rel
             float d = c >= 0.5f ? dist.at(x, y) - 0.5f : 0.f;
             if (c < 0.999f && c >= 0.5f)
                 d = std::min(d, c - 0.5f);
-            float hh = sign * relief.depth * profileAt(relief.profile, d / std::max(relief.bevel, 0.01f));
+            float hh = sign * depth * profileAt(relief.profile, d / std::max(bevel, 0.01f));
             if (material.bump)
-                hh += material.bump(x, y) * relief.bumpScale * std::min(1.f, c * 2.f);
+                hh += material.bump(unitAt(x), unitAt(y)) * scale * relief.bumpScale * std::min(1.f, c * 2.f);
             height.at(x, y) = hh;
         }
     }
@@ -434,7 +470,7 @@ void emboss(QImage &dst, const Plane &cover, const Material &material, const Rel
             const double shade = ambient + (1.0 - ambient) * diffuse;
             const double nh = std::max(0.0, nx * hx + ny * hy + nz * hz);
             const double sheen = double(material.gloss) * std::pow(nh, double(material.shininess));
-            const QColor a = material.colour(x, y);
+            const QColor a = material.colour(unitAt(x), unitAt(y));
             const QColor &s = material.glossColour;
             const double r = a.red() * shade + s.red() * sheen;
             const double g = a.green() * shade + s.green() * sheen;
@@ -452,11 +488,12 @@ void emboss(QImage &dst, const QPainterPath &shape, const Material &material, co
 
 void dropShadow(QImage &dst, const Plane &cover, QPointF offset, int blur, float opacity)
 {
+    offset *= pixelScale();
     Plane s(cover.w, cover.h);
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x)
             s.at(x, y) = bilinear(cover, float(x - offset.x()), float(y - offset.y()));
-    boxBlur(s, blur, 2);
+    boxBlur(s, blur * pixelScale(), 2);
     for (int y = 0; y < dst.height(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(dst.scanLine(y));
         for (int x = 0; x < dst.width(); ++x) {
@@ -471,7 +508,7 @@ void dropShadow(QImage &dst, const Plane &cover, QPointF offset, int blur, float
 void glow(QImage &dst, const Plane &cover, int blur, const QColor &colour, float strength)
 {
     Plane s = cover;
-    boxBlur(s, blur, 3);
+    boxBlur(s, blur * pixelScale(), 3);
     for (int y = 0; y < dst.height(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(dst.scanLine(y));
         for (int x = 0; x < dst.width(); ++x) {
@@ -492,8 +529,10 @@ void glow(QImage &dst, const Plane &cover, int blur, const QColor &colour, float
     }
 }
 
-void vignette(QImage &dst, const QRect &area, float strength, float reach)
+void vignette(QImage &dst, const QRect &units, float strength, float reach)
 {
+    const QRect area(units.topLeft() * pixelScale(), units.size() * pixelScale());
+    reach *= float(pixelScale());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *row = reinterpret_cast<QRgb *>(dst.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {

@@ -2,6 +2,13 @@
 
 // Shared drawing helpers: a seeded generator, procedural noise, coverage
 // planes and a lighting pass that turns a flat shape into a bevelled relief.
+//
+// A drawing is made of units: every coordinate, size, width, radius, blur
+// and height given to these helpers and to a painter is in units, and the
+// pixel scale says how many pixels a unit takes (1 for the pictures as
+// shown, 2 for their twice-size drawings). Images are made at that scale
+// (image(), with it as their device-pixel ratio, so that a painter draws in
+// units); planes and loops over an image's pixels are in pixels.
 
 #include <QColor>
 #include <QImage>
@@ -18,6 +25,27 @@ namespace art::kit {
 // xorshift32 with a splitmix-scrambled seed; the same seed gives the same run.
 // Draw at most once per expression: C++ leaves the order of a call's
 // arguments unspecified, so two draws in one call differ between compilers.
+int pixelScale();
+// Draws at another pixel scale while it lives.
+class PixelScale
+{
+public:
+    explicit PixelScale(int scale);
+    ~PixelScale();
+    PixelScale(const PixelScale &) = delete;
+    PixelScale &operator=(const PixelScale &) = delete;
+
+private:
+    int m_previous;
+};
+
+// An image of the given size in units, at the pixel scale.
+QImage image(QSize units, QImage::Format format = QImage::Format_ARGB32);
+// Where a pixel's centre lies, in units: the pixel's own number at scale 1.
+float unitAt(int pixel);
+// The unit's cell that a position in units lies in, as a pixel at scale 1.
+int unitCell(float at);
+
 class Rng
 {
 public:
@@ -48,7 +76,7 @@ struct Plane
     std::vector<float> v;
 };
 
-// Antialiased coverage (0..1) of a path at the given image size.
+// Antialiased coverage (0..1) of a path at the given image size in pixels.
 Plane coverage(QSize size, const QPainterPath &path);
 // Coverage of whatever the callback paints (in any opaque colour).
 Plane coverage(QSize size, const std::function<void(QPainter &)> &paint);
@@ -61,11 +89,11 @@ void boxBlur(Plane &plane, int radius, int passes = 2);
 QColor mix(const QColor &a, const QColor &b, double t);
 QColor scaled(const QColor &c, double factor);
 
-// Surface colour and fine height detail of a material at a pixel.
+// Surface colour and fine height detail of a material at a point in units.
 struct Material
 {
-    std::function<QColor(int x, int y)> colour;
-    std::function<float(int x, int y)> bump; // optional, in pixels of height
+    std::function<QColor(float x, float y)> colour;
+    std::function<float(float x, float y)> bump; // optional, in units of height
     float gloss = 0.12f;
     float shininess = 10.f;
     QColor glossColour = QColor(255, 255, 255);

@@ -35,7 +35,7 @@ void background(QImage &img)
     }
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            const double mist = 0.85 + 0.3 * fbm(float(x) * 0.07f, float(y) * 0.12f, 0x9E11U, 4);
+            const double mist = 0.85 + 0.3 * fbm(unitAt(x) * 0.07f, unitAt(y) * 0.12f, 0x9E11U, 4);
             img.setPixelColor(x, y, scaled(img.pixelColor(x, y), mist));
         }
     }
@@ -203,7 +203,7 @@ void clasp(QImage &img)
 
 QImage defaultPortrait()
 {
-    QImage img(64, 64, QImage::Format_ARGB32);
+    QImage img = image({64, 64});
     background(img);
     shouldersAndCloak(img);
     hood(img);
@@ -211,7 +211,7 @@ QImage defaultPortrait()
     hoodRim(img);
     eyes(img);
     clasp(img);
-    vignette(img, img.rect(), 0.5f, 10.f);
+    vignette(img, QRect(0, 0, 64, 64), 0.5f, 10.f);
     return img.convertToFormat(QImage::Format_RGB32);
 }
 

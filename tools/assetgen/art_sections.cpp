@@ -382,16 +382,16 @@ QImage terrainMap(const Theme &t, int side)
 {
     const SectionArt &art = sectionArt(t.faction);
     const std::uint32_t seed = art.mapSeed;
-    QImage map(side, side, QImage::Format_ARGB32);
+    QImage map = image({side, side});
     const double s = side;
     // A river from the upper right to the lower left.
     QPainterPath river(QPointF(s * 0.98, s * 0.08));
     river.cubicTo(s * 0.7, s * 0.3, s * 0.75, s * 0.55, s * 0.5, s * 0.55);
     river.cubicTo(s * 0.25, s * 0.55, s * 0.3, s * 0.8, s * 0.02, s * 0.95);
-    const Plane water = strokeCoverage(QSize(side, side), river, s * 0.055);
+    const Plane water = strokeCoverage(map.size(), river, s * 0.055);
     QPainterPath lake;
     lake.addEllipse(QPointF(s * 0.78, s * 0.78), s * 0.09, s * 0.06);
-    const Plane lakeCover = coverage(QSize(side, side), lake);
+    const Plane lakeCover = coverage(map.size(), lake);
     // Roads between the two bases, the centre and the camps.
     QPainterPath roads(QPointF(s * 0.16, s * 0.16));
     roads.cubicTo(s * 0.3, s * 0.4, s * 0.4, s * 0.45, s * 0.5, s * 0.5);
@@ -400,7 +400,7 @@ QImage terrainMap(const Theme &t, int side)
     roads.cubicTo(s * 0.5, s * 0.2, s * 0.75, s * 0.15, s * 0.85, s * 0.35);
     roads.moveTo(s * 0.84, s * 0.84);
     roads.cubicTo(s * 0.5, s * 0.85, s * 0.25, s * 0.85, s * 0.15, s * 0.65);
-    const Plane road = strokeCoverage(QSize(side, side), roads, 3.2);
+    const Plane road = strokeCoverage(map.size(), roads, 3.2);
 
     const QColor grassA = art.map.grassA;
     const QColor grassB = art.map.grassB;
@@ -411,9 +411,10 @@ QImage terrainMap(const Theme &t, int side)
     const QColor shallow = art.map.shallow;
     const QColor blight = QColor(74, 40, 92);
 
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const float fx = float(x), fy = float(y);
+    const int pixels = map.width();
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float fx = unitAt(x), fy = unitAt(y);
             const float h = fbm(fx * 0.03f, fy * 0.03f, seed, 4);
             const int level = h > 0.62f ? 1 : 0;
             QColor c = level ? mix(grassB, high, (h - 0.62) * 4)
@@ -425,27 +426,27 @@ QImage terrainMap(const Theme &t, int side)
                 c = scaled(c, 0.55);
             // Blight around the undead base.
             if (art.blight) {
-                const double b = std::hypot(x - s * 0.84, y - s * 0.84) / (s * 0.3) +
+                const double b = std::hypot(fx - s * 0.84, fy - s * 0.84) / (s * 0.3) +
                                  (fbm(fx * 0.1f, fy * 0.1f, seed + 8U, 3) - 0.5) * 0.6;
                 if (b < 1.0)
                     c = mix(c, blight, std::min(1.0, (1.0 - b) * 3));
             }
             const float r = road.at(x, y);
             if (r > 0.f)
-                c = mix(c, scaled(dirt, 0.9 + 0.2 * hash01(x, y, seed + 2U)), r);
+                c = mix(c, scaled(dirt, 0.9 + 0.2 * hash01(unitCell(fx), unitCell(fy), seed + 2U)), r);
             const float w = std::max(water.at(x, y), lakeCover.at(x, y));
             if (w > 0.f) {
                 const float inner = std::max(0.f, w - 0.5f) * 2.f;
                 c = mix(c, mix(shallow, deep, inner), std::min(1.f, w * 1.6f));
             }
             // Forest: dense at the map border, in clumps elsewhere.
-            const double edge = std::min({x, y, side - 1 - x, side - 1 - y});
+            const double edge = double(std::min({x, y, pixels - 1 - x, pixels - 1 - y})) / pixelScale();
             const float forest =
                 fbm(fx * 0.07f, fy * 0.07f, seed + 6U, 4) + float(std::max(0.0, 0.45 - edge * 0.05));
-            const bool nearBase = std::hypot(x - s * 0.16, y - s * 0.16) < s * 0.13 ||
-                                  std::hypot(x - s * 0.84, y - s * 0.84) < s * 0.13;
+            const bool nearBase = std::hypot(fx - s * 0.16, fy - s * 0.16) < s * 0.13 ||
+                                  std::hypot(fx - s * 0.84, fy - s * 0.84) < s * 0.13;
             if (forest > 0.64f && w < 0.1f && r < 0.1f && !nearBase) {
-                const float k = hash01(x, y, seed + 7U);
+                const float k = hash01(unitCell(fx), unitCell(fy), seed + 7U);
                 c = scaled(tree, 0.75 + 0.6 * k);
             }
             map.setPixelColor(x, y, c);
@@ -556,7 +557,7 @@ void signalButton(QImage &img, const Theme &t, QPointF c, int kind)
     emboss(img, shape, t.trim, Relief{.bevel = 2.5f, .depth = 2.f, .shadow = 0.8f});
     Material face;
     const QColor base = art.buttonFace;
-    face.colour = [base, c](int x, int y) {
+    face.colour = [base, c](float x, float y) {
         const double d = std::hypot(x + 0.5 - c.x() + 3, y + 0.5 - c.y() + 3) / 14;
         return scaled(base, 1.5 - std::min(1.0, d));
     };
@@ -625,7 +626,7 @@ void abilityButton(QImage &img, const Theme &t, const QRect &r)
     const QColor dark = sectionArt(t.faction).abilityDark;
     Material face;
     const QPointF c = faceRect.center() - QPointF(5, 6);
-    face.colour = [light, dark, c](int x, int y) {
+    face.colour = [light, dark, c](float x, float y) {
         return mix(light, dark, std::hypot(x + 0.5 - c.x(), y + 0.5 - c.y()) / 26.0);
     };
     face.gloss = 0.15f;

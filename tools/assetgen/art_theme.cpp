@@ -30,9 +30,7 @@ QPointF unit(QPointF v)
 Material boneMaterial(std::uint32_t seed)
 {
     Material m = stone(QColor(150, 136, 104), QColor(226, 214, 180), seed, 0.11f);
-    m.bump = [seed](int x, int y) {
-        return (fbm(float(x) * 0.2f, float(y) * 0.2f, seed + 3U, 3) - 0.5f) * 0.5f;
-    };
+    m.bump = [seed](float x, float y) { return (fbm(x * 0.2f, y * 0.2f, seed + 3U, 3) - 0.5f) * 0.5f; };
     m.gloss = 0.1f;
     m.shininess = 8.f;
     return m;
@@ -81,7 +79,7 @@ Theme of(Faction faction)
 
 QImage canvas(QSize size)
 {
-    QImage img(size, QImage::Format_ARGB32);
+    QImage img = image(size);
     img.fill(QColor(0, 0, 0));
     return img;
 }
@@ -110,7 +108,7 @@ void socket(QImage &img, const Theme &t, const QRect &inner, int rim)
     const QColor slot = t.slot;
     const QPointF c = in.center();
     const double reach = std::max(in.width(), in.height()) * 0.75;
-    m.colour = [slot, c, reach](int x, int y) {
+    m.colour = [slot, c, reach](float x, float y) {
         const double d = std::hypot(x + 0.5 - c.x(), y + 0.5 - c.y()) / reach;
         return scaled(slot, 1.6 - 0.8 * std::min(1.0, d));
     };
@@ -204,7 +202,7 @@ void moon(QImage &img, const Theme &t, QPointF centre, double radius)
     glow(img, coverage(img.size(), circle(centre, radius)), int(radius * 0.7), t.glow, 0.9f);
     emboss(img, circle(centre, radius + 2), t.trim, Relief{.bevel = 2.f, .depth = 1.5f, .shadow = 0.6f});
     Material night;
-    night.colour = [centre, radius](int x, int y) {
+    night.colour = [centre, radius](float x, float y) {
         const double d = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) / radius;
         return mix(QColor(20, 80, 90), QColor(6, 22, 30), d);
     };

@@ -156,6 +156,19 @@ QByteArray progressiveJpeg(const QImage &image)
                                        .dct = vantrel::JpegDct::Integer});
 }
 
+QByteArray png(const QImage &image)
+{
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(pixels))
+        qFatal("cannot write a PNG: %s", qPrintable(writer.errorString()));
+    return bytes;
+}
+
 QByteArray icon(const QList<IconImage> &images)
 {
     QList<QByteArray> data;

@@ -15,6 +15,9 @@ QByteArray bmp8(const QImage &image);
 // without chroma subsampling, JFIF 1.02, integer DCT.
 QByteArray progressiveJpeg(const QImage &image);
 
+// PNG, as Qt writes it, without the image's device-pixel ratio.
+QByteArray png(const QImage &image);
+
 struct IconImage
 {
     QImage image;

@@ -1,8 +1,10 @@
-// Writes every built-in picture of the program into a folder, or the program
-// icon drawn at one size as a PNG file (for the icon theme):
+// Writes every built-in picture of the program into a folder, each also
+// drawn at twice its size, or the program icon drawn at one size as a PNG
+// file (for the icon theme):
 //   assetgen <folder>
 //   assetgen --program-icon <size> <file.png>
 #include "art.h"
+#include "art_kit.h"
 #include "asset_writers.h"
 
 #include "assets/picture_manifest.h"
@@ -10,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -35,25 +39,26 @@ std::vector<const char *> itemIconNames()
     return names;
 }
 
-} // namespace
+using Job = std::function<void()>;
 
-int main(int argc, char *argv[])
+// The jobs that draw the pictures at that pixel scale, each on its own: at
+// 1 under their own names, at 2 under their twice-size names (a bitmap's as
+// PNG).
+std::vector<Job> pictureJobs(const QDir &folder, int scale)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--program-icon") == 0) {
-        bool isNumber = false;
-        const int size = QByteArray(argv[2]).toInt(&isNumber);
-        if (!isNumber || size < 16 || size > 1024)
-            qFatal("the icon's size must be 16 to 1024 pixels");
-        const QFileInfo png(QString::fromLocal8Bit(argv[3]));
-        if (!QDir().mkpath(png.path()) || !art::programIcon(size).save(png.filePath(), "PNG"))
-            qFatal("cannot write %s", argv[3]);
-        return 0;
-    }
-    if (argc != 2)
-        qFatal("usage: assetgen <folder> | assetgen --program-icon <size> <file.png>");
-    QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("items")))
-        qFatal("cannot create %s", argv[1]);
+    std::vector<Job> jobs;
+    using Drawing = std::function<QImage()>;
+    const auto add = [&](const QString &name, Drawing draw, QByteArray (*atScaleOne)(const QImage &)) {
+        jobs.push_back([=] {
+            const art::kit::PixelScale pixelScale(scale);
+            if (scale == 1)
+                writeFile(folder, name, atScaleOne(draw()));
+            else if (name.endsWith(QLatin1String(".jpg")))
+                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::progressiveJpeg(draw()));
+            else
+                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::png(draw()));
+        });
+    };
 
     using art::Faction;
     using vantrel::PanelSection;
@@ -75,18 +80,49 @@ int main(int argc, char *argv[])
     };
     // clang-format on
     for (const Section &s : sections) {
-        const char *file = vantrel::sectionPicture(s.section, art::factionIndex(s.faction));
-        writeFile(folder, QLatin1String(file), assetgen::progressiveJpeg(s.draw(s.faction, s.size)));
+        add(
+            QLatin1String(vantrel::sectionPicture(s.section, art::factionIndex(s.faction))),
+            [s] { return s.draw(s.faction, s.size); }, assetgen::progressiveJpeg);
     }
 
-    writeFile(folder, QLatin1String(vantrel::kPortraitPicture),
-              assetgen::progressiveJpeg(art::defaultPortrait()));
-    writeFile(folder, QLatin1String(vantrel::kAttributePicture), assetgen::bmp8(art::attributeIcon()));
-    writeFile(folder, QLatin1String(vantrel::kRemovePicture), assetgen::bmp24(art::removeGlyph()));
+    add(QLatin1String(vantrel::kPortraitPicture), art::defaultPortrait, assetgen::progressiveJpeg);
+    add(QLatin1String(vantrel::kAttributePicture), art::attributeIcon, assetgen::bmp8);
+    add(QLatin1String(vantrel::kRemovePicture), art::removeGlyph, assetgen::bmp24);
 
     const std::vector<const char *> items = itemIconNames();
     for (size_t i = 0; i < items.size(); ++i)
-        writeFile(folder, vantrel::itemIconPicture(items[i]), assetgen::bmp24(art::itemIcon(int(i))));
+        add(
+            vantrel::itemIconPicture(items[i]), [i] { return art::itemIcon(int(i)); }, assetgen::bmp24);
+    return jobs;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], "--program-icon") == 0) {
+        bool isNumber = false;
+        const int size = QByteArray(argv[2]).toInt(&isNumber);
+        if (!isNumber || size < 16 || size > 1024)
+            qFatal("the icon's size must be 16 to 1024 pixels");
+        const QFileInfo png(QString::fromLocal8Bit(argv[3]));
+        if (!QDir().mkpath(png.path()) || !art::programIcon(size).save(png.filePath(), "PNG"))
+            qFatal("cannot write %s", argv[3]);
+        return 0;
+    }
+    if (argc != 2)
+        qFatal("usage: assetgen <folder> | assetgen --program-icon <size> <file.png>");
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("items")))
+        qFatal("cannot create %s", argv[1]);
+
+    // Each picture is drawn on its own, so all of them at once.
+    QThreadPool pool;
+    for (int scale : {1, 2}) {
+        for (Job &job : pictureJobs(folder, scale))
+            pool.start(std::move(job));
+    }
+    pool.waitForDone();
 
     writeFile(folder, QLatin1String(vantrel::kProgramIconPicture),
               assetgen::icon({{art::programIcon(32), 8},

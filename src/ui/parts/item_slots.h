@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -55,8 +56,9 @@ public:
     // highlighted; Esc gives the keyboard back where it was.
     void chooseSlotFromKeyboard(int number);
     // The icon's picture goes into the active slot; with none active nothing
-    // changes. The name says what the item is.
-    void putItem(const Picture &icon, const QString &name = {});
+    // changes. The name says what the item is; twiceSize, if given, makes the
+    // icon's twice-size picture when the slot is first drawn at that density.
+    void putItem(const Picture &icon, const QString &name = {}, std::function<Picture()> twiceSize = {});
     void closePicker();
     // The icon the picker's keyboard highlight is on; nullptr while it has none.
     ImageBox *highlightedIcon() const;

@@ -143,7 +143,7 @@ void PanelState::show(const PanelContent &content)
         if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
             m_slots.cells().setOwnPicture(i + 1, own->picture);
         else if (icon)
-            m_slots.cells().set(i + 1, icon->picture(), itemName(icon->objectName()));
+            m_slots.cells().set(i + 1, icon->picture(), itemName(icon->objectName()), twiceSizeOf(*icon));
         else
             m_slots.cells().clear(i + 1);
     }

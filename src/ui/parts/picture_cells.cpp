@@ -75,9 +75,12 @@ int PictureCells::numberOf(const QWidget *boxOrRemoveButton) const
                     .arg(boxOrRemoveButton->objectName(), QLatin1String(textsOf(m_kind).what)));
 }
 
-void PictureCells::set(int number, const Picture &picture, const QString &name)
+void PictureCells::set(int number, const Picture &picture, const QString &name,
+                       std::function<Picture()> twiceSize)
 {
     cell(number).box->setPicture(picture);
+    if (twiceSize)
+        cell(number).box->setDeferredTwiceSizePicture(std::move(twiceSize));
     m_names[std::size_t(number - 1)] = name;
     describe(number);
 }

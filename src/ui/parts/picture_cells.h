@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -43,8 +44,11 @@ public:
     // is; throws Error for any other widget.
     int numberOf(const QWidget *boxOrRemoveButton) const;
 
-    // The box shows the picture; the name says what it is.
-    void set(int number, const Picture &picture, const QString &name);
+    // The box shows the picture; the name says what it is. twiceSize, if
+    // given, makes its twice-size picture when the box is first drawn at
+    // that density.
+    void set(int number, const Picture &picture, const QString &name,
+             std::function<Picture()> twiceSize = {});
     // The box shows a picture of the player's own, as large as fits it
     // with its aspect kept, named as one.
     void setOwnPicture(int number, const QImage &picture);

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTransform>
 
 #include <cmath>
@@ -171,6 +172,12 @@ void ImageBox::paintEvent(QPaintEvent *)
         painter.drawImage(drawn.topLeft() + shown.decodedRect().topLeft(), shown.image());
     else
         painter.drawImage(drawn.topLeft(), scaledImage());
+}
+
+std::function<Picture()> twiceSizeOf(const ImageBox &box)
+{
+    return
+        [source = QPointer<const ImageBox>(&box)] { return source ? source->twiceSizePicture() : Picture(); };
 }
 
 void ImageBox::mousePressEvent(QMouseEvent *event)

@@ -87,4 +87,8 @@ private:
     bool m_accessibleFocus = false;
 };
 
+// What makes the box's twice-size picture for another box, when that one
+// first draws it: a slot showing an icon's picture shows its drawing too.
+std::function<Picture()> twiceSizeOf(const ImageBox &box);
+
 } // namespace vantrel

@@ -179,9 +179,11 @@ void TForm1::addElement(const ElementSpec &row)
     bindEvents(widget, row);
     // A built-in picture is decoded when its box is first drawn: hidden
     // sections and the item picker cost nothing until they are shown.
-    if (!row.picture.isEmpty())
-        static_cast<ImageBox *>(widget)->setDeferredPicture(
-            [name = row.picture] { return builtInPicture(name); });
+    if (!row.picture.isEmpty()) {
+        auto *box = static_cast<ImageBox *>(widget);
+        box->setDeferredPicture([name = row.picture] { return builtInPicture(name); });
+        box->setDeferredTwiceSizePicture([name = row.picture] { return builtInPicture(name, 2); });
+    }
 }
 
 QWidget *TForm1::createElement(const ElementSpec &row)

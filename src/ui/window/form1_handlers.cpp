@@ -119,7 +119,8 @@ void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
 void TForm1::Image4Click(QWidget *sender)
 {
     m_panelState->recordTyping();
-    m_itemSlots->putItem(static_cast<ImageBox *>(sender)->picture(), itemName(sender->objectName()));
+    const auto *icon = static_cast<ImageBox *>(sender);
+    m_itemSlots->putItem(icon->picture(), itemName(icon->objectName()), twiceSizeOf(*icon));
     const int number = m_itemSlots->activeSlot();
     if (number < 1 || number > kItemSlotCount)
         return;
