@@ -6,6 +6,7 @@
 #include "art.h"
 #include "art_kit.h"
 #include "asset_writers.h"
+#include "twice_size.h"
 
 #include "assets/picture_manifest.h"
 
@@ -50,13 +51,17 @@ std::vector<Job> pictureJobs(const QDir &folder, int scale)
     using Drawing = std::function<QImage()>;
     const auto add = [&](const QString &name, Drawing draw, QByteArray (*atScaleOne)(const QImage &)) {
         jobs.push_back([=] {
-            const art::kit::PixelScale pixelScale(scale);
-            if (scale == 1)
+            if (scale == 1) {
                 writeFile(folder, name, atScaleOne(draw()));
-            else if (name.endsWith(QLatin1String(".jpg")))
-                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::progressiveJpeg(draw()));
+                return;
+            }
+            const QImage picture = draw();
+            const art::kit::PixelScale pixelScale(scale);
+            const QImage twiceSize = assetgen::matchedToPicture(draw(), picture);
+            if (name.endsWith(QLatin1String(".jpg")))
+                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::progressiveJpeg(twiceSize));
             else
-                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::png(draw()));
+                writeFile(folder, vantrel::twiceSizePicture(name), assetgen::png(twiceSize));
         });
     };
 
