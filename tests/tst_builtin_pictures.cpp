@@ -5,6 +5,7 @@
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
+#include "support/image_quality.h"
 #include "support/jpeg_segments.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
@@ -264,6 +265,86 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
         QVERIFY(picture.isWhole());
         COMPARE_IMAGES(picture.image(), loadBuiltInPicture(name).image());
+    }
+
+    void twiceSizeDrawingIsThePictureInFinerDetail_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const BuiltInPictureFile &file : builtInPictureFiles()) {
+            if (!file.twiceSizeName.isEmpty())
+                QTest::newRow(qPrintable(file.twiceSizeName)) << file.name;
+        }
+    }
+
+    // Reduced to the picture's size it is the picture, and it holds more than
+    // either way a screen of scale 2 would enlarge the picture: detail within
+    // each block of 2 x 2 pixels, which doubling the pixels has none of, and
+    // sharper edges than a smooth enlargement, which spreads each edge over
+    // two steps of half the height.
+    void twiceSizeDrawingIsThePictureInFinerDetail()
+    {
+        QFETCH(QString, name);
+        const FaultRecorder faults;
+        const QImage picture = builtInPicture(name).image();
+        const Picture twiceSize = builtInPicture(name, 2);
+        QVERIFY(faults.messages.isEmpty());
+        QVERIFY(twiceSize.isWhole());
+        QCOMPARE(twiceSize.size(), picture.size() * 2);
+        const double closeness = psnr(halved(twiceSize.image()), picture);
+        QVERIFY2(closeness >= 28, qPrintable(QStringLiteral("%1 dB").arg(closeness)));
+
+        QVERIFY2(fineDetail(twiceSize.image()) > fineDetail(doubled(picture)),
+                 qPrintable(QString::number(fineDetail(twiceSize.image()))));
+        const QImage smooth =
+            picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        constexpr int edge = 48;
+        const int edges = steepSteps(twiceSize.image(), edge), smoothEdges = steepSteps(smooth, edge);
+        QVERIFY2(edges * 4 > smoothEdges * 5,
+                 qPrintable(QStringLiteral("%1 against %2").arg(edges).arg(smoothEdges)));
+    }
+
+    void windowShowsTheDrawingsOfItsScreensScale_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QRect>("part"); // of the box, that no other element covers
+        QTest::newRow("minimap section")
+            << "Image2" << sectionPicture(PanelSection::Minimap, 0) << QRect(0, 0, 213, 170);
+        QTest::newRow("default portrait") << "Image108" << kPortraitPicture << QRect(0, 0, 64, 64);
+        QTest::newRow("attribute crest, right of the damage bonus")
+            << "Image39" << kAttributePicture << QRect(2, 0, 30, 32);
+        QTest::newRow("icon in a slot") << "Image5" << itemIconPicture("Image23") << QRect(0, 0, 32, 32);
+    }
+
+    // Also run on a screen of scale 2, where the window shows the drawings at
+    // twice the size at the screen's pixels.
+    void windowShowsTheDrawingsOfItsScreensScale()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, picture);
+        QFETCH(QRect, part);
+        FormFixture f;
+        QVERIFY(f.show());
+        QTest::mouseClick(f.el("Image5"), Qt::LeftButton);
+        QTest::mouseClick(f.el("Image23"), Qt::LeftButton);
+        QTest::mouseClick(f.el("Image28"), Qt::LeftButton);
+        f.el("Image11")->hide(); // the slot's remove button, shown under the pointer
+
+        const ImageBox *box = f.image(qPrintable(element));
+        QImage shown =
+            f.form.clientArea()->grab(box->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = shown.devicePixelRatio();
+        shown.setDevicePixelRatio(1);
+        const bool dense = ratio >= 2;
+        const QImage drawing = builtInPicture(picture, dense ? 2 : 1).image();
+        const QSize pixels = box->size() * ratio;
+        const QImage expected =
+            box->drawnRect().size() == box->picture().size()
+                ? drawing.copy(QRect(QPoint(), pixels))
+                : drawing.scaled(pixels, Qt::IgnoreAspectRatio,
+                                 dense ? Qt::SmoothTransformation : Qt::FastTransformation);
+        const QRect compared(part.topLeft() * ratio, part.size() * ratio);
+        COMPARE_IMAGES(shown.copy(compared), expected.convertToFormat(QImage::Format_RGB32).copy(compared));
     }
 
     // Decoded once and shared: every later use, by any box, gets the same pixels.

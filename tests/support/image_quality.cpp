@@ -1,6 +1,7 @@
 #include "support/image_quality.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -75,4 +76,36 @@ double edgeEnergy(const QImage &picture)
         }
     }
     return energy;
+}
+
+int steepSteps(const QImage &picture, int step)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int steps = 0;
+    for (int row = 0; row < grey.height(); ++row) {
+        const uchar *line = grey.constScanLine(row);
+        const uchar *below = row + 1 < grey.height() ? grey.constScanLine(row + 1) : nullptr;
+        for (int column = 0; column < grey.width(); ++column) {
+            if (column + 1 < grey.width() && std::abs(line[column + 1] - line[column]) > step)
+                ++steps;
+            if (below && std::abs(below[column] - line[column]) > step)
+                ++steps;
+        }
+    }
+    return steps;
+}
+
+double fineDetail(const QImage &picture)
+{
+    const QImage source = rgb32(picture);
+    const QImage blocks = doubled(halved(source));
+    double squares = 0;
+    for (int row = 0; row < blocks.height(); ++row) {
+        for (int column = 0; column < blocks.width(); ++column) {
+            const QRgb p = source.pixel(column, row), q = blocks.pixel(column, row);
+            const int d[3] = {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)};
+            squares += double(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        }
+    }
+    return squares / (3.0 * blocks.width() * blocks.height());
 }

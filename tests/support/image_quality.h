@@ -22,3 +22,14 @@ QImage doubled(const QImage &picture);
 // picture with finer detail (sharper text edges) holds more of it than the
 // same picture enlarged from half its size.
 double edgeEnergy(const QImage &picture);
+
+// How many pairs of neighbouring pixels, side by side or one above the
+// other, differ in grey level by more than the step: the picture's sharp
+// edges. A picture enlarged smoothly spreads each of its edges over more
+// pixels, in smaller steps.
+int steepSteps(const QImage &picture, int step);
+
+// What only the picture's full resolution holds: the mean squared
+// difference, over red, green and blue, between it and its halving
+// doubled. A picture enlarged by doubling its pixels holds none.
+double fineDetail(const QImage &picture);
