@@ -1,6 +1,9 @@
 // Times the program's own work, in process:
 //   vantrel_bench startup        build, show and paint the window once
 //   vantrel_bench export N       N exports of the whole panel (no file written)
+//   vantrel_bench twice N        N exports of the whole panel at its own size
+//                                and N at twice its size ("Крупнее вдвое"),
+//                                in turn; each kind's time
 //   vantrel_bench portrait FILE  the window, then FILE loaded as the portrait
 //                                as a dropped file is (a PNG file too)
 //   vantrel_bench preview FILE   the window, then the picture dialog's
@@ -96,9 +99,10 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: vantrel_bench startup | export N | portrait FILE | preview FILE | fit FILE | "
-                 "fill FILE | framing FILE\n");
+    std::fprintf(
+        stderr,
+        "usage: vantrel_bench startup | export N | twice N | portrait FILE | preview FILE | fit FILE | "
+        "fill FILE | framing FILE\n");
     return 2;
 }
 
@@ -229,6 +233,26 @@ int main(int argc, char *argv[])
         std::printf("%d exports of %dx%d, %lld bytes, each in %s\n", count, picture.captureBitmap().width(),
                     picture.captureBitmap().height(),
                     static_cast<long long>(picture.exportJpeg().stream().size()), each.constData());
+    } else if (mode == QLatin1String("twice")) {
+        const int count = argument.isEmpty() ? 100 : std::atoi(qPrintable(argument));
+        if (count < 1)
+            return usage();
+        vantrel::PictureCommands &picture = form.pictureCommands();
+        // Each scale's wall and CPU time, summed over its exports.
+        double wall[2] = {}, cpu[2] = {};
+        QSize size[2];
+        for (int i = 0; i < count; ++i) {
+            for (int scale = 1; scale <= 2; ++scale) {
+                span.restart();
+                picture.exportPicture(scale);
+                wall[scale - 1] += span.wallMs();
+                cpu[scale - 1] += span.cpuMs();
+                size[scale - 1] = picture.captureBitmap().size();
+            }
+        }
+        for (int k = 0; k < 2; ++k)
+            std::printf("%d exports at %dx (%dx%d), each in %.3f ms wall, %.3f ms CPU\n", count, k + 1,
+                        size[k].width(), size[k].height(), wall[k] / count, cpu[k] / count);
     } else if (mode == QLatin1String("preview") && !argument.isEmpty()) {
         return timePreview(argument);
     } else if (mode == QLatin1String("portrait") && !argument.isEmpty()) {

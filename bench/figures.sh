@@ -5,7 +5,8 @@
 # preview of 24-megapixel photos against djpeg decoding the same file (and
 # djpeg's own decoding at an eighth beside the preview), the preview of a
 # 64-megapixel progressive one, the longest redraw of the portrait's
-# framing dialog, and the export's time; start-up also
+# framing dialog, and the export's time (at twice the size too, against
+# its own size in the same process); start-up also
 # against a fair reference (bench/fair_window) and in instructions. The
 # photos (baseline, progressive, and a camera's: baseline with restart
 # markers and an Exif thumbnail; a larger progressive one) are made afresh
@@ -148,3 +149,15 @@ for ((i = 0; i < runs; i++)); do
     echo "$line $line" >>"$work/pairs" # one process: its fields twice, as a pair's
 done
 row "one export (render, encode)" "$(column 4) / $(column 5)" "" "" "< 2" "load $(load)"
+
+# The panel at twice its size against its own size, exports in turn in one
+# process: A the 2x export, B the 1x one (in-process wall and CPU).
+: >"$work/pairs"
+for ((i = 0; i < runs; i++)); do
+    "$bench/vantrel_bench" twice 100 >"$work/out" 2>/dev/null || true
+    load_now=$(cut -d' ' -f1 /proc/loadavg)
+    once=$(grep ' at 1x ' "$work/out" | grep -oE '[0-9.]+ ms (wall|CPU)' | cut -d' ' -f1 | tr '\n' ' ')
+    twice=$(grep ' at 2x ' "$work/out" | grep -oE '[0-9.]+ ms (wall|CPU)' | cut -d' ' -f1 | tr '\n' ' ')
+    echo "0 0 0 ${twice:-0 0} $load_now 0 0 0 ${once:-0 0} $load_now" >>"$work/pairs"
+done
+figure "one export at 2x (1600 x 340)" 4 5 "at 1x" 10 11 "<= 4.5"
