@@ -14,16 +14,19 @@
 //   vantrel_bench fill FILE      into its box, or filling it; the time of
 //                                the fit or fill
 //   vantrel_bench framing FILE   FILE loaded as the portrait, then its
-//                                framing: the dialog's opening, each redraw
-//                                of the dialog as the wheel zooms its frame
-//                                and a drag moves it (the longest last), and
-//                                the portrait made of the frame
+//                                framing: the dialog's opening (shown and
+//                                painted), its copy of the picture shown,
+//                                each redraw of the dialog as the wheel
+//                                zooms its frame and a drag moves it (the
+//                                longest last), and the portrait made of
+//                                the frame
 // Each prints the measured span's wall time ("N ms wall") and the CPU time
 // of the whole process over that span, every thread's user and system time
 // as getrusage gives it ("N ms CPU"). Run with QT_QPA_PLATFORM=offscreen;
 // whole-process figures (wall and CPU time, peak memory) come from an
 // outside timer: bench/figures.sh.
 #include "base/prompts.h"
+#include "files/picture_view.h"
 #include "ui/dialogs/framing_dialog.h"
 #include "ui/dialogs/preview_pane.h"
 #include "ui/parts/picture_commands.h"
@@ -124,16 +127,27 @@ void idle(int ms)
     loop.exec();
 }
 
-// The real framing dialog, shown, its frame zoomed by wheel notches about
-// points across the picture and moved by drags; each redraw (the event
-// handled, the dialog painted at once) is timed, the longest kept. The
-// frame then chosen.
+// The real framing dialog, shown and painted (the span's opening), its copy
+// of the picture waited for and drawn (the copy's span); then its frame
+// zoomed by wheel notches about points across the picture and moved by
+// drags; each redraw (the event handled, the dialog painted at once) is
+// timed, the longest kept. The frame then chosen.
 std::optional<vantrel::PortraitFrame> timeFramingRedraws(const vantrel::FramingRequest &request,
-                                                         QByteArray &longest)
+                                                         const Span &span, QByteArray &opening,
+                                                         QByteArray &copied, QByteArray &longest)
 {
-    vantrel::FramingDialog dialog(request.view, request.frame, nullptr);
+    vantrel::FramingDialog dialog(request.view.image, request.frame, nullptr);
     dialog.resize(1100, 800);
     dialog.show();
+    dialog.repaint();
+    opening = span.figures();
+    if (!dialog.showsPicture()) {
+        QEventLoop loop;
+        QObject::connect(&dialog, &vantrel::FramingDialog::pictureShown, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    dialog.repaint();
+    copied = span.figures();
     idle(100);
     auto *view = dialog.findChild<vantrel::FrameView *>();
     const QPointF centre = QRectF(view->rect()).center();
@@ -174,7 +188,7 @@ std::optional<vantrel::PortraitFrame> timeFramingRedraws(const vantrel::FramingR
         timed(move);
     }
     const QByteArray each = all.figures(redraws);
-    std::printf("dialog's picture %dx%d, of %dx%d\n", request.view.width(), request.view.height(),
+    std::printf("dialog's picture %dx%d, of %dx%d\n", view->view().width(), view->view().height(),
                 request.frame.picture().width(), request.frame.picture().height());
     std::printf("%d redraws, each %s\n", redraws, each.constData());
     longest = QByteArray::number(longestWall, 'f', 3) + " ms wall, " +
@@ -294,11 +308,11 @@ int main(int argc, char *argv[])
         vantrel::PortraitCommands &portrait = form.portraitCommands();
         portrait.loadPortrait(argument, vantrel::PictureNames::DropOrPaste);
         settle(portrait);
-        QByteArray opening, longest;
+        QByteArray opening, copied, longest;
         Span result;
         prompts.framing = [&](const vantrel::FramingRequest &request) {
-            opening = span.figures();
-            const std::optional<vantrel::PortraitFrame> frame = timeFramingRedraws(request, longest);
+            const std::optional<vantrel::PortraitFrame> frame =
+                timeFramingRedraws(request, span, opening, copied, longest);
             result.restart();
             return frame;
         };
@@ -308,8 +322,8 @@ int main(int argc, char *argv[])
         const QByteArray made = result.figures();
         if (opening.isEmpty())
             return usage();
-        std::printf("framing dialog's picture made in %s; the portrait in %s\n", opening.constData(),
-                    made.constData());
+        std::printf("framing dialog open in %s; its picture shown in %s; the portrait in %s\n",
+                    opening.constData(), copied.constData(), made.constData());
         // Last, for bench/figures.sh.
         std::printf("longest redraw: %s\n", longest.constData());
     } else {

@@ -1,4 +1,9 @@
+#include "files/exif_thumbnail.h"
+#include "files/jpeg_codec.h"
 #include "files/picture_loader.h"
+#include "support/exif_block.h"
+#include "support/jpeg_segments.h"
+#include "support/libjpeg_dc_only.h"
 #include "support/thrown_error.h"
 
 #include <QBuffer>
@@ -6,6 +11,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace vantrel;
 
@@ -28,7 +37,78 @@ PictureLoad loaded(const QImage &image)
 
 const VisiblePart kWhole = [](QSize size) { return QRect(QPoint(), size); };
 
+// Gradients that a reduction of any kind brings to the same colours.
+QImage smoothImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb(40 + 160 * x / size.width(), 30 + 180 * y / size.height(),
+                                200 - 120 * (x + y) / (size.width() + size.height())));
+    return image;
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// The stream cut after its first scan, which ends it.
+QByteArray firstScanOnly(const QByteArray &stream)
+{
+    const JpegLayout layout = parseJpeg(stream);
+    const JpegSegment *second = layout.first(0xDA, 1);
+    return second ? stream.left(second->offset) + QByteArray::fromHex("FFD9") : QByteArray();
+}
+
+// Keeps the global thread pool's one thread busy until released, so that
+// work started meanwhile waits; the pool is as it was afterwards.
+class BusyPool
+{
+public:
+    BusyPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] {
+            m_started.release();
+            m_release.acquire();
+        });
+        m_started.acquire();
+    }
+    ~BusyPool()
+    {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    void release()
+    {
+        if (!m_released)
+            m_release.release();
+        m_released = true;
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_started, m_release;
+    bool m_released = false;
+};
+
+enum class Source { Whole, Baseline, Progressive };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Source)
 
 // The asynchronous loader that an image box hands its pictures to.
 class PictureLoaderTest : public QObject
@@ -126,6 +206,108 @@ private Q_SLOTS:
         QVERIFY(!result.replaces);
         QVERIFY(result.fault);
         QVERIFY(!errorOf([&] { std::rethrow_exception(result.fault); }).isEmpty());
+    }
+
+    // The framing's copy of the whole picture as loaded: fitted to the bound
+    // and turned as the Exif block (or the turn given) says, the colours of
+    // the whole picture reduced; a progressive JPEG's at an eighth, from its
+    // DC scans alone, where libjpeg would decode it at a quarter. A whole
+    // picture within the bound is its copy at once.
+    void viewIsTheWholePictureReduced_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("exifTurn");  // 0 for no Exif block
+        QTest::addColumn<int>("givenTurn"); // 0 for none given
+        QTest::addColumn<QSize>("bound");
+        QTest::addColumn<QSize>("copy");
+        QTest::addColumn<bool>("dcScans");
+        // clang-format off
+        QTest::newRow("baseline")                      << Source::Baseline    << QSize(640, 480) << 0 << 0 << QSize(200, 150) << QSize(200, 150) << false;
+        QTest::newRow("baseline, a quarter would do")  << Source::Baseline    << QSize(640, 480) << 0 << 0 << QSize(128, 96)  << QSize(128, 96)  << false;
+        QTest::newRow("progressive, a quarter would do") << Source::Progressive << QSize(640, 480) << 0 << 0 << QSize(128, 96) << QSize(80, 60) << true;
+        QTest::newRow("progressive, an eighth is less than half")
+                                                       << Source::Progressive << QSize(640, 480) << 0 << 0 << QSize(200, 150) << QSize(200, 150) << false;
+        QTest::newRow("progressive, an eighth beyond the bound")
+                                                       << Source::Progressive << QSize(1280, 960) << 0 << 0 << QSize(128, 96) << QSize(128, 96) << true;
+        QTest::newRow("progressive, turned by its Exif") << Source::Progressive << QSize(480, 640) << 6 << 0 << QSize(128, 96) << QSize(80, 60) << true;
+        QTest::newRow("baseline, turned as given")     << Source::Baseline    << QSize(480, 640) << 6 << 8 << QSize(200, 150) << QSize(200, 150) << false;
+        QTest::newRow("whole, larger than the bound")  << Source::Whole       << QSize(640, 480) << 0 << 0 << QSize(200, 150) << QSize(200, 150) << false;
+        QTest::newRow("whole, turned as given")        << Source::Whole       << QSize(480, 640) << 0 << 6 << QSize(200, 150) << QSize(200, 150) << false;
+        QTest::newRow("whole, within the bound")       << Source::Whole       << QSize(120, 90)  << 0 << 0 << QSize(200, 150) << QSize(120, 90)  << false;
+        // clang-format on
+    }
+
+    void viewIsTheWholePictureReduced()
+    {
+        QFETCH(Source, source);
+        QFETCH(QSize, stored);
+        QFETCH(int, exifTurn);
+        QFETCH(int, givenTurn);
+        QFETCH(QSize, bound);
+        QFETCH(QSize, copy);
+        QFETCH(bool, dcScans);
+
+        const int turn = givenTurn != 0 ? givenTurn : std::max(exifTurn, 1);
+        QImage pixels = smoothImage(stored);
+        QByteArray stream;
+        Picture picture(PictureKind::Png, pixels);
+        if (source != Source::Whole) {
+            stream = encodeJpeg(pixels, {.quality = 95, .progressive = source == Source::Progressive});
+            pixels = decodeJpeg(stream).image;
+            if (exifTurn != 0)
+                stream = withApp1(stream, exifPayload(exifTurn, {}));
+            // Only a part of it decoded, as a portrait's is.
+            picture = Picture(PictureKind::Jpeg, stored, pixels.copy(0, 0, 8, 8), QPoint());
+        }
+        const std::optional<int> given = givenTurn != 0 ? std::optional(givenTurn) : std::nullopt;
+        const PictureView view = PictureLoader::view(picture, stream, {}, bound, given);
+        QCOMPARE(view.size, orientedSize(stored, turn));
+        if (source == Source::Whole && copy == stored)
+            QVERIFY(view.image.isFinished());
+        const QImage made = view.image.result();
+        QCOMPARE(made.size(), copy);
+        const QImage upright = orientedImage(pixels, turn);
+        const int difference = largestDifference(made, reducePicture(upright, upright.rect(), copy));
+        QVERIFY2(difference <= 4, qPrintable(QStringLiteral("differs by %1").arg(difference)));
+        if (!dcScans)
+            return;
+        // Nothing past the first DC scan is read: the stream cut there gives
+        // the same copy, which is libjpeg's own decode of those scans.
+        const QImage dcOnly = orientedImage(libjpegDcOnly(stream), turn);
+        const QImage expected = dcOnly.size() == copy
+                                    ? dcOnly
+                                    : dcOnly.scaled(copy, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(largestDifference(made, expected) <= 1);
+        const PictureView cut = PictureLoader::view(picture, firstScanOnly(stream), {}, bound, given);
+        QCOMPARE(cut.image.result(), made);
+    }
+
+    // The copy's making stops once its view is dropped, and the future then
+    // holds why; one kept is made. Its turn, read from the stream, and its
+    // error when the file cannot be read again, come at once.
+    void viewStopsOnceDropped()
+    {
+        const QSize size(640, 480);
+        const QByteArray stream = encodeJpeg(smoothImage(size), {});
+        const Picture picture(PictureKind::Jpeg, size, smoothImage({8, 8}), QPoint());
+        QFuture<QImage> dropped, kept;
+        {
+            BusyPool busy;
+            PictureView view = PictureLoader::view(picture, stream, {}, QSize(100, 100));
+            const PictureView keptView = PictureLoader::view(picture, stream, {}, QSize(100, 100));
+            dropped = view.image;
+            kept = keptView.image;
+            view = PictureView{};
+            QVERIFY(!dropped.isFinished());
+            busy.release();
+            kept.waitForFinished();
+        }
+        QCOMPARE(errorOf([&] { dropped.result(); }), QStringLiteral("JPEG decoding stopped"));
+        QCOMPARE(kept.result().size(), QSize(100, 75));
+
+        const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
+        QVERIFY(!errorOf([&] { PictureLoader::view(picture, {}, missing, QSize(100, 100)); }).isEmpty());
     }
 
     // The readers and the reduction as work.

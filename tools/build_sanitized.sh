@@ -36,7 +36,7 @@ fi
 if [ "${2:-}" = thread ]; then
     # Every test that, in its own process, reads a preview or loads a
     # portrait on the thread pool.
-    threaded=(tst_preview_stop tst_picture_file tst_picture_loader tst_portrait_commands tst_drop_and_clipboard tst_hostile_input
+    threaded=(tst_preview_stop tst_picture_file tst_picture_loader tst_portrait_commands tst_framing_dialog tst_drop_and_clipboard tst_hostile_input
         tst_panel_editing tst_panel_history thread_race_canary)
     # clang 14's ThreadSanitizer stops on a check of its own when Qt starts a
     # child process (a clone() that Qt's process code makes), so the cases

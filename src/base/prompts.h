@@ -6,9 +6,9 @@
 
 #include <optional>
 
-class QImage;
-
 namespace vantrel {
+
+struct PictureView;
 
 // What a file dialog is asked to show.
 struct FileDialogRequest
@@ -22,10 +22,12 @@ struct FileDialogRequest
 };
 
 // What the portrait's framing dialog is asked to show: the whole picture
-// as a smaller copy, and the frame it opens with, of the whole picture.
+// as a smaller copy, made meanwhile away from the window's thread (its
+// future holds the error that stopped it, if any), and the frame it opens
+// with, of the whole picture.
 struct FramingRequest
 {
-    const QImage &view;
+    const PictureView &view;
     PortraitFrame frame;
 };
 

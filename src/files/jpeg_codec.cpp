@@ -616,7 +616,9 @@ JpegDecoding decodeJpeg(QIODevice &stream, const JpegRequest &request)
     const qint64 width = d.info.image_width, height = d.info.image_height;
     d.info.out_color_space = isCmyk(d.info) ? JCS_CMYK : JCS_EXT_BGRA; // BGRA: QImage's ARGB32 order
     if (request.fitInto.isValid()) {
-        d.info.scale_num = unsigned(eighthsToFit(QSize(int(width), int(height)), request.fitInto));
+        const int eighths = eighthsToFit(QSize(int(width), int(height)), request.fitInto);
+        d.info.scale_num =
+            unsigned(request.eighthOfProgressive && d.info.progressive_mode && eighths == 2 ? 1 : eighths);
         d.info.scale_denom = 8;
     }
     if (int fault = guardedCall(d.errors, outputSizeStep, &d))

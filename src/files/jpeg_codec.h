@@ -38,6 +38,11 @@ struct JpegRequest
     // When given, the decode stops as soon as it sees the flag set, with
     // Error("JPEG decoding stopped"), wherever it is in the stream.
     const std::atomic<bool> *stop = nullptr;
+    // With fitInto given: a progressive stream that would be decoded at a quarter
+    // is decoded at an eighth instead, from its DC scans alone, so at least
+    // half the size asked; any larger scale holds every coefficient of the
+    // picture.
+    bool eighthOfProgressive = false;
 };
 
 struct JpegDecoding

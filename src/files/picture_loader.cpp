@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <QThreadPool>
 
 namespace vantrel {
 
@@ -176,30 +177,50 @@ PictureLoader::Work PictureLoader::reduceParts(const Picture &picture, const QBy
 PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream, const QString &fileName,
                                 QSize bound, std::optional<int> orientation)
 {
-    const auto within = [bound](const QImage &image) {
-        if (image.width() <= bound.width() && image.height() <= bound.height())
-            return image;
-        return image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    };
+    int turn = orientation.value_or(1);
+    if (!picture.isWhole() && !orientation)
+        withStream(stream, fileName, [&](QIODevice &device) { turn = exifOrientationOf(device); });
     PictureView view;
-    if (picture.isWhole()) {
-        // Reduced first, then turned: no turned copy of the whole is made.
-        const int turn = orientation.value_or(1);
-        const QImage &stored = picture.image();
-        const QImage reduced =
-            stored.width() <= bound.width() && stored.height() <= bound.height()
-                ? stored
-                : stored.scaled(orientedSize(bound, turn), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        view.image = orientedImage(reduced, turn);
-        view.size = orientedSize(picture.size(), turn);
+    view.size = orientedSize(picture.size(), turn);
+    const QImage &stored = picture.image();
+    const auto fitsBound = [bound](QSize size) {
+        return size.width() <= bound.width() && size.height() <= bound.height();
+    };
+    if (picture.isWhole() && fitsBound(stored.size())) {
+        view.image = QtFuture::makeReadyFuture(orientedImage(stored, turn));
         return view;
     }
-    withStream(stream, fileName, [&](QIODevice &device) {
-        const int turn = orientation ? *orientation : exifOrientationOf(device);
-        JpegRequest request;
-        request.fitInto = orientedSize(bound, turn);
-        view.image = within(orientedImage(decodeJpeg(device, request).image, turn));
-        view.size = orientedSize(picture.size(), turn);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    view.stopWhenDropped = std::shared_ptr<void>(stop.get(), [stop](void *) { stop->store(true); });
+    auto promise = std::make_shared<QPromise<QImage>>();
+    view.image = promise->future();
+    // Started here, so that one who waits for its result waits from now.
+    promise->start();
+    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop, picture, stream, fileName, bound, turn,
+                                                       fitsBound] {
+        try {
+            QImage copy;
+            if (picture.isWhole()) {
+                // Reduced first, then turned: no turned copy of the whole is made.
+                copy = orientedImage(picture.image().scaled(orientedSize(bound, turn), Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation),
+                                     turn);
+            } else {
+                withStream(stream, fileName, [&](QIODevice &device) {
+                    JpegRequest request;
+                    request.fitInto = orientedSize(bound, turn);
+                    request.stop = stop.get();
+                    request.eighthOfProgressive = true;
+                    copy = orientedImage(decodeJpeg(device, request).image, turn);
+                });
+                if (!fitsBound(copy.size()))
+                    copy = copy.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            }
+            promise->addResult(std::move(copy));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
     });
     return view;
 }

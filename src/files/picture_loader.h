@@ -3,6 +3,7 @@
 #include "files/picture.h"
 #include "files/picture_file.h"
 #include "files/picture_reduction.h"
+#include "files/picture_view.h"
 
 #include <QByteArray>
 #include <QFutureWatcher>
@@ -34,13 +35,6 @@ struct PictureLoad
     // it; none for a load.
     std::optional<int> orientation;
     std::exception_ptr fault;
-};
-
-// A copy of a whole picture for drawing it smaller, and the picture's size.
-struct PictureView
-{
-    QImage image;
-    QSize size;
 };
 
 // Reads, decodes (only the part the box shows, within the readers' bounds)
@@ -92,7 +86,11 @@ public:
     static Work reduce(const Picture &picture, const QByteArray &stream, const QString &fileName, QRect part,
                        QSize size, std::optional<int> orientation = {});
     // The whole picture as loaded, turned as reduce turns it, reduced to fit
-    // the bound, at once. Throws Error when it cannot be read again.
+    // the bound (of a progressive JPEG at least half of it, from its DC
+    // scans, where a larger decode would hold all of its coefficients).
+    // Its turn is read at once, from the stream's header when none is given;
+    // throws Error when that cannot be read again. A faulty copy holds
+    // what it threw.
     static PictureView view(const Picture &picture, const QByteArray &stream, const QString &fileName,
                             QSize bound, std::optional<int> orientation = {});
     // The picture as loaded turned as the orientation says, at its own size:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/prompts.h"
+#include "files/picture_view.h"
 
 #include <QImage>
 #include <QList>
@@ -28,7 +29,7 @@ public:
     // chosen; none cancels it, as an unscripted dialog is.
     QList<std::optional<std::function<void(vantrel::PortraitFrame &)>>> framings;
     // Every framing dialog shown: the frame it opened with and the size of
-    // its picture.
+    // its picture, once made (its error is thrown, as the real dialog's is).
     QList<std::pair<vantrel::PortraitFrame, QSize>> framingsShown;
 
     std::optional<QString> askFileName(const vantrel::FileDialogRequest &request) override
@@ -47,7 +48,7 @@ public:
 
     std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &request) override
     {
-        framingsShown.append({request.frame, request.view.size()});
+        framingsShown.append({request.frame, request.view.image.result().size()});
         const auto steps = framings.isEmpty() ? std::nullopt : framings.takeFirst();
         if (!steps)
             return std::nullopt;

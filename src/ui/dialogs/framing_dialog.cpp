@@ -23,8 +23,8 @@ constexpr int kWheelNotch = 120;
 
 } // namespace
 
-FrameView::FrameView(const QImage &view, const PortraitFrame &frame, QWidget *parent)
-    : QWidget(parent), m_view(view), m_frame(frame), m_frameAtDragStart(frame)
+FrameView::FrameView(const PortraitFrame &frame, QWidget *parent)
+    : QWidget(parent), m_frame(frame), m_frameAtDragStart(frame)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 150);
@@ -32,9 +32,21 @@ FrameView::FrameView(const QImage &view, const PortraitFrame &frame, QWidget *pa
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void FrameView::setView(const QImage &view)
+{
+    m_view = view;
+    scaleView();
+    update();
+}
+
+// As large as the copy, before it is made too: the picture's shape within
+// the copy's bound.
 QSize FrameView::sizeHint() const
 {
-    return m_view.size().boundedTo(QSize(800, 600)).expandedTo(minimumSize());
+    const QSize bound(800, 600);
+    const QSize shown =
+        m_view.isNull() ? QSize(m_frame.picture()).scaled(bound, Qt::KeepAspectRatio) : m_view.size();
+    return shown.boundedTo(bound).expandedTo(minimumSize());
 }
 
 void FrameView::change(const PortraitFrame &frame)
@@ -68,6 +80,13 @@ void FrameView::resizeEvent(QResizeEvent *)
     const QSizeF fitted = QSizeF(m_frame.picture()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     m_picturePlace =
         QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    scaleView();
+}
+
+void FrameView::scaleView()
+{
+    if (m_view.isNull())
+        return;
     m_scaled = QPixmap::fromImage(
         m_view.scaled(m_picturePlace.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
@@ -76,7 +95,10 @@ void FrameView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
-    painter.drawPixmap(m_picturePlace.topLeft(), m_scaled);
+    if (m_scaled.isNull())
+        painter.fillRect(m_picturePlace, palette().color(QPalette::Mid));
+    else
+        painter.drawPixmap(m_picturePlace.topLeft(), m_scaled);
     // What is left out of the frame is shaded.
     const QRectF frame = shownRect(m_frame.frame());
     QPainterPath outside;
@@ -159,8 +181,8 @@ void FrameView::keyPressEvent(QKeyEvent *event)
     change(frame);
 }
 
-FramingDialog::FramingDialog(const QImage &view, const PortraitFrame &frame, QWidget *parent)
-    : QDialog(parent), m_picture(view), m_view(new FrameView(view, frame, this)), m_preview(new QLabel(this)),
+FramingDialog::FramingDialog(const QFuture<QImage> &view, const PortraitFrame &frame, QWidget *parent)
+    : QDialog(parent), m_view(new FrameView(frame, this)), m_preview(new QLabel(this)),
       m_largePreview(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Кадрировать портрет"));
@@ -186,27 +208,56 @@ FramingDialog::FramingDialog(const QImage &view, const PortraitFrame &frame, QWi
     layout->setRowStretch(0, 1);
 
     connect(m_view, &FrameView::frameChanged, this, &FramingDialog::showPreview);
-    showPreview();
+    // A copy made already (that of a small picture, as a rule) is there from
+    // the first paint.
+    connect(&m_copy, &QFutureWatcher<QImage>::finished, this, &FramingDialog::takeView);
+    m_copy.setFuture(view);
+    takeView();
     m_view->setFocus();
+}
+
+void FramingDialog::showEvent(QShowEvent *event)
+{
+    takeView();
+    QDialog::showEvent(event);
+}
+
+void FramingDialog::takeView()
+{
+    if (showsPicture() || m_fault || !m_copy.isFinished())
+        return;
+    try {
+        m_view->setView(m_copy.result());
+    } catch (...) {
+        m_fault = std::current_exception();
+        // Closed from the event loop: the copy may fail before the dialog runs.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    showPreview();
+    Q_EMIT pictureShown();
 }
 
 // The portrait the frame gives, from the smaller copy: the frame's part of
 // it brought to the box as the portrait's own is.
 void FramingDialog::showPreview()
 {
+    const QImage &copy = m_view->view();
+    if (copy.isNull())
+        return;
     const PortraitFrame &frame = m_view->frame();
     QImage portrait;
     if (frame.isFitted()) {
-        portrait = reducePicture(m_picture, kPortraitBox, Reduction::Fit);
+        portrait = reducePicture(copy, kPortraitBox, Reduction::Fit);
     } else {
         const QSize picture = frame.picture();
-        const double sx = double(m_picture.width()) / picture.width();
-        const double sy = double(m_picture.height()) / picture.height();
+        const double sx = double(copy.width()) / picture.width();
+        const double sy = double(copy.height()) / picture.height();
         const QRect part = QRectF(frame.frame().x() * sx, frame.frame().y() * sy, frame.frame().width() * sx,
                                   frame.frame().height() * sy)
                                .toRect()
-                               .intersected(m_picture.rect());
-        portrait = reducePicture(m_picture, part, kPortraitBox);
+                               .intersected(copy.rect());
+        portrait = reducePicture(copy, part, kPortraitBox);
     }
     m_preview->setPixmap(QPixmap::fromImage(portrait));
     m_largePreview->setPixmap(QPixmap::fromImage(portrait.scaled(portrait.size() * 2)));

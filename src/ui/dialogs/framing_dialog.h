@@ -3,10 +3,13 @@
 #include "base/portrait_frame.h"
 
 #include <QDialog>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -16,15 +19,19 @@ namespace vantrel {
 // The whole picture, from a smaller copy of it, with the frame drawn over
 // it: the wheel zooms the frame about the pointer, a drag moves it, the
 // arrow keys move it by a tenth of its side, + and − zoom it and 0 fits the
-// whole picture.
+// whole picture. The frame works before the copy is there, over a plain
+// place of the picture's shape.
 class FrameView : public QWidget
 {
     Q_OBJECT
 
 public:
-    FrameView(const QImage &view, const PortraitFrame &frame, QWidget *parent);
+    FrameView(const PortraitFrame &frame, QWidget *parent);
 
     const PortraitFrame &frame() const { return m_frame; }
+    // The copy drawn; null until it is given.
+    const QImage &view() const { return m_view; }
+    void setView(const QImage &view);
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -41,6 +48,7 @@ protected:
 
 private:
     void change(const PortraitFrame &frame);
+    void scaleView();
     // The widget's point in the picture's pixels.
     QPointF pictureAt(QPointF point) const;
     // The picture's rectangle in the widget's coordinates.
@@ -59,20 +67,36 @@ private:
 };
 
 // The portrait's framing dialog: the frame over the whole picture and the
-// portrait it gives, at 64 x 64 and at 128 x 128, as it changes.
+// portrait it gives, at 64 x 64 and at 128 x 128, as it changes. It opens at
+// once; the picture's copy and the portrait shown come once the copy is
+// made. A copy that fails closes the dialog as cancelled, with its error.
 class FramingDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    FramingDialog(const QImage &view, const PortraitFrame &frame, QWidget *parent);
+    FramingDialog(const QFuture<QImage> &view, const PortraitFrame &frame, QWidget *parent);
 
     const PortraitFrame &frame() const { return m_view->frame(); }
+    // Whether the copy is drawn.
+    bool showsPicture() const { return !m_view->view().isNull(); }
+    // What stopped the copy's making; none while it is made or once made.
+    std::exception_ptr fault() const { return m_fault; }
+
+Q_SIGNALS:
+    // The copy is drawn, and the portrait of the frame shown.
+    void pictureShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Takes the copy once it is made, if it is not yet taken.
+    void takeView();
     void showPreview();
 
-    const QImage m_picture;
+    QFutureWatcher<QImage> m_copy;
+    std::exception_ptr m_fault;
     FrameView *m_view;
     QLabel *m_preview;
     QLabel *m_largePreview;

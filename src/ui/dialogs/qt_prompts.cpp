@@ -1,5 +1,6 @@
 #include "ui/dialogs/qt_prompts.h"
 
+#include "files/picture_view.h"
 #include "ui/dialogs/framing_dialog.h"
 #include "ui/dialogs/preview_pane.h"
 
@@ -15,6 +16,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace vantrel {
 
@@ -165,8 +167,11 @@ bool QtPrompts::askYesNo(const QString &question)
 
 std::optional<PortraitFrame> QtPrompts::askFraming(const FramingRequest &request)
 {
-    FramingDialog dialog(request.view, request.frame, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    FramingDialog dialog(request.view.image, request.frame, QApplication::activeWindow());
+    const int answer = dialog.exec();
+    if (dialog.fault())
+        std::rethrow_exception(dialog.fault());
+    if (answer != QDialog::Accepted)
         return std::nullopt;
     return dialog.frame();
 }

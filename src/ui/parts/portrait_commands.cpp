@@ -117,10 +117,11 @@ void PortraitCommands::framePortrait()
         const PortraitContent from = source();
         std::optional<PortraitFrame> frame;
         try {
+            // The copy is made while the dialog opens; its making stops once
+            // the dialog has closed.
             const PictureView view =
                 PictureLoader::view(from.loaded, from.stream, from.fileName, kFramingView, m_orientation);
-            frame = m_prompts.askFraming(
-                FramingRequest{view.image, PortraitFrame(view.size, m_portrait.width())});
+            frame = m_prompts.askFraming(FramingRequest{view, PortraitFrame(view.size, m_portrait.width())});
         } catch (...) {
             showCurrentException(m_prompts);
             return std::nullopt;
