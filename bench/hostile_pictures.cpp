@@ -102,21 +102,7 @@ int main(int argc, char *argv[])
         write(folder, "text_bomb_portrait.VantrelPanel", panelWithPortrait(pngTextBomb())) &&
         write(folder, "trailing_1_GB_64x64.png", blankPng(64, 64, 8, 2, qint64(1) << 30)) &&
         write(folder, "one_bit_32000x32000.png", blankPng(32000, 32000, 1, 0)) &&
-        write(folder, "rle4_16000x8000_ended.bmp",
-              BitmapFile{.width = 16000,
-                         .height = 8000,
-                         .bitCount = 4,
-                         .compression = 2,
-                         .paletteSize = 16,
-                         .pixels = QByteArray::fromHex("0001")}
-                  .bytes()) &&
-        write(folder, "rle8_16777224x6_ended.bmp",
-              BitmapFile{.width = 16777224,
-                         .height = 6,
-                         .bitCount = 8,
-                         .compression = 1,
-                         .paletteSize = 2,
-                         .pixels = QByteArray::fromHex("0001")}
-                  .bytes());
+        write(folder, "rle4_16000x8000_ended.bmp", rleBitmapPast32Bits(4)) &&
+        write(folder, "rle8_16777224x6_ended.bmp", rleBitmapPast32Bits(8));
     return written ? 0 : 1;
 }

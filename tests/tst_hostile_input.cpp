@@ -170,24 +170,8 @@ private Q_SLOTS:
               BitmapFile{.height = -64, .pixels = grey24(32, 32)}.bytes(), kBitmapInvalid);
         // Bitmaps whose pixels fit Qt's allocation limit in their own depth
         // but not in the 32 bits they are shown and reduced in.
-        bytes("RLE4 16000x8000, end code alone.bmp",
-              BitmapFile{.width = 16000,
-                         .height = 8000,
-                         .bitCount = 4,
-                         .compression = 2,
-                         .paletteSize = 16,
-                         .pixels = QByteArray::fromHex("0001")}
-                  .bytes(),
-              kBitmapInvalid);
-        bytes("RLE8 16777224x6, end code alone.bmp",
-              BitmapFile{.width = 16777224,
-                         .height = 6,
-                         .bitCount = 8,
-                         .compression = 1,
-                         .paletteSize = 2,
-                         .pixels = QByteArray::fromHex("0001")}
-                  .bytes(),
-              kBitmapInvalid);
+        bytes("RLE4 16000x8000, end code alone.bmp", rleBitmapPast32Bits(4), kBitmapInvalid);
+        bytes("RLE8 16777224x6, end code alone.bmp", rleBitmapPast32Bits(8), kBitmapInvalid);
         bytes("PNG picture of 32000x32000 at one bit.ico", iconFileOf(blankPng(32000, 32000, 1, 0)),
               "Icon image is not valid.");
         {

@@ -12,18 +12,6 @@ using namespace vantrel;
 
 namespace {
 
-QByteArray busySamples(QSize size, int components)
-{
-    QByteArray samples;
-    samples.reserve(qsizetype(size.width()) * size.height() * components);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            for (int c = 0; c < components; ++c)
-                samples.append(
-                    char((x * (3 + 2 * c) + y * (5 - c) + ((x / 9) ^ (y / 7)) * 11 * (c + 1)) & 0xFF));
-    return samples;
-}
-
 QByteArray busyJpeg(QSize size, LibjpegSettings settings)
 {
     settings.progressive = true;

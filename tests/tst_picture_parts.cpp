@@ -17,19 +17,6 @@ using namespace vantrel;
 
 namespace {
 
-// Samples that change from pixel to pixel in every component, colour most of
-// all, so that any difference in upsampling or cropping shows.
-QByteArray busySamples(QSize size, int components)
-{
-    QByteArray samples;
-    samples.reserve(qsizetype(size.width()) * size.height() * components);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            for (int c = 0; c < components; ++c)
-                samples.append(char((x * (7 + 5 * c) + y * (3 + 4 * c) + ((x ^ y) & 31) * c * 3) & 0xFF));
-    return samples;
-}
-
 QByteArray busyJpeg(QSize size, LibjpegSettings settings = {})
 {
     return libjpegStream(size, busySamples(size, settings.components), settings);

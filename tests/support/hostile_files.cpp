@@ -181,6 +181,18 @@ QByteArray rle8Runs(int width, int height, bool filled)
     return runs.append('\0').append('\1'); // end of the picture
 }
 
+QByteArray rleBitmapPast32Bits(int bitCount)
+{
+    const bool rle4 = bitCount == 4;
+    return BitmapFile{.width = rle4 ? 16000 : 16777224,
+                      .height = rle4 ? 8000 : 6,
+                      .bitCount = bitCount,
+                      .compression = rle4 ? 2 : 1,
+                      .paletteSize = rle4 ? 16 : 2,
+                      .pixels = QByteArray::fromHex("0001")}
+        .bytes();
+}
+
 QByteArray iconFileOf(const QByteArray &picture)
 {
     QByteArray out;

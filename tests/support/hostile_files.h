@@ -51,6 +51,12 @@ struct BitmapFile
 // from some 128 bytes a row or from two bytes.
 QByteArray rle8Runs(int width, int height, bool filled);
 
+// A bitmap whose pixels fit Qt's allocation limit in its own depth but not
+// in the 32 bits a picture is shown and reduced in, its data the
+// end-of-picture code alone: RLE4 of 16000 x 8000 pixels (bitCount 4) or
+// RLE8 of 16777224 x 6 (bitCount 8).
+QByteArray rleBitmapPast32Bits(int bitCount);
+
 // An icon file of one picture, as the format stores it: a bitmap without its
 // file header (its height counting the mask too) or a PNG stream. The
 // directory entry says 256 x 256, as it does for any larger picture.

@@ -38,6 +38,19 @@ struct MemoryCompressor
 
 } // namespace
 
+QByteArray busySamples(QSize size, int components)
+{
+    QByteArray samples;
+    samples.reserve(qsizetype(size.width()) * size.height() * components);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            for (int c = 0; c < components; ++c)
+                samples.append(char((x * (7 + 5 * c) + y * (3 + 4 * c) + ((x ^ y) & 31) * c * 3 +
+                                     ((x / 9) ^ (y / 7)) * 11 * (c + 1)) &
+                                    0xFF));
+    return samples;
+}
+
 QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings)
 {
     if (samples.size() != qsizetype(size.width()) * size.height() * settings.components)

@@ -28,6 +28,12 @@ struct LibjpegSettings
 // Compresses interleaved samples, components per pixel, row after row.
 QByteArray libjpegStream(QSize size, const QByteArray &samples, const LibjpegSettings &settings);
 
+// Interleaved samples that change from pixel to pixel in every component,
+// colour most of all, so that any difference in upsampling or cropping
+// shows, and from block to block in steps of their own, so that the blocks'
+// DC coefficients differ too.
+QByteArray busySamples(QSize size, int components);
+
 // A grey progressive stream of side x side pixels (a multiple of 8), coded
 // arithmetically, whose every block holds a nonzero last coefficient: the
 // AC scans are one first pass and the refinement pass repeated as asked,
