@@ -84,6 +84,8 @@ QRect opaqueBounds(const QImage &image)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ImageMode)
+
 class ImageBoxTest : public QObject
 {
     Q_OBJECT
@@ -253,6 +255,61 @@ private Q_SLOTS:
             QCOMPARE(qRed(pixel), qGreen(pixel));
             QVERIFY(qRed(pixel) >= i && qRed(pixel) <= i * 38 / 32 + 1);
         }
+    }
+
+    // The pixels a box would show of a picture it does not hold are those it
+    // paints once it holds it (onto premultiplied pixels, as the panel's
+    // pictures are painted): scaled, centred, clipped, a part decoded, a
+    // translucent one; none for no picture.
+    void pixelsShowingArePaintedPixels_data()
+    {
+        QTest::addColumn<ImageMode>("mode");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("part");
+        QTest::addColumn<bool>("translucent");
+        // clang-format off
+        QTest::newRow("portrait, larger, clipped")  << kCentre << QSize(64, 64) << QSize(100, 80) << false << false;
+        QTest::newRow("portrait, smaller, centred") << kCentre << QSize(64, 64) << QSize(40, 30)  << false << false;
+        QTest::newRow("portrait, part decoded")     << kCentre << QSize(64, 64) << QSize(301, 157) << true << false;
+        QTest::newRow("portrait, translucent")      << kCentre << QSize(64, 64) << QSize(50, 64)  << false << true;
+        QTest::newRow("slot, reduced")              << kFit    << QSize(32, 32) << QSize(38, 50)  << false << false;
+        QTest::newRow("section, plain")             << kPlain  << QSize(183, 157) << QSize(184, 158) << false << false;
+        // clang-format on
+    }
+
+    void pixelsShowingArePaintedPixels()
+    {
+        QFETCH(ImageMode, mode);
+        QFETCH(QSize, box);
+        QFETCH(QSize, picture);
+        QFETCH(bool, part);
+        QFETCH(bool, translucent);
+        Picture shown = coordinatePicture(picture);
+        if (translucent) {
+            QImage image = shown.image().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, (image.pixel(x, y) & 0xffffff) | uint((x * 5 + y) % 256) << 24);
+            shown = Picture(PictureKind::Png, image);
+        }
+        ImageBox imageBox(mode, nullptr);
+        imageBox.resize(box);
+        if (part) {
+            const QRect visible = imageBox.visiblePart()(picture);
+            shown = Picture(PictureKind::Jpeg, picture, shown.image().copy(visible), visible.topLeft());
+        }
+        imageBox.setPicture(twiceSizeCoordinatePicture({10, 10}));
+        const QImage pixels = imageBox.pixelsShowing(shown);
+        QCOMPARE(imageBox.picture().size(), QSize(10, 10)); // the box keeps its own
+        QCOMPARE(pixels.format(), QImage::Format_ARGB32);
+        imageBox.setPicture(shown);
+        // Painted as the panel's pictures are, onto premultiplied pixels.
+        QImage painted(box, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        imageBox.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        COMPARE_IMAGES(pixels, painted.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(imageBox.pixelsShowing(Picture()).isNull());
     }
 
     void emptyBoxPaintsNothing()

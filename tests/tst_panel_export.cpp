@@ -64,7 +64,10 @@ class PanelExportTest : public QObject
         // The picker's lower edge lies on the panel's top rows while it is open.
         f.form.Image28Click(f.image("Image28"));
         if (portrait == Portrait::None) {
-            f.image("Image108")->clearPicture();
+            // As a panel file with no portrait leaves the panel.
+            PanelContent content = f.form.document().content();
+            content.portrait = {};
+            f.form.document().apply(PanelChange::PanelOpened, {}, content);
         } else if (portrait != Portrait::Design) {
             QMimeData data;
             data.setData(QStringLiteral("image/png"), pngOf(pastedPortrait(portrait)));

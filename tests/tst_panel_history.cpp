@@ -238,6 +238,28 @@ private Q_SLOTS:
         QCOMPARE(f->form.itemSlots().cells().caption(1), QStringLiteral("Слот 1: Длинный меч"));
     }
 
+    // Text typed into a field that is still being typed in, then a new
+    // portrait: the typing is a change of its own before the portrait's.
+    void typingBeforeAPortraitIsAChangeOfItsOwn()
+    {
+        const QImage startPortrait = f->image("Image108")->picture().image();
+        QLineEdit *field = f->edit(11);
+        const QString designed = field->text();
+        field->setFocus();
+        typeText(field, QStringLiteral("9"));
+        const QString typed = field->text();
+        pastePortrait(qRgb(0, 0, 255));
+        QVERIFY(f->settlePortrait());
+        QCOMPARE(undoCaption(), QStringLiteral("Отменить: вставка портрета"));
+        f->form.undo();
+        QCOMPARE(field->text(), typed);
+        QVERIFY(f->image("Image108")->picture().image() == startPortrait);
+        QCOMPARE(undoCaption(), QStringLiteral("Отменить: текст «%1»").arg(field->accessibleName()));
+        f->form.undo();
+        QCOMPARE(field->text(), designed);
+        QCOMPARE(f->prompts.errors, QStringList());
+    }
+
     // Saving, exporting and copying change nothing of the history.
     void savingIsNoChange()
     {

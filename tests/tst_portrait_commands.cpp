@@ -194,18 +194,33 @@ class PortraitCommandsTest : public QObject
         }
     };
 
+    // The box shows a plain blue picture before the commands start on it.
+    static ImageBox &startingBox(ImageBox &box)
+    {
+        box.resize(64, 64);
+        box.setPicture(Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::blue)));
+        return box;
+    }
+
     struct Portrait
     {
         ImageBox box{ImageMode{.center = true}, nullptr};
         FileDialog openDialog{fileDialogSpec("OpenPictureDialog1")};
         WatchingPrompts prompts;
-        PortraitCommands commands{box, openDialog, prompts};
+        PanelDocument document;
+        PortraitCommands commands{startingBox(box), openDialog, prompts, document};
 
-        Portrait()
+        Portrait() { prompts.box = &box; }
+
+        const PortraitContent &current() const { return document.content().portrait; }
+        // The document's portrait becomes that one at once, with no history,
+        // and the box shows that very picture.
+        void showPortrait(const PortraitContent &portrait)
         {
-            prompts.box = &box;
-            box.resize(64, 64);
-            box.setPicture(Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::blue)));
+            PanelContent content = document.content();
+            content.portrait = portrait;
+            document.reset(content);
+            box.setPicture(portrait.picture);
         }
     };
 
@@ -595,8 +610,7 @@ private Q_SLOTS:
 
         QImage whole = patternImage(size.isEmpty() ? QSize(64, 64) : size);
         if (size.isEmpty()) {
-            p->commands.showPortrait(
-                PortraitContent{Picture(PictureKind::Bitmap, whole), {}, {}, {}, {}, {}, {}});
+            p->showPortrait(PortraitContent{Picture(PictureKind::Bitmap, whole), {}, {}, {}, {}, {}, {}});
         } else if (source == Source::PastedBitmap) {
             QMimeData data;
             data.setData(QStringLiteral("image/bmp"), savedAs(whole, "BMP"));
@@ -761,7 +775,7 @@ private Q_SLOTS:
         for (const Reduction how : {Reduction::Fit, Reduction::Fill}) {
             const Picture before =
                 size.isEmpty() ? Picture() : Picture(PictureKind::Bitmap, patternImage(size));
-            p->commands.showPortrait(PortraitContent{before, {}, {}, {}, {}, {}, {}});
+            p->showPortrait(PortraitContent{before, {}, {}, {}, {}, {}, {}});
             QCOMPARE(p->commands.canReduce(), enabled);
             p->commands.reducePortrait(how);
             QVERIFY(settle());
@@ -849,7 +863,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(settle());
-        const PortraitContent loaded = p->commands.current();
+        const PortraitContent loaded = p->current();
 
         QSignalSpy replaced(&p->commands, &PortraitCommands::replaced);
         p->prompts.framings = {[&](PortraitFrame &frame) {
@@ -885,7 +899,7 @@ private Q_SLOTS:
 
         // As opened, the very fill; after "0", the very fit.
         if (steps.isEmpty() || steps == u"fit") {
-            p->commands.showPortrait(loaded);
+            p->showPortrait(loaded);
             p->commands.reducePortrait(steps.isEmpty() ? Reduction::Fill : Reduction::Fit);
             QVERIFY(settle());
             QCOMPARE(result, p->box.picture().image());
@@ -919,11 +933,59 @@ private Q_SLOTS:
         QCOMPARE(p->prompts.framingsShown[1].second, QSize(640, 480));
         QCOMPARE(p->box.picture().size(), QSize(64, 48));
 
-        p->commands.showPortrait(
-            PortraitContent{Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::green))});
+        p->showPortrait(PortraitContent{Picture(PictureKind::Bitmap, plainImage({64, 64}, Qt::green))});
         p->commands.framePortrait();
         QVERIFY(settle());
         QCOMPARE(p->prompts.framingsShown.size(), 2);
+    }
+
+    // The document holds the portrait: each new one is a change there, which
+    // the box shows; an undo brings back the picture and what it was read
+    // from, which the next fit works on; a portrait the document is given
+    // elsewhere (an opened panel file) is what the commands work on next,
+    // and drops the work under way.
+    void theDocumentHoldsThePortrait()
+    {
+        QVERIFY(writeTestFile(path("wide.jpg"), encodeJpeg(patternImage({640, 320}), {})));
+        const Picture start = p->box.picture();
+        p->commands.loadPortrait(path("wide.jpg"));
+        QVERIFY(settle());
+        const PortraitContent loaded = p->current();
+        QVERIFY(!loaded.picture.isWhole());
+        QCOMPARE(loaded.picture.image().cacheKey(), p->box.picture().image().cacheKey());
+        QVERIFY(!loaded.stream.isEmpty());
+        QCOMPARE(loaded.shown, p->box.pixelsShowing(p->box.picture()));
+        p->commands.reducePortrait(Reduction::Fit);
+        QVERIFY(settle());
+        QCOMPARE(p->current().reduction, std::optional(Reduction::Fit));
+        QCOMPARE(p->box.picture().size(), QSize(64, 32));
+        QCOMPARE(p->document.history().undoText(), panelChangeName(PanelChange::PortraitFitted));
+
+        p->document.history().undo();
+        QVERIFY(p->current() == loaded);
+        QCOMPARE(p->box.picture().image().cacheKey(), loaded.picture.image().cacheKey());
+        QVERIFY(p->commands.canReduce());
+        p->commands.reducePortrait(Reduction::Fill);
+        QVERIFY(settle());
+        QCOMPARE(p->box.picture().size(), QSize(64, 64));
+        QCOMPARE(p->document.history().count(), 2); // the fill stands where the fit was
+        p->document.history().undo();
+        p->document.history().undo();
+        QCOMPARE(p->box.picture().image().cacheKey(), start.image().cacheKey());
+        QVERIFY(!p->commands.canReduce());
+
+        PanelContent opened = p->document.content();
+        opened.portrait.picture = Picture(PictureKind::Bitmap, patternImage({200, 100}));
+        p->commands.loadPortrait(path("wide.jpg"));
+        p->document.apply(PanelChange::PanelOpened, {}, opened);
+        QVERIFY(settle());
+        QCOMPARE(p->box.picture().size(), QSize(200, 100)); // the load was dropped
+        QVERIFY(p->commands.canReduce());
+        p->commands.reducePortrait(Reduction::Fit);
+        QVERIFY(settle());
+        QCOMPARE(p->box.picture().size(), QSize(64, 32));
+        QCOMPARE(p->current().loaded.size(), QSize(200, 100));
+        QCOMPARE(p->prompts.errors, QStringList());
     }
 
     // Changes are taken in order: a load stops the one under way and drops
@@ -1044,7 +1106,8 @@ int loadThenQuit(int argc, char *argv[])
     box.resize(64, 64);
     FileDialog openDialog(fileDialogSpec("OpenPictureDialog1"));
     ScriptedPrompts prompts;
-    PortraitCommands commands(box, openDialog, prompts);
+    PanelDocument document;
+    PortraitCommands commands(box, openDialog, prompts, document);
     commands.loadPortrait(app.arguments().at(2));
     QTimer::singleShot(100, &app, [&app] {
         std::printf("quitting\n");

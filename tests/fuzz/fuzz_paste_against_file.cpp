@@ -45,7 +45,8 @@ struct Portrait
     vantrel::ImageBox box{vantrel::ImageMode{.center = true}, nullptr};
     vantrel::FileDialog openDialog{vantrel::fileDialogSpec("OpenPictureDialog1")};
     ScriptedPrompts prompts;
-    vantrel::PortraitCommands commands{box, openDialog, prompts};
+    vantrel::PanelDocument document;
+    vantrel::PortraitCommands commands{box, openDialog, prompts, document};
     const vantrel::Picture start{vantrel::PictureKind::Bitmap, [] {
                                      QImage image(64, 64, QImage::Format_RGB32);
                                      image.fill(Qt::blue);
@@ -54,8 +55,12 @@ struct Portrait
 
     Portrait() { box.resize(64, 64); }
 
+    // The document's portrait is the start picture, with no history.
     void reset()
     {
+        vantrel::PanelContent content = document.content();
+        content.portrait = vantrel::PortraitContent{start, {}, {}, {}, {}, {}, {}};
+        document.reset(content);
         box.setPicture(start);
         prompts.errors.clear();
     }

@@ -104,6 +104,14 @@ void capturePanel(QWidget &clientArea, const QRect &captured, const QList<QWidge
     bitmap.fill(look::clWindowFrame);
 
     const QRect source = captured & clientArea.rect();
+    // A window never shown (the export without a display) has its elements'
+    // sizes still to deliver, which its first render does: a field told its
+    // size then shows its mark again. They are delivered before the panel
+    // is put at rest.
+    if (!clientArea.isVisible()) {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        clientArea.render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+    }
     {
         const PanelAtRest atRest(clientArea, pointerOnly);
         QPainter painter(&bitmap);

@@ -3,22 +3,20 @@
 #include "ui/parts/item_slots.h"
 #include "ui/parts/panel_switches.h"
 #include "ui/parts/picture_cells.h"
-#include "ui/parts/portrait_commands.h"
 #include "ui/widgets/image_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPainter>
 
 #include <utility>
 
 namespace vantrel {
 
 PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots,
-                       PictureCells &abilityCells, PortraitCommands &portrait, PanelDocument &document)
+                       PictureCells &abilityCells, PanelDocument &document)
     : m_widgets(widgets), m_switches(switches), m_slots(slots), m_abilityCells(abilityCells),
-      m_portrait(portrait), m_document(document)
+      m_document(document)
 {
     for (int i = 0; i < PanelRecord::kFields; ++i)
         m_givenTexts[i] = m_shownTexts[i] = m_widgets.fields[i]->text();
@@ -26,7 +24,7 @@ PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlot
     start.faction = m_switches.faction();
     start.factionText = m_widgets.factionBox->currentText();
     m_document.reset(start);
-    QObject::connect(&m_document, &PanelDocument::contentSet, m_widgets.portrait,
+    QObject::connect(&m_document, &PanelDocument::contentSet, m_widgets.factionBox,
                      [this](const PanelContent &content) { show(content); });
 }
 
@@ -44,8 +42,6 @@ PanelContent PanelState::fromWidgets() const
     content.minimap = m_widgets.minimapSwitch->isChecked();
     content.abilities = m_widgets.abilitiesSwitch->isChecked();
     content.sectionsShown = m_switches.sectionsShown();
-    content.portrait = m_portrait.current();
-    content.portrait.shown = shownPortrait();
     return content;
 }
 
@@ -53,21 +49,6 @@ QString PanelState::fieldText(int i) const
 {
     const QString text = m_widgets.fields[i]->text();
     return text == m_shownTexts[i] ? m_givenTexts[i] : text;
-}
-
-// What the box shows, transparent where it shows no picture.
-QImage PanelState::shownPortrait() const
-{
-    ImageBox &portrait = *m_widgets.portrait;
-    if (portrait.picture().isNull())
-        return {};
-    QImage shown(portrait.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.setDevicePixelRatio(1);
-    shown.fill(Qt::transparent);
-    QPainter painter(&shown);
-    portrait.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    return shown.convertToFormat(QImage::Format_ARGB32);
 }
 
 PanelRecord PanelState::record()
@@ -113,12 +94,6 @@ void PanelState::recordChange(PanelChange change, const QString &detail,
     m_document.record(change, detail, after);
 }
 
-void PanelState::recordPortrait(PanelChange change)
-{
-    recordTyping();
-    recordChange(change);
-}
-
 void PanelState::show(const PanelContent &content)
 {
     const bool wasShowing = std::exchange(m_showing, true);
@@ -153,7 +128,6 @@ void PanelState::show(const PanelContent &content)
         else
             m_abilityCells.setOwnPicture(i + 1, content.abilityCells[i]);
     }
-    m_portrait.showPortrait(content.portrait);
     m_showing = wasShowing;
 }
 

@@ -17,15 +17,15 @@ class ImageBox;
 class ItemSlots;
 class PanelSwitches;
 class PictureCells;
-class PortraitCommands;
 
 // The widgets of the hero panel and its document: the parts change the
 // widgets as each change asks, and each change is then recorded in the
 // document; an undo, a redo or an opened panel file sets the document's
 // content, which every widget then shows. Each change reads from the
 // widgets what they show (texts, the faction box, the switches and the
-// sections they show, the portrait); the item slots and the ability cells
-// are what the document was told, never read from their pixels.
+// sections they show); the item slots and the ability cells are what the
+// document was told, never read from their pixels, and the portrait is the
+// document's own (its commands change it there).
 class PanelState
 {
 public:
@@ -37,12 +37,11 @@ public:
         QCheckBox *abilitiesSwitch;
         // The picker's icon of that item identifier, or nullptr.
         std::function<ImageBox *(const QString &itemId)> itemIcon;
-        ImageBox *portrait;
     };
 
     // The document starts from what the widgets show, with empty slots.
     PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlots &slots, PictureCells &abilityCells,
-               PortraitCommands &portrait, PanelDocument &document);
+               PanelDocument &document);
 
     // The panel as the document holds it, once what was typed is recorded.
     PanelRecord record();
@@ -60,9 +59,6 @@ public:
     // `known` makes of the document's.
     void recordChange(PanelChange change, const QString &detail = {},
                       const std::function<void(PanelContent &)> &known = {});
-    // The portrait's new picture as a change.
-    void recordPortrait(PanelChange change);
-
     // While the widgets take the document's content: changes seen then are
     // its own, no user's.
     bool isShowing() const { return m_showing; }
@@ -71,14 +67,12 @@ private:
     PanelContent fromWidgets() const;
     // The text of field i (from 0) that the document takes.
     QString fieldText(int i) const;
-    QImage shownPortrait() const;
     void show(const PanelContent &content);
 
     Widgets m_widgets;
     PanelSwitches &m_switches;
     ItemSlots &m_slots;
     PictureCells &m_abilityCells;
-    PortraitCommands &m_portrait;
     PanelDocument &m_document;
     bool m_showing = false;
     // The texts the fields were last given and what they showed of them: a

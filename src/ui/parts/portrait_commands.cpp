@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace vantrel {
@@ -23,10 +24,16 @@ constexpr QSize kFramingView(1024, 768);
 
 } // namespace
 
-PortraitCommands::PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts)
-    : m_portrait(portrait), m_openDialog(openDialog), m_prompts(prompts)
+PortraitCommands::PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts,
+                                   PanelDocument &document)
+    : m_portrait(portrait), m_openDialog(openDialog), m_prompts(prompts), m_document(document)
 {
     connect(&m_loader, &PictureLoader::settled, this, &PortraitCommands::takeNext);
+    PanelContent start = m_document.content();
+    start.portrait = PortraitContent{
+        m_portrait.picture(), {}, {}, {}, {}, {}, m_portrait.pixelsShowing(m_portrait.picture())};
+    m_document.reset(start);
+    connect(&m_document, &PanelDocument::contentSet, this, &PortraitCommands::show);
 }
 
 PortraitCommands::~PortraitCommands() = default;
@@ -82,7 +89,7 @@ void PortraitCommands::reducePortrait(Reduction how)
         const PortraitContent from = source();
         return std::pair{
             PictureLoader::reduce(from.loaded, from.stream, from.fileName, m_portrait.size(), how,
-                                  m_orientation),
+                                  from.orientation),
             [this, change, from, how](const PictureLoad &load) { takeView(load, change, from, how); }};
     });
 }
@@ -96,8 +103,8 @@ void PortraitCommands::turnPortrait(int quarterTurns)
             const PanelChange change =
                 quarterTurns < 0 ? PanelChange::PortraitTurnedLeft : PanelChange::PortraitTurnedRight;
             const PortraitContent from = source();
-            const int orientation = turnedOrientation(m_orientation.value_or(1), quarterTurns);
-            const std::optional<Reduction> reduction = m_reduction;
+            const int orientation = turnedOrientation(from.orientation.value_or(1), quarterTurns);
+            const std::optional<Reduction> reduction = from.reduction;
             PictureLoader::Work work = reduction
                                            ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
                                                                    m_portrait.size(), *reduction, orientation)
@@ -120,7 +127,7 @@ void PortraitCommands::framePortrait()
             // The copy is made while the dialog opens; its making stops once
             // the dialog has closed.
             const PictureView view =
-                PictureLoader::view(from.loaded, from.stream, from.fileName, kFramingView, m_orientation);
+                PictureLoader::view(from.loaded, from.stream, from.fileName, kFramingView, from.orientation);
             frame = m_prompts.askFraming(FramingRequest{view, PortraitFrame(view.size, m_portrait.width())});
         } catch (...) {
             showCurrentException(m_prompts);
@@ -132,40 +139,30 @@ void PortraitCommands::framePortrait()
         // A turn after a framing fills the turned picture.
         const Reduction reduction = frame->isFitted() ? Reduction::Fit : Reduction::Fill;
         return std::pair{frame->isFitted() ? PictureLoader::reduce(from.loaded, from.stream, from.fileName,
-                                                                   box, Reduction::Fit, m_orientation)
+                                                                   box, Reduction::Fit, from.orientation)
                                            : PictureLoader::reduce(from.loaded, from.stream, from.fileName,
-                                                                   frame->frame(), box, m_orientation),
+                                                                   frame->frame(), box, from.orientation),
                          [this, from, reduction](const PictureLoad &load) {
                              takeView(load, PanelChange::PortraitFramed, from, reduction);
                          }};
     });
 }
 
-PortraitContent PortraitCommands::current() const
-{
-    return PortraitContent{m_portrait.picture(), m_loaded,    m_stream, m_fileName,
-                           m_orientation,        m_reduction, {}};
-}
-
 // A picture the box was given as it is (the built-in one, a panel file's)
 // is its own picture as loaded.
 PortraitContent PortraitCommands::source() const
 {
-    PortraitContent from = current();
+    PortraitContent from = portrait();
     if (from.loaded.isNull())
         from.loaded = from.picture;
     return from;
 }
 
-void PortraitCommands::showPortrait(const PortraitContent &portrait)
+void PortraitCommands::show(const PanelContent &content)
 {
-    m_loader.drop();
-    m_portrait.setPicture(portrait.picture);
-    m_loaded = portrait.loaded;
-    m_stream = portrait.stream;
-    m_fileName = portrait.fileName;
-    m_orientation = portrait.orientation;
-    m_reduction = portrait.reduction;
+    if (!m_replacing)
+        m_loader.drop();
+    m_portrait.setPicture(content.portrait.picture);
 }
 
 bool PortraitCommands::canReduce() const
@@ -186,31 +183,36 @@ bool PortraitCommands::isBusy() const
 
 void PortraitCommands::take(const PictureLoad &load, PanelChange change)
 {
-    if (load.replaces) {
-        m_portrait.setPicture(load.picture);
-        m_loaded = load.picture;
-        m_stream = load.stream;
-        m_fileName = load.fileName;
-        m_orientation.reset();
-        m_reduction.reset();
-        Q_EMIT replaced(change);
-    }
+    if (load.replaces)
+        replace(change, PortraitContent{load.picture, load.picture, load.stream, load.fileName, {}, {}, {}});
     report(load);
 }
 
 void PortraitCommands::takeView(const PictureLoad &load, PanelChange change, const PortraitContent &source,
                                 std::optional<Reduction> reduction)
 {
-    if (load.replaces) {
-        m_portrait.setPicture(load.picture);
-        m_loaded = source.loaded;
-        m_stream = source.stream;
-        m_fileName = source.fileName;
-        m_orientation = load.orientation;
-        m_reduction = reduction;
-        Q_EMIT replaced(change);
-    }
+    if (load.replaces)
+        replace(change, PortraitContent{load.picture,
+                                        source.loaded,
+                                        source.stream,
+                                        source.fileName,
+                                        load.orientation,
+                                        reduction,
+                                        {}});
     report(load);
+}
+
+void PortraitCommands::replace(PanelChange change, PortraitContent portrait)
+{
+    Q_EMIT aboutToChange();
+    portrait.shown = m_portrait.pixelsShowing(portrait.picture);
+    PanelContent after = m_document.content();
+    after.portrait = std::move(portrait);
+    {
+        const QScopedValueRollback replacing(m_replacing, true);
+        m_document.apply(change, {}, after);
+    }
+    Q_EMIT replaced(change);
 }
 
 void PortraitCommands::report(const PictureLoad &load)

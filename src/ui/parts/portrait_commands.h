@@ -19,7 +19,9 @@ class ImageBox;
 class Prompts;
 
 // The hero portrait: a picture file chosen in its dialog, named by a drop,
-// or pasted, and fitted into or filling the box. Only the part that the box
+// or pasted, and fitted into or filling the box. The commands work out each
+// new portrait, the panel's document takes it as one change, and the box
+// shows what the document holds (after an undo or a redo too). Only the part that the box
 // shows is decoded; pictures are read and reduced on a worker thread, so the
 // window keeps working meanwhile, and the portrait and the error box change
 // only once that work ends (the box's picture loader does it).
@@ -34,7 +36,9 @@ class PortraitCommands : public QObject
     Q_OBJECT
 
 public:
-    PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts);
+    // The document's portrait starts as the box shows it; from then on the
+    // document holds the portrait and the box shows what it holds.
+    PortraitCommands(ImageBox &portrait, FileDialog &openDialog, Prompts &prompts, PanelDocument &document);
     ~PortraitCommands() override;
 
     // Asks for a picture file and loads it; a cancelled dialog changes nothing.
@@ -65,12 +69,6 @@ public:
     // nothing. Waits, as a fit does, for the work before it.
     void framePortrait();
 
-    // The current picture and what it was read from; no shown pixels.
-    PortraitContent current() const;
-    // The portrait becomes that picture at once; the work under way and
-    // waiting is dropped.
-    void showPortrait(const PortraitContent &portrait);
-
     // Whether the picture as loaded is larger than the box.
     bool canReduce() const;
     // Whether there is a picture to turn.
@@ -79,6 +77,9 @@ public:
     bool isBusy() const;
 
 Q_SIGNALS:
+    // A new portrait is about to go into the document: what else waits to
+    // go in (text typed since the last change) goes in first.
+    void aboutToChange();
     // The portrait took a new picture, the change says how.
     void replaced(PanelChange change);
     // Every change asked for has been made (or refused) and reported.
@@ -90,24 +91,27 @@ private:
     void take(const PictureLoad &load, PanelChange change);
     void takeView(const PictureLoad &load, PanelChange change, const PortraitContent &source,
                   std::optional<Reduction> reduction);
+    // The document takes the new portrait as the change says, with the
+    // pixels the box shows of it.
+    void replace(PanelChange change, PortraitContent portrait);
     void report(const PictureLoad &load);
     void takeNext();
+    const PortraitContent &portrait() const { return m_document.content().portrait; }
     // The picture as loaded and what it was read from.
     PortraitContent source() const;
+    // The box shows the document's portrait; one that an undo, a redo or an
+    // opened panel file set drops the work under way and waiting.
+    void show(const PanelContent &content);
 
     ImageBox &m_portrait;
     FileDialog &m_openDialog;
     Prompts &m_prompts;
-
-    // What the portrait holds besides the box's picture (see PortraitContent).
-    Picture m_loaded;
-    QByteArray m_stream;
-    QString m_fileName;
-    std::optional<int> m_orientation;
-    std::optional<Reduction> m_reduction;
+    PanelDocument &m_document;
 
     PictureLoader m_loader;
     bool m_dialogWanted = false;
+    // While the document takes a portrait these commands made.
+    bool m_replacing = false;
 };
 
 } // namespace vantrel

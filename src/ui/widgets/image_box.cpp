@@ -58,6 +58,12 @@ bool paintsDensely(const QPainter &painter)
     return std::hypot(transform.m11(), transform.m12()) >= 2.0;
 }
 
+// A picture drawn at another size than its own.
+QImage scaledTo(const Picture &picture, QSize drawnSize)
+{
+    return picture.image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 QAccessibleInterface *accessibleImageBox(const QString &className, QObject *object)
 {
     if (className == QLatin1String(ImageBox::staticMetaObject.className()))
@@ -142,7 +148,7 @@ const QImage &ImageBox::scaledImage() const
 {
     const QSize drawnSize = drawnRect().size();
     if (m_scaled.size() != drawnSize)
-        m_scaled = picture().image().scaled(drawnSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_scaled = scaledTo(picture(), drawnSize);
     return m_scaled;
 }
 
@@ -168,10 +174,31 @@ void ImageBox::paintEvent(QPaintEvent *)
         painter.drawImage(QRectF(drawn), twiceScaledImage());
         return;
     }
-    if (drawn.size() == shown.size())
-        painter.drawImage(drawn.topLeft() + shown.decodedRect().topLeft(), shown.image());
+    drawAtOwnDensity(painter, shown, [this] { return scaledImage(); });
+}
+
+void ImageBox::drawAtOwnDensity(QPainter &painter, const Picture &picture,
+                                const std::function<QImage()> &scaled) const
+{
+    const QRect drawn = vantrel::drawnRect(picture.size(), size(), m_mode);
+    if (drawn.size() == picture.size())
+        painter.drawImage(drawn.topLeft() + picture.decodedRect().topLeft(), picture.image());
     else
-        painter.drawImage(drawn.topLeft(), scaledImage());
+        painter.drawImage(drawn.topLeft(), scaled());
+}
+
+QImage ImageBox::pixelsShowing(const Picture &picture) const
+{
+    if (picture.isNull())
+        return {};
+    QImage pixels(size(), QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    drawAtOwnDensity(painter, picture, [&] {
+        return scaledTo(picture, vantrel::drawnRect(picture.size(), size(), m_mode).size());
+    });
+    painter.end();
+    return pixels.convertToFormat(QImage::Format_ARGB32);
 }
 
 std::function<Picture()> twiceSizeOf(const ImageBox &box)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 namespace vantrel {
 
 // A graphic element that shows at most one picture by the drawing rule. It
@@ -46,6 +48,10 @@ public:
 
     // The drawn rectangle of the current picture, in box coordinates.
     QRect drawnRect() const;
+    // The box's pixels as it shows that picture at one device pixel to each
+    // of its own, in QImage::Format_ARGB32, transparent where it shows no
+    // picture; a null image for no picture.
+    QImage pixelsShowing(const Picture &picture) const;
     // The part of a picture that the box would show: a picture holding only
     // that part's pixels is drawn as the whole one would be.
     VisiblePart visiblePart() const;
@@ -73,6 +79,10 @@ protected:
 
 private:
     const QImage &scaledImage() const;
+    // Draws the picture at one device pixel to each of the box's own; the
+    // scaled image is asked for only when the picture is drawn at another size.
+    void drawAtOwnDensity(QPainter &painter, const Picture &picture,
+                          const std::function<QImage()> &scaled) const;
     const QImage &twiceScaledImage() const;
 
     ImageMode m_mode;

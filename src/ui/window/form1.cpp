@@ -380,10 +380,9 @@ void TForm1::createParts()
         *m_clientArea, [switches = m_panelSwitches.get()] { return switches->pictureRect(); },
         SavePictureDialog1, SavePngDialog1, m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
-    m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts);
-
-    connect(m_portrait.get(), &PortraitCommands::replaced, this,
-            [this](PanelChange change) { m_panelState->recordPortrait(change); });
+    m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts, m_document);
+    connect(m_portrait.get(), &PortraitCommands::aboutToChange, this,
+            [this] { m_panelState->recordTyping(); });
     m_ownPictures = std::make_unique<OwnPictureCommands>(OpenItemPictureDialog1, m_prompts);
     connect(m_ownPictures.get(), &OwnPictureCommands::pictureTaken, this,
             [this](CellPlace place, const QImage &picture) { putOwnPicture(place, picture); });
@@ -399,9 +398,8 @@ void TForm1::createParts()
         const char *icon = itemIconOfId(id);
         return icon ? element<ImageBox>(QLatin1String(icon)) : nullptr;
     };
-    panel.portrait = Image108;
-    m_panelState = std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_abilityCells,
-                                                *m_portrait, m_document);
+    m_panelState =
+        std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_abilityCells, m_document);
     // What was typed into a field becomes a change once the field is left.
     for (QLineEdit *field : panel.fields) {
         connect(field, &QLineEdit::editingFinished, this, [this] {
