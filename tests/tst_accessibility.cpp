@@ -164,6 +164,15 @@ private Q_SLOTS:
                 << kItemSlots[n - 1].removeButton << QStringLiteral("Убрать предмет из слота %1").arg(n)
                 << button;
         }
+        // A cell is a graphic (a click does nothing); its cross a button.
+        for (int n = 1; n <= kAbilityCells; ++n) {
+            QTest::addRow("ability cell %d", n)
+                << kAbilityCellElements[n - 1].cell << QStringLiteral("Способность %1").arg(n)
+                << int(QAccessible::Graphic);
+            QTest::addRow("remove button of ability cell %d", n)
+                << kAbilityCellElements[n - 1].removeButton
+                << QStringLiteral("Убрать картинку способности %1").arg(n) << button;
+        }
         QTest::newRow("picker") << "Panel1"
                                 << "Выбор предмета" << int(QAccessible::Client);
         QTest::newRow("picker's close button") << "Image28"

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <jerror.h>
@@ -26,16 +27,6 @@
 using namespace vantrel;
 
 namespace {
-
-// A picture whose every pixel differs, with every level of transparency.
-QImage patternPicture(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba((x * 7) & 255, (y * 11) & 255, (x * y) & 255, (x * 3 + y * 5) & 255));
-    return image;
-}
 
 QImage opaquePicture(QSize size)
 {
@@ -51,10 +42,25 @@ const OwnItem *ownItemIn(const PanelContent &content, int slot)
     return std::get_if<OwnItem>(&content.slots[slot - 1]);
 }
 
+// The document's picture of the player's own in the slot or cell; a null
+// image for none.
+QImage ownPictureIn(const PanelContent &content, CellPlace place)
+{
+    if (place.kind == CellKind::AbilityCell)
+        return content.abilityCells[place.number - 1];
+    const OwnItem *own = ownItemIn(content, place.number);
+    return own ? own->picture : QImage();
+}
+
+const CellPlace kSlot3{CellKind::ItemSlot, 3};
+
 } // namespace
 
-// Pictures of the player's own in the item slots: dropped, pasted or chosen
-// in a file dialog, kept in the panel file and in the picture.
+Q_DECLARE_METATYPE(vantrel::CellPlace)
+
+// Pictures of the player's own in the item slots and the ability cells:
+// dropped, pasted or chosen in a file dialog, kept in the panel file and in
+// the picture.
 class OwnItemsTest : public QObject
 {
     Q_OBJECT
@@ -63,26 +69,15 @@ class OwnItemsTest : public QObject
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    // Drags one file onto the slot as a file manager does (enter, move,
-    // drop); whether the drop was taken.
     static bool dropOnSlot(FormFixture &f, int slot, const QString &file)
     {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        ImageBox *box = f.image(kItemSlots[slot - 1].slot);
-        const QPoint point = box->mapTo(&f.form, box->rect().center());
-        QWindow *window = f.form.windowHandle();
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(point, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window, &enter);
-        QDragMoveEvent move(point, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window, &move);
-        if (!enter.isAccepted() || !move.isAccepted())
-            return false;
-        QDropEvent drop(point, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window, &drop);
-        QCoreApplication::processEvents();
-        return drop.isAccepted() && f.settleOwnPictures();
+        return f.dropFileOn(f.image(kItemSlots[slot - 1].slot), file);
+    }
+
+    static ImageBox *box(FormFixture &f, CellPlace place)
+    {
+        return f.image(place.kind == CellKind::ItemSlot ? kItemSlots[place.number - 1].slot
+                                                        : kAbilityCellElements[place.number - 1].cell);
     }
 
     static QByteArray windowExport(FormFixture &f)
@@ -96,72 +91,118 @@ class OwnItemsTest : public QObject
 private Q_SLOTS:
     void init() { QGuiApplication::clipboard()->clear(); }
 
-    // The slot keeps the picture reduced to at most 64 x 64 (smaller ones as
-    // they are) and shows it as large as fits the 32 x 32 slot, its aspect
-    // kept; it is named as the player's own.
-    void droppedPictureFillsTheSlot_data()
+    // The slot or cell keeps the picture reduced to at most 64 x 64 (smaller
+    // ones as they are) and shows it as large as fits the 32 x 32 slot or the
+    // cell's 34 x 34 face, its aspect kept; it is named as the player's own,
+    // and the fill is one change.
+    void droppedPictureFillsTheBox_data()
     {
+        QTest::addColumn<CellPlace>("place");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("kept");
         QTest::addColumn<QSize>("shown");
-        // clang-format off
-        QTest::newRow("small translucent PNG") << "item.png"  << pngOf(patternPicture({24, 12}))            << QSize(24, 12) << QSize(32, 16);
-        QTest::newRow("large JPEG")            << "item.jpg"  << encodeJpeg(opaquePicture({300, 150}), {}) << QSize(64, 32) << QSize(32, 16);
-        QTest::newRow("tall bitmap")           << "item.BMP"  << [] {
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("change");
+        const QString slot = QStringLiteral("Слот 3: Свой предмет");
+        const QString item = QStringLiteral("Свой предмет");
+        const QString slotFilled = panelChangeName(PanelChange::SlotFilled, "3");
+        const CellPlace cell5{CellKind::AbilityCell, 5};
+        const QString cell = QStringLiteral("Способность 5: Своя картинка");
+        const QString own = QStringLiteral("Своя картинка");
+        const QString cellFilled = QStringLiteral("картинка в способности 5");
+        const QByteArray bitmap = [] {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             opaquePicture({20, 80}).save(&buffer, "BMP");
             return bytes;
-        }() << QSize(16, 64) << QSize(8, 32);
+        }();
+        // clang-format off
+        QTest::newRow("small translucent PNG")        << kSlot3 << "item.png" << pngOf(patternPicture({24, 12}))            << QSize(24, 12) << QSize(32, 16) << slot << item << slotFilled;
+        QTest::newRow("large JPEG")                   << kSlot3 << "item.jpg" << encodeJpeg(opaquePicture({300, 150}), {}) << QSize(64, 32) << QSize(32, 16) << slot << item << slotFilled;
+        QTest::newRow("tall bitmap")                  << kSlot3 << "item.BMP" << bitmap                                    << QSize(16, 64) << QSize(8, 32)  << slot << item << slotFilled;
+        QTest::newRow("cell: wide translucent PNG")   << cell5  << "cell.png" << pngOf(patternPicture({50, 40}))            << QSize(50, 40) << QSize(34, 27) << cell << own  << cellFilled;
+        QTest::newRow("cell: large JPEG")             << cell5  << "cell.jpg" << encodeJpeg(opaquePicture({300, 150}), {}) << QSize(64, 32) << QSize(34, 17) << cell << own  << cellFilled;
+        QTest::newRow("cell: small PNG, enlarged")    << cell5  << "tiny.png" << pngOf(patternPicture({10, 10}))            << QSize(10, 10) << QSize(34, 34) << cell << own  << cellFilled;
         // clang-format on
     }
 
-    void droppedPictureFillsTheSlot()
+    void droppedPictureFillsTheBox()
     {
+        QFETCH(CellPlace, place);
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, kept);
         QFETCH(QSize, shown);
+        QFETCH(QString, accessibleName);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, change);
         QVERIFY(writeTestFile(path(name), bytes));
         FormFixture f;
         QVERIFY(f.show());
 
-        QVERIFY(dropOnSlot(f, 3, path(name)));
+        QVERIFY(f.dropFileOn(box(f, place), path(name)));
         QCOMPARE(f.prompts.errors, QStringList());
-        const OwnItem *own = ownItemIn(f.form.document().content(), 3);
-        QVERIFY(own);
-        QCOMPARE(own->picture.size(), kept);
-        ImageBox *slot = f.image(kItemSlots[2].slot);
-        QCOMPARE(slot->picture().size(), shown);
-        QCOMPARE(slot->drawnRect().size(), shown);
-        QCOMPARE(slot->accessibleName(), QStringLiteral("Слот 3: Свой предмет"));
-        QCOMPARE(slot->toolTip(), QStringLiteral("Свой предмет"));
-        QCOMPARE(f.form.itemSlots().cells().isFilled(3), true);
-        QCOMPARE(f.form.document().history().undoText(), panelChangeName(PanelChange::SlotFilled, "3"));
+        const PanelContent &content = f.form.document().content();
+        QCOMPARE(ownPictureIn(content, place).size(), kept);
+        // Nothing else holds a picture of the player's own.
+        for (const CellKind kind : kCellKinds) {
+            for (int number = 1; number <= cellCount(kind); ++number) {
+                if (kind != place.kind || number != place.number)
+                    QVERIFY(ownPictureIn(content, {kind, number}).isNull());
+            }
+        }
+        ImageBox *filled = box(f, place);
+        QCOMPARE(filled->picture().size(), shown);
+        QCOMPARE(filled->drawnRect().size(), shown);
+        QCOMPARE(filled->accessibleName(), accessibleName);
+        QCOMPARE(filled->toolTip(), toolTip);
+        const PictureCells &cells =
+            place.kind == CellKind::ItemSlot ? f.form.itemSlots().cells() : f.form.abilityCells();
+        QCOMPARE(cells.isFilled(place.number), true);
+        QCOMPARE(f.form.document().history().undoText(), change);
     }
 
-    // Dropped on slot 3, then exported, saved as a panel, exported from the
-    // command line and reopened: the same picture, byte for byte.
-    void ownItemIsKeptAndExported()
+    // Dropped on slot 3, on ability cells or on both, then exported, saved
+    // as a panel, exported from the command line and reopened: the same
+    // picture, byte for byte.
+    void ownPicturesAreKeptAndExported_data()
     {
+        QTest::addColumn<QList<CellPlace>>("places");
+        QTest::newRow("item slot 3") << QList<CellPlace>{kSlot3};
+        QTest::newRow("ability cells 1 and 12")
+            << QList<CellPlace>{{CellKind::AbilityCell, 1}, {CellKind::AbilityCell, 12}};
+        QTest::newRow("item slot 3 and ability cell 6")
+            << QList<CellPlace>{kSlot3, {CellKind::AbilityCell, 6}};
+    }
+
+    void ownPicturesAreKeptAndExported()
+    {
+        QFETCH(QList<CellPlace>, places);
         FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         const QString picture = path(QStringLiteral("own.png"));
         QVERIFY(writeTestFile(picture, pngOf(patternPicture({50, 40}))));
         FormFixture saving;
         QVERIFY(saving.show());
         const QByteArray before = windowExport(saving);
-        QVERIFY(dropOnSlot(saving, 3, picture));
+        for (const CellPlace place : places)
+            QVERIFY(saving.dropFileOn(box(saving, place), picture));
         const QByteArray exported = windowExport(saving);
         QVERIFY(exported != before);
 
-        const QString named = path(QStringLiteral("own"));
+        // A file of each row's own: the save would ask before replacing one.
+        const QString named = path(QLatin1String(QTest::currentDataTag()));
         saving.prompts.answers = {named};
         saving.form.panelMenu().savePanel->trigger();
         QCOMPARE(saving.prompts.errors, QStringList());
         const QString file = named + QLatin1String(".VantrelPanel");
-        QVERIFY(readTestFile(file).contains("\"version\": 2"));
+        const QByteArray saved = readTestFile(file);
+        QVERIFY(saved.contains("\"version\": 2"));
+        const bool cells = std::any_of(places.begin(), places.end(),
+                                       [](CellPlace place) { return place.kind == CellKind::AbilityCell; });
+        QCOMPARE(saved.contains("\"abilityCells\""), cells);
 
         const QString out = path(QStringLiteral("own.jpg"));
         const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), out, file});
@@ -174,49 +215,66 @@ private Q_SLOTS:
         opening.form.panelCommands().loadPanel(file);
         QCOMPARE(opening.prompts.errors, QStringList());
         QVERIFY(windowExport(opening) == exported);
-        QCOMPARE(opening.image(kItemSlots[2].slot)->accessibleName(), QStringLiteral("Слот 3: Свой предмет"));
+        for (const CellPlace place : places) {
+            QCOMPARE(box(opening, place)->accessibleName(),
+                     place.kind == CellKind::ItemSlot
+                         ? QStringLiteral("Слот %1: Свой предмет").arg(place.number)
+                         : QStringLiteral("Способность %1: Своя картинка").arg(place.number));
+        }
         QVERIFY(opening.form.panelState().record() == saving.form.panelState().record());
     }
 
     // A picture that cannot be read whole is refused with a message, and
-    // the slot keeps what it held.
+    // the slot or cell keeps what it held (an item, a picture of one's own).
     void damagedPictureIsRefused_data()
     {
+        QTest::addColumn<CellPlace>("place");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         const QByteArray png = pngOf(patternPicture({40, 40}));
         const QByteArray jpeg = encodeJpeg(opaquePicture({64, 64}), {});
+        const CellPlace cell2{CellKind::AbilityCell, 2};
         // clang-format off
-        QTest::newRow("PNG cut short")     << "cut.png"    << png.first(png.size() / 2)                       << "PNG image is not valid";
-        QTest::newRow("PNG data damaged")  << "bad.png"    << withPngDataByteChanged(png, "IDAT", 2, false)   << "PNG image is not valid";
-        QTest::newRow("JPEG cut in its header") << "cut.jpg"  << jpeg.first(100)                                 << "JPEG error #";
-        QTest::newRow("not a picture")          << "text.jpg" << QByteArray("not a picture at all")              << QString("JPEG error #%1").arg(JERR_NO_SOI);
+        QTest::newRow("PNG cut short")          << kSlot3 << "cut.png"  << png.first(png.size() / 2)                     << "PNG image is not valid";
+        QTest::newRow("PNG data damaged")       << kSlot3 << "bad.png"  << withPngDataByteChanged(png, "IDAT", 2, false) << "PNG image is not valid";
+        QTest::newRow("JPEG cut in its header") << kSlot3 << "cut.jpg"  << jpeg.first(100)                               << "JPEG error #";
+        QTest::newRow("not a picture")          << kSlot3 << "text.jpg" << QByteArray("not a picture at all")            << QString("JPEG error #%1").arg(JERR_NO_SOI);
+        QTest::newRow("cell: PNG data damaged") << cell2  << "bad.png"  << withPngDataByteChanged(png, "IDAT", 2, false) << "PNG image is not valid";
+        QTest::newRow("cell: not a picture")    << cell2  << "text.jpg" << QByteArray("not a picture at all")            << QString("JPEG error #%1").arg(JERR_NO_SOI);
         // clang-format on
     }
 
     void damagedPictureIsRefused()
     {
+        QFETCH(CellPlace, place);
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         QVERIFY(writeTestFile(path(name), bytes));
+        QVERIFY(writeTestFile(path("good.png"), pngOf(patternPicture({20, 20}))));
         FormFixture f;
         QVERIFY(f.show());
-        f.form.Image5Click(f.image(kItemSlots[2].slot));
-        f.form.Image4Click(f.image("Image23"));
+        if (place.kind == CellKind::ItemSlot) {
+            f.form.Image5Click(box(f, place));
+            f.form.Image4Click(f.image("Image23"));
+        } else {
+            QVERIFY(f.dropFileOn(box(f, place), path("good.png")));
+        }
         const PanelContent before = f.form.document().content();
         const int steps = f.form.document().history().count();
-        const QImage shown = f.image(kItemSlots[2].slot)->picture().image();
+        const QImage shown = box(f, place)->picture().image();
 
-        QVERIFY(dropOnSlot(f, 3, path(name)));
+        QVERIFY(f.dropFileOn(box(f, place), path(name)));
         QCOMPARE(f.prompts.errors.size(), 1);
-        QVERIFY2(f.prompts.errors[0].startsWith(QStringLiteral("Cannot put the picture into item slot 3: ")),
-                 qPrintable(f.prompts.errors[0]));
+        const QString refusal = place.kind == CellKind::ItemSlot
+                                    ? QStringLiteral("Cannot put the picture into item slot %1: ")
+                                    : QStringLiteral("Cannot put the picture into ability cell %1: ");
+        QVERIFY2(f.prompts.errors[0].startsWith(refusal.arg(place.number)), qPrintable(f.prompts.errors[0]));
         QVERIFY2(f.prompts.errors[0].contains(reason), qPrintable(f.prompts.errors[0]));
         QVERIFY(f.form.document().content() == before);
         QCOMPARE(f.form.document().history().count(), steps);
-        COMPARE_IMAGES(f.image(kItemSlots[2].slot)->picture().image(), shown);
+        COMPARE_IMAGES(box(f, place)->picture().image(), shown);
     }
 
     // The fill is one change: undone, the slot is as it was; redone, it

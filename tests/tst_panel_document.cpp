@@ -22,7 +22,8 @@ QImage filled(QSize size, QRgb colour)
     return image;
 }
 
-// The panel as the window starts: the elves' sections, a portrait, empty slots.
+// The panel as the window starts: the elves' sections, a portrait, an item
+// in slot 3 and a picture in ability cell 5.
 PanelContent startContent()
 {
     PanelContent content;
@@ -34,6 +35,7 @@ PanelContent startContent()
     content.portrait.picture = Picture(PictureKind::Jpeg, filled({64, 64}, qRgb(10, 20, 30)));
     content.portrait.shown = filled({64, 64}, qRgb(10, 20, 30));
     content.slots[2] = BuiltInItem{QStringLiteral("item4")};
+    content.abilityCells[4] = filled({20, 30}, qRgba(90, 60, 30, 200));
     return content;
 }
 
@@ -46,7 +48,19 @@ PortraitContent otherPortrait(QSize size)
 }
 
 // What each change does to the start content, as the window makes it.
-enum class Edit { FillSlot, EmptySlot, Portrait, LargePortrait, Faction, Switch, Clear, Load, Type };
+enum class Edit {
+    FillSlot,
+    EmptySlot,
+    FillCell,
+    EmptyCell,
+    Portrait,
+    LargePortrait,
+    Faction,
+    Switch,
+    Clear,
+    Load,
+    Type
+};
 
 PanelContent edited(Edit edit)
 {
@@ -57,6 +71,12 @@ PanelContent edited(Edit edit)
         break;
     case Edit::EmptySlot:
         content.slots[2] = {};
+        break;
+    case Edit::FillCell:
+        content.abilityCells[0] = filled({64, 64}, qRgb(1, 2, 3));
+        break;
+    case Edit::EmptyCell:
+        content.abilityCells[4] = {};
         break;
     case Edit::Portrait:
         content.portrait = otherPortrait({64, 64});
@@ -128,6 +148,8 @@ private Q_SLOTS:
         // clang-format off
         QTest::newRow("slot filled")       << PanelChange::SlotFilled     << "1"          << Edit::FillSlot      << "предмет в слоте 1";
         QTest::newRow("slot emptied")      << PanelChange::SlotEmptied    << "3"          << Edit::EmptySlot     << "пустой слот 3";
+        QTest::newRow("cell filled")       << PanelChange::CellFilled     << "1"          << Edit::FillCell      << "картинка в способности 1";
+        QTest::newRow("cell emptied")      << PanelChange::CellEmptied    << "5"          << Edit::EmptyCell     << "пустая способность 5";
         QTest::newRow("portrait loaded")   << PanelChange::PortraitLoaded << ""           << Edit::LargePortrait << "загрузка портрета";
         QTest::newRow("portrait pasted")   << PanelChange::PortraitPasted << ""           << Edit::Portrait      << "вставка портрета";
         QTest::newRow("portrait dropped")  << PanelChange::PortraitDropped<< ""           << Edit::Portrait      << "перенос портрета";

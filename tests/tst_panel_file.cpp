@@ -58,6 +58,16 @@ PanelRecord ownItemsRecord()
     return record;
 }
 
+// A panel with pictures of the player's own in the first and the last
+// ability cell, and none in the slots.
+PanelRecord abilityCellsRecord()
+{
+    PanelRecord record = fullRecord();
+    record.abilityCells[0] = patternPortrait();
+    record.abilityCells[11] = ownItemsRecord().ownItems[4];
+    return record;
+}
+
 QByteArray png(const QImage &image)
 {
     QByteArray bytes;
@@ -149,6 +159,7 @@ private Q_SLOTS:
         kept.fields[2] = QString::fromUcs4(std::u32string(40000, U'\U0001F600').data(), 40000);
         QTest::newRow("line breaks, NULs, a long text of emoji") << kept;
         QTest::newRow("own pictures in two slots") << ownItemsRecord();
+        QTest::newRow("own pictures in two ability cells") << abilityCellsRecord();
     }
 
     void savedPanelOpensTheSame()
@@ -205,6 +216,34 @@ private Q_SLOTS:
             QByteArray::fromBase64(slots.at(4).toObject().value("picture").toString().toLatin1()), "PNG");
         COMPARE_IMAGES(picture.convertToFormat(QImage::Format_ARGB32), ownItemsRecord().ownItems[4]);
         QVERIFY(panelRecordFromBytes(withMember("version", 2)) == fullRecord());
+    }
+
+    // The ability cells are a version 2 member of their own, written only
+    // when a cell holds a picture: twelve entries, null or the PNG's object.
+    // A version 2 file without them has empty cells; in a version 1 file the
+    // member is one that version does not name, kept and not read.
+    void abilityCellsAreAVersion2Member()
+    {
+        QVERIFY(!fullObject().contains("abilityCells"));
+        QVERIFY(!QJsonDocument::fromJson(panelFileBytes(ownItemsRecord())).object().contains("abilityCells"));
+        const QJsonObject root = QJsonDocument::fromJson(panelFileBytes(abilityCellsRecord())).object();
+        QCOMPARE(root.value("version").toInt(), 2);
+        const QJsonArray cells = root.value("abilityCells").toArray();
+        QCOMPARE(cells.size(), 12);
+        for (int i = 1; i < 11; ++i)
+            QVERIFY(cells.at(i).isNull());
+        QCOMPARE(cells.at(11).toObject().keys(), QStringList{"picture"});
+        const QImage last = QImage::fromData(
+            QByteArray::fromBase64(cells.at(11).toObject().value("picture").toString().toLatin1()), "PNG");
+        COMPARE_IMAGES(last.convertToFormat(QImage::Format_ARGB32), abilityCellsRecord().abilityCells[11]);
+
+        QJsonObject old = root;
+        old.insert("version", 1);
+        const PanelRecord opened = panelRecordFromBytes(bytesOf(old));
+        for (const QImage &cell : opened.abilityCells)
+            QVERIFY(cell.isNull());
+        QCOMPARE(opened.unknownMembers, (QJsonObject{{"abilityCells", root.value("abilityCells")}}));
+        QCOMPARE(QJsonDocument::fromJson(panelFileBytes(opened)).object(), old);
     }
 
     // A file of this version with members it does not know (written by a
@@ -382,6 +421,39 @@ private Q_SLOTS:
         QTest::newRow("own picture cut short")
             << ownItem(QString::fromLatin1(ownPng.first(ownPng.size() / 2).toBase64()))
             << "The picture in its item slot 2 cannot be decoded (Unable to read image data).";
+        const auto cells = [](const QJsonValue &value) {
+            QJsonObject root = QJsonDocument::fromJson(panelFileBytes(abilityCellsRecord())).object();
+            root.insert("abilityCells", value);
+            return bytesOf(root);
+        };
+        const auto cell = [&cells](const QJsonValue &value) {
+            QJsonArray list(QJsonDocument::fromJson(panelFileBytes(abilityCellsRecord()))
+                                .object()
+                                .value("abilityCells")
+                                .toArray());
+            list[6] = value;
+            return cells(list);
+        };
+        const auto ownCell = [&cell](const QJsonValue &picture) {
+            return cell(QJsonObject{{"picture", picture}});
+        };
+        QTest::newRow("ability cells as object")
+            << cells(QJsonObject{}) << "Its \"abilityCells\" is not a list of 12 cells.";
+        QTest::newRow("eleven ability cells")
+            << cells(items(QJsonValue(), 11)) << "Its \"abilityCells\" is not a list of 12 cells.";
+        QTest::newRow("ability cell by name")
+            << cell("item4") << "Its ability cell 7 holds no PNG picture in base64.";
+        QTest::newRow("ability cell not base64")
+            << ownCell("not*base64") << "Its ability cell 7 holds no PNG picture in base64.";
+        QTest::newRow("ability cell a JPEG")
+            << ownCell(QString::fromLatin1(QByteArray("\xFF\xD8\xFF\xE0 JFIF").toBase64()))
+            << "The picture in its ability cell 7 is not a PNG picture.";
+        QTest::newRow("ability cell 10 x 65")
+            << ownCell(base64Png(QImage(10, 65, QImage::Format_RGB32)))
+            << "The picture in its ability cell 7 is 10 x 65 pixels; a cell's picture is at most 64 x 64.";
+        QTest::newRow("ability cell cut short")
+            << ownCell(QString::fromLatin1(ownPng.first(ownPng.size() / 2).toBase64()))
+            << "The picture in its ability cell 7 cannot be decoded (Unable to read image data).";
         QTest::newRow("no portrait member")
             << withMember("portrait", QJsonValue::Undefined) << "It has no \"portrait\".";
         QTest::newRow("portrait as number")

@@ -1,10 +1,14 @@
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
+#include "support/program_run.h"
+#include "support/real_panel_menu.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
+#include "ui/parts/panel_menu.h"
 #include "ui/parts/panel_state.h"
+#include "ui/parts/picture_cells.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -316,6 +320,61 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(31, 23), kPictureColour);
         QVERIFY(shown.pixelColor(16, 7) != kPictureColour);
         QVERIFY(shown.pixelColor(16, 24) != kPictureColour);
+    }
+
+    // Carried across the window onto ability cell 6, a picture fills the
+    // cell's 34 x 34 face as large as fits, its aspect kept: 40 x 20 shows as
+    // 34 x 17. The picture "Сохранить jpg" then saves, the panel file saved
+    // through the real menu and dialog, and that file exported from the
+    // command line by a new process are the same bytes.
+    void pictureCrossesTheWindowOntoAnAbilityCell()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        startProgram();
+        QVERIFY(writeTestFile(QFile::decodeName(path("ability.png")), plainPng({40, 20})));
+        const char *cell = vantrel::kAbilityCellElements[5].cell;
+        const QImage empty = x->grabScreen(onScreen(cell));
+        const Drag drag = dragAcrossTo(fileUrl(path("ability.png")), cell, QStringLiteral("copy"));
+        QCOMPARE(drag.failure, QString());
+        QCOMPARE(drag.result, QStringLiteral("copy"));
+        QVERIFY2(
+            x->waitFor([&] { return x->grabScreen(onScreen(cell)).pixelColor(17, 17) == kPictureColour; }),
+            qPrintable(x->programEnd()));
+        const QImage shown = x->grabScreen(onScreen(cell));
+        // Rows 8 to 24; the section's art above and below as it was.
+        QCOMPARE(shown.pixelColor(0, 8), kPictureColour);
+        QCOMPARE(shown.pixelColor(33, 24), kPictureColour);
+        COMPARE_IMAGES(shown.copy(0, 0, 34, 8), empty.copy(0, 0, 34, 8));
+        COMPARE_IMAGES(shown.copy(0, 25, 34, 9), empty.copy(0, 25, 34, 9));
+
+        const QByteArray picture = savedPicture(QStringLiteral("ability.jpg"));
+        QVERIFY2(!picture.isEmpty(), "the picture was not saved");
+        // The cell is in it, near enough its colour for a JPEG.
+        const QPoint inPicture = reference->el(cell)->geometry().center() -
+                                 reference->form.pictureCommands().pictureRect().topLeft();
+        const QColor saved = QImage::fromData(picture, "JPEG").pixelColor(inPicture);
+        QVERIFY2(qAbs(saved.red() - kPictureColour.red()) + qAbs(saved.green() - kPictureColour.green()) +
+                         qAbs(saved.blue() - kPictureColour.blue()) <
+                     24,
+                 qPrintable(saved.name()));
+        // The window built here holds a cell too, for its menu to match.
+        QImage own(40, 20, QImage::Format_ARGB32);
+        own.fill(kPictureColour);
+        reference->form.abilityCells().setOwnPicture(6, own);
+        QCOMPARE(pickInRealPanelMenu(*x, *reference, reference->form.panelMenu().savePanel), QString());
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(x->waitForDialogFocus(), "the panel's file dialog did not open");
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ability")});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const QString panel = dir->filePath(QStringLiteral("ability.VantrelPanel"));
+        QVERIFY2(x->waitFor([&] { return QFileInfo(panel).size() > 0; }), "the panel file was not saved");
+        QVERIFY(x->waitForWindowCount(1));
+
+        const QString exported = dir->filePath(QStringLiteral("exported.jpg"));
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), exported, panel});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(exported) == picture);
     }
 
     void projectIsDroppedAnywhere_data()

@@ -2,6 +2,7 @@
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
+#include "support/real_panel_menu.h"
 #include "support/test_main.h"
 #include "support/x_session.h"
 #include "ui/parts/panel_menu.h"
@@ -42,39 +43,9 @@ class RealWindowTest : public QObject
                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), x->windowId()});
     }
 
-    // How many Down keys pick that item of the panel menu opened from the
-    // keyboard: the first picks the first enabled item, and each next one the
-    // next, past separators and greyed items. Counted on the window built
-    // here, opened the same way, with the same empty clipboard.
-    int downsTo(QAction *item)
-    {
-        vantrel::PanelMenu *menu = &reference->form.panelMenu();
-        QApplication::setActiveWindow(&reference->form);
-        reference->el("CheckBox1")->setFocus();
-        QTest::keyClick(reference->el("CheckBox1"), Qt::Key_F10, Qt::ShiftModifier);
-        if (!menu->isVisible())
-            return 0;
-        int downs = 0;
-        for (QAction *action : menu->actions()) {
-            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
-                continue;
-            ++downs;
-            if (action == item)
-                break;
-        }
-        menu->close();
-        return downs;
-    }
     void openPanelMenuAndPick(QAction *item)
     {
-        const int downs = downsTo(item);
-        QVERIFY2(downs > 0, "the panel menu of the window built here did not open from the keyboard");
-        key(QStringLiteral("shift+F10"));
-        QVERIFY2(x->waitForWindowCount(2), "the panel menu did not open");
-        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")};
-        for (int i = 0; i < downs; ++i)
-            keys << QStringLiteral("Down");
-        x->run(QStringLiteral("xdotool"), keys);
+        QCOMPARE(pickInRealPanelMenu(*x, *reference, item), QString());
     }
 
     bool isAllBlack(const QImage &image)

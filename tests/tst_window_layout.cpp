@@ -129,6 +129,12 @@ private Q_SLOTS:
         QTest::newRow("abilities, second faction") << "Image112" << QRect(616, 189, 183, 157);
         QTest::newRow("portrait") << "Image108" << QRect(223, 248, 64, 64);
         QTest::newRow("item picker") << "Panel1" << QRect(176, 8, 617, 169);
+        QTest::newRow("first ability cell") << "AbilityCell1" << QRect(627, 218, 34, 34);
+        QTest::newRow("end of the first row of cells") << "AbilityCell4" << QRect(753, 218, 34, 34);
+        QTest::newRow("start of the second row of cells") << "AbilityCell5" << QRect(627, 260, 34, 34);
+        QTest::newRow("last ability cell") << "AbilityCell12" << QRect(753, 302, 34, 34);
+        // On its cell, in the cell's top right corner as a slot's is.
+        QTest::newRow("remove button of a cell") << "AbilityCellRemove12" << QRect(22, 2, 10, 10);
     }
 
     void sectionsReachTheBottomOfTheClientArea()

@@ -10,9 +10,12 @@
 #include "ui/widgets/image_box.h"
 #include "ui/window/form1.h"
 
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 // A window built from its description, with scripted prompts.
 struct FormFixture
@@ -47,6 +50,28 @@ struct FormFixture
             return true;
         QSignalSpy settled(&pictures, &vantrel::OwnPictureCommands::settled);
         return settled.wait(60000);
+    }
+
+    // Drags one file onto the element as a file manager does (enter, move,
+    // drop) and waits for a picture of the player's own to settle; whether
+    // the drop was taken.
+    bool dropFileOn(QWidget *element, const QString &file)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint point = element->mapTo(&form, element->rect().center());
+        QWindow *window = form.windowHandle();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(point, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(point, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &move);
+        if (!enter.isAccepted() || !move.isAccepted())
+            return false;
+        QDropEvent drop(point, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &drop);
+        QCoreApplication::processEvents();
+        return drop.isAccepted() && settleOwnPictures();
     }
 
     template <typename T = QWidget> T *el(const char *name) const

@@ -77,6 +77,15 @@ void fixChecksumAt(QByteArray &png, qsizetype chunk)
 
 } // namespace
 
+QImage patternPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba((x * 7) & 255, (y * 11) & 255, (x * y) & 255, (x * 3 + y * 5) & 255));
+    return image;
+}
+
 QByteArray pngOf(const QImage &image)
 {
     QByteArray png;

@@ -7,6 +7,9 @@
 
 QByteArray pngOf(const QImage &image);
 
+// A picture whose every pixel differs, with every level of transparency.
+QImage patternPicture(QSize size);
+
 // The offset of the first chunk of that type (its length field), -1 when none.
 qsizetype pngChunkOffset(const QByteArray &png, const char type[4]);
 
