@@ -1,10 +1,21 @@
 #include "ui/parts/panel_menu.h"
 
+#include "document/panel_document.h"
 #include "ui/parts/item_slots.h"
+#include "ui/parts/panel_state.h"
 #include "ui/parts/picture_cells.h"
+#include "ui/parts/picture_commands.h"
+#include "ui/parts/portrait_commands.h"
+#include "ui/transfer/clipboard_offer.h"
 #include "ui/widgets/menu_accessibility.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QUndoStack>
+
+#include <utility>
 
 namespace vantrel {
 
@@ -133,6 +144,64 @@ void PanelMenu::showHistory(const QUndoStack &history)
     };
     name(undo, QStringLiteral("Отменить"), history.canUndo(), history.undoText());
     name(redo, QStringLiteral("Повторить"), history.canRedo(), history.redoText());
+}
+
+PanelMenuOpener::PanelMenuOpener(const Panel &panel, std::function<void(PanelMenu &)> bindItems)
+    : m_panel(panel), m_bindItems(std::move(bindItems))
+{
+}
+
+PanelMenu &PanelMenuOpener::menu()
+{
+    if (!m_menu) {
+        m_menu = new PanelMenu(m_panel.clientArea.window());
+        m_bindItems(*m_menu);
+    }
+    return *m_menu;
+}
+
+int PanelMenuOpener::pictureScale() const
+{
+    return m_menu && m_menu->twiceSize->isChecked() ? 2 : 1;
+}
+
+void PanelMenuOpener::openOver(QWidget &part, QPoint pos)
+{
+    if (!m_panel.picture.pictureRect().contains(part.mapTo(&m_panel.clientArea, pos)))
+        return;
+    open(part.mapToGlobal(pos), &part == &m_panel.portraitBox);
+}
+
+// An edit field (the faction box's text too) keeps its own text menu;
+// anywhere else the whole panel menu opens where the keyboard is, with no
+// item highlighted.
+void PanelMenuOpener::openAtFocus()
+{
+    QWidget &area = m_panel.clientArea;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && area.window()->isAncestorOf(focused) &&
+        (qobject_cast<QLineEdit *>(focused) || qobject_cast<QComboBox *>(focused))) {
+        const QPoint inside = focused->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, inside, focused->mapToGlobal(inside));
+        QCoreApplication::sendEvent(focused, &request);
+        return;
+    }
+    const QPoint at = focused && area.isAncestorOf(focused)
+                          ? focused->mapToGlobal(focused->rect().center())
+                          : area.mapToGlobal(m_panel.picture.pictureRect().center());
+    open(at, true);
+}
+
+void PanelMenuOpener::open(QPoint globalPos, bool overPortrait)
+{
+    PanelMenu &shown = menu();
+    shown.showItemSlots(m_panel.slots, m_panel.abilityCells);
+    const bool clipboardPicture = clipboardHoldsPortraitPicture();
+    shown.showClipboardPicture(clipboardPicture);
+    m_panel.state.recordTyping();
+    shown.showHistory(m_panel.document.history());
+    shown.openAt(globalPos, overPortrait, overPortrait && clipboardPicture, m_panel.portrait.canReduce(),
+                 m_panel.portrait.canTurn());
 }
 
 } // namespace vantrel

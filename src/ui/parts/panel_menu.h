@@ -4,12 +4,18 @@
 
 #include <QMenu>
 
+#include <functional>
+
 class QUndoStack;
 
 namespace vantrel {
 
 class ItemSlots;
+class PanelDocument;
+class PanelState;
 class PictureCells;
+class PictureCommands;
+class PortraitCommands;
 
 // The hero panel's context menu. The portrait's items show only when it
 // opens over the portrait; the panel file's two follow after a separator,
@@ -64,6 +70,48 @@ Q_SIGNALS:
     void emptied(CellPlace place);
     void ownPictureChosen(CellPlace place);
     void ownPicturePasted(CellPlace place);
+};
+
+// Opens the panel's context menu, made when first asked for: over the part
+// of the panel that a right click was on (only over what the panel picture
+// shows; the portrait's items only over the portrait), or where the keyboard
+// focus is (the whole menu; a text field opens its own text menu instead).
+// Each time it opens it shows the slots, the cells, the clipboard and the
+// history as they are then, what was typed being a change first.
+class PanelMenuOpener
+{
+public:
+    struct Panel
+    {
+        QWidget &clientArea;
+        QWidget &portraitBox;
+        const PictureCommands &picture;
+        const ItemSlots &slots;
+        const PictureCells &abilityCells;
+        const PortraitCommands &portrait;
+        PanelState &state;
+        PanelDocument &document;
+    };
+
+    // The menu's parent is the client area's window; `bindItems` binds its
+    // items to what they do once it is made.
+    PanelMenuOpener(const Panel &panel, std::function<void(PanelMenu &)> bindItems);
+
+    PanelMenu &menu();
+    // The scale the menu's picture commands draw the panel at: 2 while
+    // "Крупнее вдвое" is on, 1 otherwise.
+    int pictureScale() const;
+
+    // A right click on a part of the panel, at a point in the part.
+    void openOver(QWidget &part, QPoint pos);
+    void openAtFocus();
+
+private:
+    void open(QPoint globalPos, bool overPortrait);
+
+    Panel m_panel;
+    std::function<void(PanelMenu &)> m_bindItems;
+    PanelMenu *m_menu = nullptr;
 };
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include "ui/parts/item_slots.h"
 #include "ui/parts/own_picture_commands.h"
 #include "ui/parts/panel_commands.h"
+#include "ui/parts/panel_menu.h"
 #include "ui/parts/panel_state.h"
 #include "ui/parts/panel_switches.h"
 #include "ui/parts/picture_cells.h"
@@ -413,6 +414,10 @@ void TForm1::createParts()
     const QList<EditField *> centred{element<EditField>(QStringLiteral("Edit10")),
                                      element<EditField>(QStringLiteral("Edit7"))};
     m_textCentring = std::make_unique<TextCentring>(centred, *m_panelState);
+    m_menuOpener = std::make_unique<PanelMenuOpener>(
+        PanelMenuOpener::Panel{*m_clientArea, *Image108, *m_picture, *m_itemSlots, *m_abilityCells,
+                               *m_portrait, *m_panelState, m_document},
+        [this](PanelMenu &menu) { bindPanelMenu(menu); });
 }
 
 void TForm1::applyTabOrder()

@@ -19,6 +19,7 @@ class ImageBox;
 class ItemSlots;
 class PanelCommands;
 class PanelMenu;
+class PanelMenuOpener;
 class PanelState;
 class PanelSwitches;
 class PictureCommands;
@@ -140,10 +141,8 @@ private:
     void addElement(const ElementSpec &row);
     QWidget *createElement(const ElementSpec &row);
     void bindTransfers();
-    void createPanelMenu();
-    void openPanelMenu(QWidget *part, QPoint pos);
+    void bindPanelMenu(PanelMenu &menu);
     void bindKeyboard();
-    void openMenuAtFocus();
     void bindEvents(QWidget *widget, const ElementSpec &row);
     template <typename Sender, typename Signal>
     void connectHandler(Sender *sender, Signal signal, Handler handler);
@@ -155,7 +154,6 @@ private:
     void empty(CellPlace place);
     void putOwnPicture(CellPlace place, const QImage &picture);
     void loadProjectFile(const QString &fileName);
-    void showHistoryInMenu();
 
     Prompts &m_prompts;
     PanelDocument m_document;
@@ -163,7 +161,6 @@ private:
     QHash<QString, QWidget *> m_elements;
     std::vector<const ElementSpec *> m_deferredElements;
     ImageBox *Image108 = nullptr;
-    PanelMenu *m_panelMenu = nullptr;
 
     std::unique_ptr<ProjectCommands> m_project;
     std::unique_ptr<PictureCommands> m_picture;
@@ -175,6 +172,7 @@ private:
     std::unique_ptr<PanelState> m_panelState;
     std::unique_ptr<PanelCommands> m_panelCommands;
     std::unique_ptr<TextCentring> m_textCentring;
+    std::unique_ptr<PanelMenuOpener> m_menuOpener;
 };
 
 } // namespace vantrel

@@ -6,13 +6,11 @@
 #include "ui/parts/own_picture_commands.h"
 #include "ui/parts/panel_commands.h"
 #include "ui/parts/panel_menu.h"
-#include "ui/parts/panel_state.h"
 #include "ui/parts/panel_switches.h"
 #include "ui/parts/picture_cells.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/parts/project_commands.h"
-#include "ui/transfer/clipboard_offer.h"
 #include "ui/transfer/file_drop_target.h"
 #include "ui/widgets/image_box.h"
 #include "ui/widgets/label_box.h"
@@ -22,47 +20,44 @@ namespace vantrel {
 // Beyond the window description: the panel's context menu, the clipboard and
 // file drops. Nothing here runs without a right click, a paste or a drag.
 
-PanelMenu &TForm1::panelMenu()
+void TForm1::bindPanelMenu(PanelMenu &menu)
 {
-    if (!m_panelMenu)
-        createPanelMenu();
-    return *m_panelMenu;
-}
-
-void TForm1::createPanelMenu()
-{
-    m_panelMenu = new PanelMenu(this);
     const auto onChoice = [this](QAction *item, auto body) {
         connect(item, &QAction::triggered, this, [this, body] { runGuarded(m_prompts, body); });
     };
-    onChoice(m_panelMenu->copyPicture, [this] { m_picture->copyPicture(menuPictureScale()); });
-    onChoice(m_panelMenu->savePicture, [this] { m_picture->exportPicture(menuPictureScale()); });
-    onChoice(m_panelMenu->savePng, [this] { m_picture->exportPng(menuPictureScale()); });
-    onChoice(m_panelMenu->loadPortrait, [this] { m_portrait->openPortrait(); });
-    onChoice(m_panelMenu->pastePortrait, [this] { m_portrait->pastePortrait(); });
-    onChoice(m_panelMenu->fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
-    onChoice(m_panelMenu->fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
-    onChoice(m_panelMenu->framePortrait, [this] { m_portrait->framePortrait(); });
-    onChoice(m_panelMenu->turnPortraitLeft, [this] { m_portrait->turnPortrait(-1); });
-    onChoice(m_panelMenu->turnPortraitRight, [this] { m_portrait->turnPortrait(1); });
-    onChoice(m_panelMenu->savePanel, [this] { m_panelCommands->savePanel(); });
-    onChoice(m_panelMenu->openPanel, [this] { m_panelCommands->openPanel(); });
-    onChoice(m_panelMenu->undo, [this] { undo(); });
-    onChoice(m_panelMenu->redo, [this] { redo(); });
-    connect(m_panelMenu, &PanelMenu::slotChosen, this, [this](int number) {
+    onChoice(menu.copyPicture, [this] { m_picture->copyPicture(menuPictureScale()); });
+    onChoice(menu.savePicture, [this] { m_picture->exportPicture(menuPictureScale()); });
+    onChoice(menu.savePng, [this] { m_picture->exportPng(menuPictureScale()); });
+    onChoice(menu.loadPortrait, [this] { m_portrait->openPortrait(); });
+    onChoice(menu.pastePortrait, [this] { m_portrait->pastePortrait(); });
+    onChoice(menu.fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
+    onChoice(menu.fillPortrait, [this] { m_portrait->reducePortrait(Reduction::Fill); });
+    onChoice(menu.framePortrait, [this] { m_portrait->framePortrait(); });
+    onChoice(menu.turnPortraitLeft, [this] { m_portrait->turnPortrait(-1); });
+    onChoice(menu.turnPortraitRight, [this] { m_portrait->turnPortrait(1); });
+    onChoice(menu.savePanel, [this] { m_panelCommands->savePanel(); });
+    onChoice(menu.openPanel, [this] { m_panelCommands->openPanel(); });
+    onChoice(menu.undo, [this] { undo(); });
+    onChoice(menu.redo, [this] { redo(); });
+    connect(&menu, &PanelMenu::slotChosen, this, [this](int number) {
         runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
     });
-    connect(m_panelMenu, &PanelMenu::ownPictureChosen, this,
+    connect(&menu, &PanelMenu::ownPictureChosen, this,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->openPicture(place); }); });
-    connect(m_panelMenu, &PanelMenu::ownPicturePasted, this,
+    connect(&menu, &PanelMenu::ownPicturePasted, this,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->pastePicture(place); }); });
-    connect(m_panelMenu, &PanelMenu::emptied, this,
+    connect(&menu, &PanelMenu::emptied, this,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { empty(place); }); });
+}
+
+PanelMenu &TForm1::panelMenu()
+{
+    return m_menuOpener->menu();
 }
 
 int TForm1::menuPictureScale() const
 {
-    return m_panelMenu && m_panelMenu->twiceSize->isChecked() ? 2 : 1;
+    return m_menuOpener->pictureScale();
 }
 
 void TForm1::bindTransfers()
@@ -78,7 +73,7 @@ void TForm1::bindTransfers()
     for (QWidget *part : panelParts) {
         part->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(part, &QWidget::customContextMenuRequested, this, [this, part](QPoint pos) {
-            runGuarded(m_prompts, [this, part, pos] { openPanelMenu(part, pos); });
+            runGuarded(m_prompts, [this, part, pos] { m_menuOpener->openOver(*part, pos); });
         });
     }
 
@@ -114,25 +109,6 @@ void TForm1::bindTransfers()
             runGuarded(m_prompts, [&] { m_panelCommands->loadPanel(fileName); });
         },
         Qt::QueuedConnection);
-}
-
-// The menu opens over what the panel picture shows.
-void TForm1::openPanelMenu(QWidget *part, QPoint pos)
-{
-    if (!m_picture->pictureRect().contains(part->mapTo(m_clientArea, pos)))
-        return;
-    panelMenu().showItemSlots(*m_itemSlots, *m_abilityCells);
-    const bool clipboardPicture = clipboardHoldsPortraitPicture();
-    m_panelMenu->showClipboardPicture(clipboardPicture);
-    showHistoryInMenu();
-    m_panelMenu->openAt(part->mapToGlobal(pos), part == Image108, part == Image108 && clipboardPicture,
-                        m_portrait->canReduce(), m_portrait->canTurn());
-}
-
-void TForm1::showHistoryInMenu()
-{
-    m_panelState->recordTyping();
-    m_panelMenu->showHistory(m_document.history());
 }
 
 } // namespace vantrel
