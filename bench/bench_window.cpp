@@ -1,5 +1,11 @@
 // Times the program's own work, in process:
 //   vantrel_bench startup        build, show and paint the window once
+//   vantrel_bench document       the start-up, then the panel's document
+//                                made once more from the window's widgets
+//                                as the window makes it as it is built;
+//                                the window's own polish and portrait
+//                                decode, which its first paint needs
+//                                anyway, are then done
 //   vantrel_bench export N       N exports of the whole panel (no file written)
 //   vantrel_bench twice N        N exports of the whole panel at its own size
 //                                and N at twice its size ("Крупнее вдвое"),
@@ -25,19 +31,26 @@
 // as getrusage gives it ("N ms CPU"). Run with QT_QPA_PLATFORM=offscreen;
 // whole-process figures (wall and CPU time, peak memory) come from an
 // outside timer: bench/figures.sh.
+#include "assets/picture_manifest.h"
 #include "base/prompts.h"
 #include "files/picture_view.h"
 #include "ui/dialogs/framing_dialog.h"
 #include "ui/dialogs/preview_pane.h"
+#include "ui/parts/panel_elements.h"
+#include "ui/parts/panel_state.h"
 #include "ui/parts/picture_commands.h"
 #include "ui/parts/portrait_commands.h"
 #include "ui/widgets/image_box.h"
 #include "ui/widgets/look.h"
 #include "ui/window/form1.h"
+#include "ui/window/window_description.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -102,10 +115,9 @@ public:
 
 int usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: vantrel_bench startup | export N | twice N | portrait FILE | preview FILE | fit FILE | "
-        "fill FILE | framing FILE\n");
+    std::fprintf(stderr, "usage: vantrel_bench startup | document | export N | twice N | portrait FILE | "
+                         "preview FILE | fit FILE | "
+                         "fill FILE | framing FILE\n");
     return 2;
 }
 
@@ -196,6 +208,38 @@ std::optional<vantrel::PortraitFrame> timeFramingRedraws(const vantrel::FramingR
     return dialog.frame();
 }
 
+// The panel's document made from the window's widgets and parts, as the
+// window makes its own (the portrait's part, then the rest); its span's
+// figures. Not inlined, so that callgrind
+// can count its instructions alone (--toggle-collect).
+[[gnu::noinline]] QByteArray makeDocumentAgain(vantrel::TForm1 &form, vantrel::Prompts &prompts)
+{
+    using vantrel::PanelSection;
+    vantrel::PanelState::Widgets widgets;
+    for (int n = 1; n <= vantrel::PanelRecord::kFields; ++n)
+        widgets.fields[n - 1] = form.element<QLineEdit>(QStringLiteral("Edit%1").arg(n));
+    widgets.factionBox = form.element<QComboBox>(QStringLiteral("ComboBox1"));
+    widgets.minimapSwitch =
+        form.element<QCheckBox>(QLatin1String(vantrel::sectionElements(PanelSection::Minimap).checkBox));
+    widgets.abilitiesSwitch =
+        form.element<QCheckBox>(QLatin1String(vantrel::sectionElements(PanelSection::Abilities).checkBox));
+    widgets.itemIcon = [&form](const QString &id) -> vantrel::ImageBox * {
+        const char *icon = vantrel::itemIconOfId(id);
+        return icon ? form.element<vantrel::ImageBox>(QLatin1String(icon)) : nullptr;
+    };
+    vantrel::FileDialog openPortrait(vantrel::fileDialogSpec("OpenPictureDialog1"));
+    const Span span;
+    vantrel::PanelDocument document;
+    const vantrel::PortraitCommands portrait(*form.element<vantrel::ImageBox>(QStringLiteral("Image108")),
+                                             openPortrait, prompts, document);
+    const vantrel::PanelState state(widgets, form.panelSwitches(), form.itemSlots(), form.abilityCells(),
+                                    document);
+    const QByteArray figures = span.figures();
+    if (!(document.content() == form.document().content()))
+        std::fprintf(stderr, "the document made again differs from the window's\n");
+    return figures;
+}
+
 int timePreview(const QString &fileName)
 {
     vantrel::PreviewPane pane(nullptr);
@@ -235,6 +279,12 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("startup")) {
         std::printf("window %dx%d built, shown and painted in %s\n", painted.width(), painted.height(),
                     startup.constData());
+    } else if (mode == QLatin1String("document")) {
+        const QByteArray document = makeDocumentAgain(form, prompts);
+        std::printf("window %dx%d built, shown and painted in %s\n", painted.width(), painted.height(),
+                    startup.constData());
+        // Last, for bench/figures.sh.
+        std::printf("the panel's document made again in %s\n", document.constData());
     } else if (mode == QLatin1String("export")) {
         const int count = argument.isEmpty() ? 100 : std::atoi(qPrintable(argument));
         if (count < 1)

@@ -7,7 +7,8 @@
 # 64-megapixel progressive one, the longest redraw of the portrait's
 # framing dialog, and the export's time (at twice the size too, against
 # its own size in the same process); start-up also
-# against a fair reference (bench/fair_window) and in instructions. The
+# against a fair reference (bench/fair_window) and in instructions; the
+# panel document's own construction against the start-up. The
 # photos (baseline, progressive, and a camera's: baseline with restart
 # markers and an Exif thumbnail; a larger progressive one) are made afresh
 # in a temporary folder and removed afterwards.
@@ -105,6 +106,27 @@ startup_against() {
 startup_against bare "" ""
 idle_peak=$(column 3)
 startup_against fair "<= 1.05" "<= +4 MiB"
+
+# The panel's document: made once more from the window's widgets once the
+# window is shown, as the window makes it while it is built (the window's
+# polish and its portrait's decode, which the first paint needs anyway,
+# then done), against the start-up's span in the same process; and its
+# instructions against the whole process's.
+: >"$work/pairs"
+for ((i = 0; i < runs; i++)); do
+    "$bench/measure" "$work/usage" "$bench/vantrel_bench" document >"$work/out" 2>/dev/null || true
+    document=$(grep 'document made again' "$work/out" | grep -oE '[0-9.]+ ms (wall|CPU)' | cut -d' ' -f1 | tr '\n' ' ')
+    startup=$(grep 'built, shown and painted' "$work/out" | grep -oE '[0-9.]+ ms (wall|CPU)' | cut -d' ' -f1 | tr '\n' ' ')
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    echo "$(cat "$work/usage") $document $load $(cat "$work/usage") $startup $load" >>"$work/pairs"
+done
+figure "panel document (in process)" 4 5 "start-up" 10 11 "<= 0.01"
+count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*makeDocumentAgain*' \
+    "$bench/vantrel_bench" document 2>&1 | awk '/Collected :/ { print $NF }')
+whole=$(instructions "$bench/vantrel_bench" document)
+row "  M instructions" "$(awk -v a="$count" 'BEGIN { printf "%.3f", a / 1e6 }')" \
+    "whole process $(awk -v b="$whole" 'BEGIN { printf "%.2f", b / 1e6 }')" \
+    "$(awk -v a="$count" -v b="$whole" 'BEGIN { printf "%.4f", a / b }')" "<= 0.01" ""
 
 # The portrait load and the baseline preview are at libjpeg's own floor
 # (djpeg -crop, djpeg -scale 1/8): printed beside those, without a goal.
