@@ -10,7 +10,8 @@
 // program's own files, built in uncompressed as the program's are; the three
 // labels, fifteen fields, two check boxes, the faction box and the button in
 // their fonts and colours, with their accessible names; the six empty item
-// slots with their hand cursor and tooltip; the menu, the tab order and the
+// slots with their hand cursor, tooltip and name, and the twelve empty
+// ability cells with theirs; the menu, the tab order and the
 // first focus; the window centred. What the first window does not show (the
 // second faction's pictures, the item picker, the remove buttons, the
 // hidden project buffer) is not made.
@@ -220,6 +221,15 @@ int main(int argc, char *argv[])
         auto *slot = new PictureBox(QImage(), true, {at, QSize(32, 32)}, client);
         slot->setCursor(Qt::PointingHandCursor);
         slot->setToolTip(QStringLiteral("Щёлкните, чтобы выбрать предмет для этого слота"));
+        slot->setAccessibleName(QStringLiteral("Слот %1").arg(&at - kSlots + 1));
+    }
+    // The ability cells over the faces of the abilities section's buttons,
+    // 38 pixels with a rim of 3, 4 apart, four to a row, from (9, 27).
+    for (int cell = 0; cell < 12; ++cell) {
+        const QRect face(616 + 12 + cell % 4 * 42, 189 + 30 + cell / 4 * 42, 32, 32);
+        auto *box = new PictureBox(QImage(), true, face, client);
+        box->setToolTip(QStringLiteral("Перетащите сюда картинку способности"));
+        box->setAccessibleName(QStringLiteral("Способность %1").arg(cell + 1));
     }
     const QFont credit = liberationSans(13, true);
     label("By Quellin", credit, {8, 152}, client);
