@@ -120,6 +120,8 @@ private Q_SLOTS:
             ids.insert(QLatin1String(item.id));
             QCOMPARE(QLatin1String(item.id), QLatin1String("item") + QLatin1String(item.element).sliced(5));
             QCOMPARE(itemOfId(QLatin1String(item.id)), &item);
+            QCOMPARE(itemOfElement(item.element), &item);
+            QCOMPARE(itemOfElement(QString::fromLatin1(item.element)), &item);
             QCOMPARE(itemIconPicture(item.element),
                      QStringLiteral("items/%1.bmp").arg(QLatin1String(item.element)));
         }
@@ -133,6 +135,8 @@ private Q_SLOTS:
         QCOMPARE(elements, grid);
         QCOMPARE(ids.size(), kItemIcons);
         QCOMPARE(itemOfId(QStringLiteral("item5")), nullptr); // a slot, no item
+        QCOMPARE(itemOfElement("Image5"), nullptr);
+        QCOMPARE(itemOfElement(QStringLiteral("Image5")), nullptr);
         QCOMPARE(itemIconOfId(QStringLiteral("Image4")), nullptr);
     }
 

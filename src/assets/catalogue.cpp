@@ -163,6 +163,15 @@ const Item *itemOfElement(const QString &element)
     return nullptr;
 }
 
+const Item *itemOfElement(const char *element)
+{
+    for (const Item &item : kItemCatalogue) {
+        if (qstrcmp(element, item.element) == 0)
+            return &item;
+    }
+    return nullptr;
+}
+
 const Item *itemOfId(const QString &id)
 {
     for (const Item &item : kItemCatalogue) {

@@ -83,6 +83,7 @@ std::span<const Item> itemCatalogue();
 
 // The item of that icon or identifier; nullptr when none has it.
 const Item *itemOfElement(const QString &element);
+const Item *itemOfElement(const char *element);
 const Item *itemOfId(const QString &id);
 // The first item in catalogue order whose name contains the text, in any
 // letter case and with "ё" read as "е"; nullptr when none does or the text

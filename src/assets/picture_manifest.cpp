@@ -6,12 +6,12 @@ namespace vantrel {
 
 QString itemIconPicture(const char *icon)
 {
-    return itemPicture(*itemOfElement(QLatin1String(icon)));
+    return itemPicture(*itemOfElement(icon));
 }
 
 QString itemId(const char *icon)
 {
-    return QLatin1String(itemOfElement(QLatin1String(icon))->id);
+    return QLatin1String(itemOfElement(icon)->id);
 }
 
 const char *itemIconOfId(const QString &id)
