@@ -18,10 +18,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the program links, found by dpkg-shlibdeps, and besides them
-# Qt's display plugins and the fonts the window's captions are sized for.
-# Qt's own translations for the dialogs are welcome but not needed.
+# libexif, which the program opens when it first reads an Exif block (the
+# package that holds the library the build found), Qt's display plugins and
+# the fonts the window's captions are sized for. Qt's own translations for
+# the dialogs are welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+get_filename_component(exif_file ${EXIF_LIBRARY} REALPATH)
+execute_process(COMMAND dpkg-query --search ${exif_file} OUTPUT_VARIABLE exif_owner ERROR_QUIET)
+if(exif_owner MATCHES "^([^:, ]+)")
+    set(exif_package "${CMAKE_MATCH_1}, ")
+else()
+    message(WARNING "No Debian package holds ${exif_file}: the package made will not depend on libexif")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${exif_package}qt6-qpa-plugins, fonts-liberation2")
 # Without Qt's Wayland plugin the window opens through Xwayland, or not at
 # all in a Wayland-only session.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")

@@ -1,12 +1,12 @@
 #include "files/exif_thumbnail.h"
 
+#include "files/exif_library.h"
+
 #include <QTransform>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-
-#include <libexif/exif-data.h>
 
 namespace vantrel {
 
@@ -14,16 +14,17 @@ namespace {
 
 struct ExifDataRelease
 {
-    void operator()(ExifData *data) const { exif_data_unref(data); }
+    const ExifLibrary *exif;
+    void operator()(ExifData *data) const { exif->dataUnref(data); }
 };
 
-int orientationOf(ExifData *data)
+int orientationOf(const ExifLibrary &exif, ExifData *data)
 {
     // The first directory describes the main picture.
-    ExifEntry *entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    ExifEntry *entry = exif.contentGetEntry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2)
         return 1;
-    const int orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+    const int orientation = exif.getShort(entry->data, exif.dataGetByteOrder(data));
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
@@ -87,14 +88,17 @@ ExifFacts readExif(const QByteArray &app1Payload)
     ExifFacts facts;
     if (app1Payload.isEmpty())
         return facts;
-    const std::unique_ptr<ExifData, ExifDataRelease> data(exif_data_new());
+    const ExifLibrary *exif = exifLibrary();
+    if (!exif)
+        return facts;
+    const std::unique_ptr<ExifData, ExifDataRelease> data(exif->dataNew(), ExifDataRelease{exif});
     if (!data)
         return facts;
     // Read only: nothing is to be added to the block or corrected in it.
-    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char *>(app1Payload.constData()),
-                        unsigned(app1Payload.size()));
-    facts.orientation = orientationOf(data.get());
+    exif->dataUnsetOption(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif->dataLoadData(data.get(), reinterpret_cast<const unsigned char *>(app1Payload.constData()),
+                       unsigned(app1Payload.size()));
+    facts.orientation = orientationOf(*exif, data.get());
     if (data->data && data->size > 0)
         facts.thumbnail = QByteArray(reinterpret_cast<const char *>(data->data), qsizetype(data->size));
     return facts;
