@@ -68,6 +68,15 @@ PanelRecord abilityCellsRecord()
     return record;
 }
 
+// A panel whose portrait has its picture at twice its size.
+PanelRecord twiceSizeRecord()
+{
+    PanelRecord record = fullRecord();
+    record.portraitTwiceSize = patternPortrait().scaled(128, 128).convertToFormat(QImage::Format_ARGB32);
+    record.portraitTwiceSize.setPixel(1, 0, qRgba(1, 2, 3, 4));
+    return record;
+}
+
 QByteArray png(const QImage &image)
 {
     QByteArray bytes;
@@ -160,6 +169,7 @@ private Q_SLOTS:
         QTest::newRow("line breaks, NULs, a long text of emoji") << kept;
         QTest::newRow("own pictures in two slots") << ownItemsRecord();
         QTest::newRow("own pictures in two ability cells") << abilityCellsRecord();
+        QTest::newRow("portrait at twice its size") << twiceSizeRecord();
     }
 
     void savedPanelOpensTheSame()
@@ -216,6 +226,19 @@ private Q_SLOTS:
             QByteArray::fromBase64(slots.at(4).toObject().value("picture").toString().toLatin1()), "PNG");
         COMPARE_IMAGES(picture.convertToFormat(QImage::Format_ARGB32), ownItemsRecord().ownItems[4]);
         QVERIFY(panelRecordFromBytes(withMember("version", 2)) == fullRecord());
+
+        // The portrait at twice its size beside the portrait, in version 2;
+        // a version 1 file knows no such member and keeps it as unknown.
+        const QJsonObject twice = QJsonDocument::fromJson(panelFileBytes(twiceSizeRecord())).object();
+        QCOMPARE(twice.value("version").toInt(), 2);
+        const QImage kept =
+            QImage::fromData(QByteArray::fromBase64(twice.value("portrait2x").toString().toLatin1()), "PNG");
+        COMPARE_IMAGES(kept.convertToFormat(QImage::Format_ARGB32), twiceSizeRecord().portraitTwiceSize);
+        QJsonObject inVersionOne = twice;
+        inVersionOne.insert(QLatin1String("version"), 1);
+        const PanelRecord oldReader = panelRecordFromBytes(bytesOf(inVersionOne));
+        QVERIFY(oldReader.portraitTwiceSize.isNull());
+        QVERIFY(oldReader.unknownMembers.contains(QLatin1String("portrait2x")));
     }
 
     // The ability cells are a version 2 member of their own, written only
@@ -474,6 +497,24 @@ private Q_SLOTS:
             << withMember("portrait",
                           QString::fromLatin1(portraitPng.first(portraitPng.size() / 2).toBase64()))
             << "Its portrait cannot be decoded (Unable to read image data).";
+        const auto withTwiceSize = [](const QJsonValue &twice, const QJsonValue &portrait) {
+            QJsonObject root = fullObject();
+            root.insert(QLatin1String("version"), 2);
+            root.insert(QLatin1String("portrait2x"), twice);
+            root.insert(QLatin1String("portrait"), portrait);
+            return bytesOf(root);
+        };
+        const QJsonValue portrait = fullObject().value("portrait");
+        QTest::newRow("portrait at twice its size 64 x 64")
+            << withTwiceSize(base64Png(patternPortrait()), portrait)
+            << "Its portrait at twice its size is 64 x 64 pixels; a panel's portrait at twice its size is "
+               "128 x "
+               "128.";
+        QTest::newRow("portrait at twice its size as number")
+            << withTwiceSize(128, portrait) << "Its \"portrait2x\" is not a PNG picture in base64.";
+        QTest::newRow("portrait at twice its size without a portrait")
+            << withTwiceSize(base64Png(QImage(128, 128, QImage::Format_RGB32)), QJsonValue())
+            << "It has a portrait at twice its size but no portrait.";
         QTest::newRow("larger than the cap")
             << QByteArray(whole).replace("\"format\"", QByteArray(kMaxPanelFileSize, ' ') + "\"format\"")
             << "It is larger than a panel file can be (4 MB).";

@@ -1,15 +1,24 @@
+#include "files/picture_encoder.h"
+#include "files/picture_reduction.h"
+#include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
 #include "support/image_quality.h"
 #include "support/panel_menu_choice.h"
+#include "support/png_files.h"
+#include "support/program_run.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "ui/parts/panel_menu.h"
+#include "ui/parts/panel_state.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 using namespace vantrel;
 
@@ -27,6 +36,38 @@ void showSections(FormFixture &f, bool minimap, bool abilities)
         if (f.el<QCheckBox>(name)->isChecked() != on)
             QTest::mouseClick(f.el<QCheckBox>(name), Qt::LeftButton);
     }
+}
+
+// A picture with detail at the portrait's pixels at twice its size: squares
+// of two colours, as many across its smaller side as the box at twice its
+// size has pixels, which at the portrait's own size blend into one.
+QImage detailedPicture(QSize size)
+{
+    const int square = std::max(1, qRound(std::min(size.width(), size.height()) / 128.0));
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, (x / square + y / square) % 2 ? qRgb(230, 200, 40) : qRgb(20, 40, 160));
+    return picture;
+}
+
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.write(image);
+    return bytes;
+}
+
+// The portrait box's pixels in the picture of the whole panel at that scale.
+QImage portraitIn(const QImage &panel, int scale)
+{
+    // The box's place in the picture with both sections shown.
+    const QRect box(QPoint(223, 248) - QPoint(-1, 176), QSize(64, 64));
+    return panel.copy(QRect(box.topLeft() * scale, box.size() * scale));
 }
 
 } // namespace
@@ -127,6 +168,113 @@ private Q_SLOTS:
         // Drawing it changed nothing of the 1x picture.
         pictures.makePicture();
         COMPARE_IMAGES(f.captureBitmap(), once);
+    }
+
+    // The portrait at twice its size comes from its source picture: a fit,
+    // fill or framing reduces the same part of the picture as loaded to twice
+    // the size, made on the worker thread once "Крупнее вдвое" is on (before
+    // the reduction or after it); a picture no larger than the box is drawn
+    // enlarged without smoothing. The panel file keeps it, and the command
+    // line's picture at twice the size is the window's.
+    void portraitAtTwiceItsSizeIsMadeFromItsSource_data()
+    {
+        QTest::addColumn<QString>("type");    // the clipboard type the picture is pasted as
+        QTest::addColumn<QSize>("source");    // its size
+        QTest::addColumn<QString>("change");  // fit, fill, frame or none
+        QTest::addColumn<bool>("onBefore");   // "Крупнее вдвое" on before the change
+        QTest::addColumn<bool>("fromSource"); // a picture at twice the size is made
+        QTest::newRow("PNG, fit, on after") << "image/png" << QSize(300, 200) << "fit" << false << true;
+        QTest::newRow("PNG, fill, on before") << "image/png" << QSize(300, 200) << "fill" << true << true;
+        QTest::newRow("PNG, framing, on after") << "image/png" << QSize(400, 300) << "frame" << false << true;
+        QTest::newRow("JPEG read in part, fill, on after")
+            << "image/jpeg" << QSize(1200, 900) << "fill" << false << true;
+        QTest::newRow("JPEG read in part, fit, on before")
+            << "image/jpeg" << QSize(1200, 900) << "fit" << true << true;
+        QTest::newRow("small PNG as loaded") << "image/png" << QSize(40, 52) << "none" << false << false;
+    }
+
+    void portraitAtTwiceItsSizeIsMadeFromItsSource()
+    {
+        QFETCH(QString, type);
+        QFETCH(QSize, source);
+        QFETCH(QString, change);
+        QFETCH(bool, onBefore);
+        QFETCH(bool, fromSource);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        FormFixture f;
+        QVERIFY(f.show());
+        PanelMenu &menu = f.form.panelMenu();
+        PortraitCommands &portrait = f.form.portraitCommands();
+        const QImage picture = detailedPicture(source);
+        QMimeData data;
+        data.setData(type, type == QLatin1String("image/png") ? pngOf(picture) : jpegOf(picture));
+        portrait.pastePortrait(&data);
+        QVERIFY(f.settlePortrait());
+        menu.twiceSize->setChecked(onBefore);
+        if (change == QLatin1String("fit"))
+            portrait.reducePortrait(Reduction::Fit);
+        else if (change == QLatin1String("fill"))
+            portrait.reducePortrait(Reduction::Fill);
+        else if (change == QLatin1String("frame")) {
+            f.prompts.framings = {[](PortraitFrame &frame) {
+                frame.zoomIn();
+                frame.moveBy(QPoint(-30, 20));
+            }};
+            portrait.framePortrait();
+        }
+        QVERIFY(f.settlePortrait());
+        menu.twiceSize->setChecked(true);
+        QVERIFY(f.settlePortrait());
+
+        const PortraitContent now = f.form.document().content().portrait;
+        QCOMPARE(now.twiceSize.isNull(), !fromSource);
+        PictureCommands &pictures = f.form.pictureCommands();
+        pictures.makePicture();
+        const QImage once = portraitIn(f.captureBitmap(), 1);
+        pictures.makePicture(2);
+        const QImage twice = portraitIn(f.captureBitmap(), 2);
+        if (!fromSource) {
+            // Centred in the box, as at its own size.
+            const QRect drawn(QPoint((64 - source.width()) / 2, (64 - source.height()) / 2), source);
+            COMPARE_IMAGES(twice.copy(QRect(drawn.topLeft() * 2, drawn.size() * 2)),
+                           doubled(once.copy(drawn)));
+            return;
+        }
+        QCOMPARE(now.twiceSize.size(), now.picture.size() * 2);
+        if (type == QLatin1String("image/png")) {
+            // The same part of the whole picture, brought to twice the size.
+            QVERIFY(now.part);
+            COMPARE_IMAGES(now.twiceSize.image(), reducePicture(picture, *now.part, now.picture.size() * 2));
+        }
+        // The portrait reduced to its own size, not the 1x one enlarged.
+        const double reduced = psnr(halved(twice), once);
+        QVERIFY2(reduced >= 30, qPrintable(QString::number(reduced)));
+        QVERIFY(psnr(twice, doubled(once)) < 30);
+
+        // The panel file keeps it, and its picture from the command line at
+        // twice the size is the window's.
+        const PanelRecord record = f.form.panelState().record();
+        QCOMPARE(record.portraitTwiceSize.size(), QSize(128, 128));
+        const QString panel = path("hero.VantrelPanel");
+        writePanelFile(panel, record);
+        pictures.makePicture(2);
+        const QByteArray windows = f.exportJpeg().stream();
+        const QString made = path("hero.jpg");
+        const ProgramRun run =
+            runWithoutDisplay(binary, {QStringLiteral("--export"), made, QStringLiteral("--scale"),
+                                       QStringLiteral("2"), panel});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(made) == windows);
+
+        // Undone, the portrait before it has none of its own; redone, the
+        // same is made again.
+        f.form.undo();
+        QVERIFY(f.settlePortrait());
+        QVERIFY(f.form.document().content().portrait.twiceSize.isNull());
+        f.form.redo();
+        QVERIFY(f.settlePortrait());
+        COMPARE_IMAGES(f.form.document().content().portrait.twiceSize.image(), now.twiceSize.image());
     }
 
     // The check item follows "Сохранить png…", off at start; while it is on

@@ -31,7 +31,8 @@ bool operator==(const PortraitContent &a, const PortraitContent &b)
 {
     return samePicture(a.picture, b.picture) && samePicture(a.loaded, b.loaded) && a.stream == b.stream &&
            a.fileName == b.fileName && a.orientation == b.orientation && a.reduction == b.reduction &&
-           a.shown == b.shown;
+           a.part == b.part && samePicture(a.twiceSize, b.twiceSize) && a.shown == b.shown &&
+           a.shownTwiceSize == b.shownTwiceSize;
 }
 
 int shownFaction(const PanelContent &content)
@@ -61,6 +62,7 @@ PanelRecord panelRecordOf(const PanelContent &content)
     }
     record.abilityCells = content.abilityCells;
     record.portrait = content.portrait.shown;
+    record.portraitTwiceSize = content.portrait.shownTwiceSize;
     record.unknownMembers = content.unknownMembers;
     return record;
 }
@@ -96,6 +98,10 @@ PanelContent contentOfRecord(const PanelRecord &record)
     const QSize portraitBox(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
     if (!record.portrait.isNull() && record.portrait.size() != portraitBox)
         throw Error(QStringLiteral("The portrait is not the size of the portrait box"));
+    if (!record.portraitTwiceSize.isNull() &&
+        (record.portrait.isNull() || record.portraitTwiceSize.size() != portraitBox * 2))
+        throw Error(
+            QStringLiteral("The portrait at twice its size is not twice the size of the portrait box"));
 
     content.texts = record.fields;
     content.faction = faction;
@@ -108,6 +114,9 @@ PanelContent contentOfRecord(const PanelRecord &record)
     if (!record.portrait.isNull())
         content.portrait.picture = Picture(PictureKind::Bitmap, record.portrait);
     content.portrait.shown = record.portrait;
+    if (!record.portraitTwiceSize.isNull())
+        content.portrait.twiceSize = Picture(PictureKind::Bitmap, record.portraitTwiceSize);
+    content.portrait.shownTwiceSize = record.portraitTwiceSize;
     content.unknownMembers = record.unknownMembers;
     return content;
 }

@@ -57,6 +57,18 @@ struct PortraitContent
     // The portrait box's pixels in QImage::Format_ARGB32, transparent where
     // it shows no picture; a null image for an empty box.
     QImage shown;
+    // The part of the picture as loaded and turned that the reduction
+    // brought to the box (the whole for a fit, a frame for a framing).
+    std::optional<QRect> part;
+    // The picture at twice its size: the same part of the picture as loaded
+    // brought to twice the picture's size, made only once a picture at twice
+    // the size is asked for ("Крупнее вдвое"), or read from a panel file;
+    // the built-in portrait's drawing at twice its size. None for a picture
+    // shown as loaded, which is drawn enlarged without smoothing instead.
+    Picture twiceSize;
+    // The same at twice the box's size as twiceSize shows it; a null image
+    // when there is no twiceSize.
+    QImage shownTwiceSize;
 
     friend bool operator==(const PortraitContent &, const PortraitContent &);
 };

@@ -83,6 +83,11 @@ void PanelDocument::apply(PanelChange change, const QString &detail, const Panel
     push(change, detail, after, false);
 }
 
+void PanelDocument::amend(const PanelContent &content)
+{
+    m_content = content;
+}
+
 void PanelDocument::push(PanelChange change, const QString &detail, const PanelContent &after, bool shown)
 {
     if (after == m_content)

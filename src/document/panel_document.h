@@ -59,6 +59,10 @@ public:
     void record(PanelChange change, const QString &detail, const PanelContent &after);
     // A change the widgets are still to show: they are given the content.
     void apply(PanelChange change, const QString &detail, const PanelContent &after);
+    // What was made of the content after its change (the portrait at twice
+    // its size) joins it, as the widgets show it: no change of its own, and
+    // the history's steps keep the content as they made it.
+    void amend(const PanelContent &content);
 
     // Opens a panel file as a change. Throws Error, leaving the content as
     // it was, when the file cannot be read or names what this version lacks.

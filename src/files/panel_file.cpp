@@ -36,6 +36,8 @@ const char *const kSectionKeys[] = {"minimap", "abilities"};
 // clang-format on
 // The member of version 2 that holds the ability cells.
 const char kAbilityCellsKey[] = "abilityCells";
+// The member of version 2 that holds the portrait at twice its size.
+const char kPortraitTwiceSizeKey[] = "portrait2x";
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -47,25 +49,29 @@ QString portraitSizeText(QSize size)
     return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
-QImage portraitFromPng(const QByteArray &png)
+// The portrait, or at twice its size (scale 2): a PNG of the box's size at
+// that scale.
+QImage portraitFromPng(const QByteArray &png, int scale = 1)
 {
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);
     const QSize size = pngSize(buffer);
-    const QSize expected(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
+    const QSize expected = QSize(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize) * scale;
+    const QString what =
+        scale == 1 ? QStringLiteral("portrait") : QStringLiteral("portrait at twice its size");
     if (!size.isValid())
-        refuse(QStringLiteral("Its portrait is not a PNG picture."));
+        refuse(QStringLiteral("Its %1 is not a PNG picture.").arg(what));
     if (size != expected) {
-        refuse(QStringLiteral("Its portrait is %1 pixels; a panel's portrait is %2.")
-                   .arg(portraitSizeText(size), portraitSizeText(expected)));
+        refuse(QStringLiteral("Its %1 is %2 pixels; a panel's %1 is %3.")
+                   .arg(what, portraitSizeText(size), portraitSizeText(expected)));
     }
     // The pixels alone: no text, resolution or colour space the PNG carried
     // is read.
     try {
         return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
     } catch (const Error &) {
-        refuse(QStringLiteral("Its portrait cannot be decoded (Unable to read image data)."));
+        refuse(QStringLiteral("Its %1 cannot be decoded (Unable to read image data).").arg(what));
     }
 }
 
@@ -203,8 +209,10 @@ void keepUnknown(QJsonObject &unknown, const char *key, const QJsonObject &membe
 QJsonObject unknownMembersOf(const QJsonObject &root, int version)
 {
     QJsonObject unknown = withoutKeys(root, kRootKeys);
-    if (version >= 2)
+    if (version >= 2) {
         unknown.remove(QLatin1String(kAbilityCellsKey));
+        unknown.remove(QLatin1String(kPortraitTwiceSizeKey));
+    }
     keepUnknown(unknown, "texts", withoutKeys(root.value(QLatin1String("texts")).toObject(), kFieldKeys));
     keepUnknown(unknown, "sections",
                 withoutKeys(root.value(QLatin1String("sections")).toObject(), kSectionKeys));
@@ -243,8 +251,14 @@ QJsonObject panelObject(const PanelRecord &record)
         ownPictures = true;
         root.insert(QLatin1String(kAbilityCellsKey), cells);
     }
+    // The portrait at twice its size only where it has one, as a version 2 file.
+    if (!record.portraitTwiceSize.isNull()) {
+        root.insert(QLatin1String(kPortraitTwiceSizeKey),
+                    QString::fromLatin1(base64Png(record.portraitTwiceSize,
+                                                  QStringLiteral("the portrait at twice its size"))));
+    }
     root.insert(QLatin1String("format"), kFormatName);
-    root.insert(QLatin1String("version"), ownPictures ? 2 : 1);
+    root.insert(QLatin1String("version"), ownPictures || !record.portraitTwiceSize.isNull() ? 2 : 1);
     root.insert(QLatin1String("faction"), record.faction);
     root.insert(QLatin1String("sections"), sections);
     root.insert(QLatin1String("texts"), texts);
@@ -359,6 +373,17 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         record.portrait = portraitFromPng(*png);
     } else if (!portrait.isNull()) {
         refuse(QStringLiteral("Its \"portrait\" is neither a PNG picture in base64 nor null."));
+    }
+    const QJsonValue twiceSize = root.value(QLatin1String(kPortraitTwiceSizeKey));
+    if (version >= 2 && !twiceSize.isUndefined()) {
+        const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
+            twiceSize.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!twiceSize.isString() || !png)
+            refuse(QStringLiteral("Its \"%1\" is not a PNG picture in base64.")
+                       .arg(QLatin1String(kPortraitTwiceSizeKey)));
+        if (record.portrait.isNull())
+            refuse(QStringLiteral("It has a portrait at twice its size but no portrait."));
+        record.portraitTwiceSize = portraitFromPng(*png, 2);
     }
     record.unknownMembers = unknownMembersOf(root, version);
     return record;

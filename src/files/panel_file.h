@@ -39,6 +39,10 @@ struct PanelRecord
     // The portrait's kPortraitSize square pixels as the box shows them, in
     // QImage::Format_ARGB32; a null image for an empty box.
     QImage portrait;
+    // The same box at twice its size (2 * kPortraitSize square) as the
+    // portrait's picture at twice its size shows it, where it has one; a
+    // null image otherwise.
+    QImage portraitTwiceSize;
     // What the file held that this version does not know (a later version's
     // data), written again on saving: the unknown members of the file's
     // object, and under "texts" and "sections" an object of the unknown
@@ -50,7 +54,8 @@ struct PanelRecord
 
 // The newest format version this program reads. It writes version 2 only
 // for a panel with a picture of the player's own in a slot or an ability
-// cell, which version 1 cannot hold, and version 1 otherwise.
+// cell, or a portrait at twice its size, which version 1 cannot hold, and
+// version 1 otherwise.
 inline constexpr int kPanelFormatVersion = 2;
 // The largest panel file read or written. The fields hold texts of any
 // length; a panel whose file would be larger is refused on saving.

@@ -161,11 +161,13 @@ PictureLoader::Work PictureLoader::reduceParts(const Picture &picture, const QBy
             load.orientation = orientation.value_or(1);
             const auto [part, size] = partOf(orientedSize(picture.size(), *load.orientation));
             reduced = reducePicture(picture.image(), part, size, *load.orientation);
+            load.part = part;
         } else {
             withStream(stream, fileName, [&](QIODevice &device) {
                 load.orientation = orientation ? *orientation : exifOrientationOf(device);
                 const auto [part, size] = partOf(orientedSize(picture.size(), *load.orientation));
                 reduced = reduceJpeg(device, picture.size(), part, size, &stop, *load.orientation);
+                load.part = part;
             });
         }
         load.replaces = true;

@@ -34,6 +34,9 @@ struct PictureLoad
     // How a fit, fill or turn turned the picture as loaded, as Exif numbers
     // it; none for a load.
     std::optional<int> orientation;
+    // The part of the picture as turned that a fit, fill or framing brought
+    // to the box; none for a load or a turn at the picture's own size.
+    std::optional<QRect> part;
     std::exception_ptr fault;
 };
 

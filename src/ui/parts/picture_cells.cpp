@@ -87,8 +87,11 @@ void PictureCells::set(int number, const Picture &picture, const QString &name,
 
 void PictureCells::setOwnPicture(int number, const QImage &picture)
 {
-    set(number, Picture(PictureKind::Png, filling(picture, cell(number).box->size())),
-        QString::fromUtf8(textsOf(m_kind).ownPictureName));
+    const QSize box = cell(number).box->size();
+    // At twice its size, the kept picture fills the box the same way.
+    set(number, Picture(PictureKind::Png, filling(picture, box)),
+        QString::fromUtf8(textsOf(m_kind).ownPictureName),
+        [picture, box] { return Picture(PictureKind::Png, filling(picture, box * 2)); });
 }
 
 void PictureCells::clear(int number)

@@ -50,7 +50,8 @@ public:
     void set(int number, const Picture &picture, const QString &name,
              std::function<Picture()> twiceSize = {});
     // The box shows a picture of the player's own, as large as fits it
-    // with its aspect kept, named as one.
+    // with its aspect kept (and at twice its size as large as fits the box
+    // at twice its size), named as one.
     void setOwnPicture(int number, const QImage &picture);
     void clear(int number);
     void clearAll();

@@ -1,5 +1,7 @@
 #include "ui/parts/portrait_commands.h"
 
+#include "assets/builtin_pictures.h"
+#include "assets/picture_manifest.h"
 #include "base/error.h"
 #include "base/error_box.h"
 #include "base/prompts.h"
@@ -11,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -21,6 +24,25 @@ namespace {
 // The size the framing dialog's copy of the picture is reduced to fit:
 // enough for a large dialog, small enough to redraw at once.
 constexpr QSize kFramingView(1024, 768);
+
+// The box's pixels at twice its size, as it shows its picture at twice the
+// size, in QImage::Format_ARGB32.
+QImage atTwiceItsSize(ImageBox &box)
+{
+    QImage pixels(box.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    pixels.setDevicePixelRatio(2);
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    box.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    pixels.setDevicePixelRatio(1);
+    return pixels.convertToFormat(QImage::Format_ARGB32);
+}
+
+Picture builtInTwiceSize()
+{
+    return builtInPicture(QLatin1String(kPortraitPicture), 2);
+}
 
 } // namespace
 
@@ -163,6 +185,63 @@ void PortraitCommands::show(const PanelContent &content)
     if (!m_replacing)
         m_loader.drop();
     m_portrait.setPicture(content.portrait.picture);
+    if (!content.portrait.twiceSize.isNull())
+        m_portrait.setTwiceSizePicture(content.portrait.twiceSize);
+    else if (isBuiltIn(content.portrait))
+        m_portrait.setDeferredTwiceSizePicture(builtInTwiceSize);
+    makeTwiceSize();
+}
+
+void PortraitCommands::setTwiceSizeWanted(bool wanted)
+{
+    m_twiceSizeWanted = wanted;
+    makeTwiceSize();
+}
+
+// The portrait the box was made with, which has a drawing at twice its size.
+bool PortraitCommands::isBuiltIn(const PortraitContent &portrait) const
+{
+    return portrait.loaded.isNull() && !portrait.reduction && !portrait.picture.isNull() &&
+           portrait.picture.image().cacheKey() ==
+               builtInPicture(QLatin1String(kPortraitPicture)).image().cacheKey();
+}
+
+bool PortraitCommands::lacksTwiceSize(const PortraitContent &portrait) const
+{
+    return portrait.twiceSize.isNull() && ((portrait.reduction && portrait.part) || isBuiltIn(portrait));
+}
+
+void PortraitCommands::makeTwiceSize()
+{
+    if (!m_twiceSizeWanted || !lacksTwiceSize(portrait()))
+        return;
+    m_loader.follow([this]() -> std::optional<std::pair<PictureLoader::Work, PictureLoader::Done>> {
+        if (!lacksTwiceSize(portrait()))
+            return std::nullopt;
+        if (isBuiltIn(portrait())) {
+            takeTwiceSize(builtInTwiceSize());
+            return std::nullopt;
+        }
+        const PortraitContent from = source();
+        return std::pair{PictureLoader::reduce(from.loaded, from.stream, from.fileName, *from.part,
+                                               from.picture.size() * 2, from.orientation),
+                         [this](const PictureLoad &load) {
+                             // A picture that cannot be read again now was
+                             // read for the portrait a moment ago, and told
+                             // then; it is drawn enlarged meanwhile.
+                             if (load.replaces && !load.fault)
+                                 takeTwiceSize(load.picture);
+                         }};
+    });
+}
+
+void PortraitCommands::takeTwiceSize(const Picture &twiceSize)
+{
+    m_portrait.setTwiceSizePicture(twiceSize);
+    PanelContent amended = m_document.content();
+    amended.portrait.twiceSize = twiceSize;
+    amended.portrait.shownTwiceSize = atTwiceItsSize(m_portrait);
+    m_document.amend(amended);
 }
 
 bool PortraitCommands::canReduce() const
@@ -198,6 +277,9 @@ void PortraitCommands::takeView(const PictureLoad &load, PanelChange change, con
                                         source.fileName,
                                         load.orientation,
                                         reduction,
+                                        {},
+                                        reduction ? load.part : std::nullopt,
+                                        {},
                                         {}});
     report(load);
 }

@@ -69,6 +69,16 @@ public:
     // nothing. Waits, as a fit does, for the work before it.
     void framePortrait();
 
+    // While wanted ("Крупнее вдвое" on), the portrait has its picture at
+    // twice its size: a fit's, fill's or framing's is made on the worker
+    // thread after the portrait shows, one more step of the work, from the
+    // picture as loaded (the same part brought to twice the size); the
+    // built-in portrait's is its drawing at twice the size. The document's
+    // portrait takes it as no change of its own. A picture shown as loaded
+    // has none: it is drawn enlarged without smoothing. Once made it stays
+    // with the portrait, wanted or not.
+    void setTwiceSizeWanted(bool wanted);
+
     // Whether the picture as loaded is larger than the box.
     bool canReduce() const;
     // Whether there is a picture to turn.
@@ -102,6 +112,11 @@ private:
     // The box shows the document's portrait; one that an undo, a redo or an
     // opened panel file set drops the work under way and waiting.
     void show(const PanelContent &content);
+    bool isBuiltIn(const PortraitContent &portrait) const;
+    bool lacksTwiceSize(const PortraitContent &portrait) const;
+    void makeTwiceSize();
+    // The document's portrait takes its picture at twice its size.
+    void takeTwiceSize(const Picture &twiceSize);
 
     ImageBox &m_portrait;
     FileDialog &m_openDialog;
@@ -110,6 +125,7 @@ private:
 
     PictureLoader m_loader;
     bool m_dialogWanted = false;
+    bool m_twiceSizeWanted = false;
     // While the document takes a portrait these commands made.
     bool m_replacing = false;
 };

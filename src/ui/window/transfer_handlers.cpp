@@ -28,6 +28,7 @@ void TForm1::bindPanelMenu(PanelMenu &menu)
     onChoice(menu.copyPicture, [this] { m_picture->copyPicture(menuPictureScale()); });
     onChoice(menu.savePicture, [this] { m_picture->exportPicture(menuPictureScale()); });
     onChoice(menu.savePng, [this] { m_picture->exportPng(menuPictureScale()); });
+    connect(menu.twiceSize, &QAction::toggled, this, [this](bool on) { m_portrait->setTwiceSizeWanted(on); });
     onChoice(menu.loadPortrait, [this] { m_portrait->openPortrait(); });
     onChoice(menu.pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(menu.fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
