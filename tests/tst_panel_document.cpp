@@ -125,6 +125,22 @@ PanelRecord recordOf(int faction, bool minimap, bool abilities)
     return record;
 }
 
+// Which faction's picture each section shows, left to right: "0", "1",
+// "-" for none, "01" for both.
+QString shownOf(const PanelContent &content)
+{
+    QStringList sections;
+    for (const auto &section : content.sectionsShown) {
+        QString s;
+        for (int faction = 0; faction < kFactions; ++faction) {
+            if (section[faction])
+                s += QString::number(faction);
+        }
+        sections << (s.isEmpty() ? QStringLiteral("-") : s);
+    }
+    return sections.join(u' ');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PanelChange)
@@ -138,6 +154,65 @@ class PanelDocumentTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { qRegisterMetaType<PanelContent>(); }
+
+    // The faction box and the switches as the document rules them, from the
+    // elves' panel with its minimap switched off. Each step: "faction N
+    // TEXT" (the box shows TEXT, naming faction N or -1 for none), "minimap
+    // on|off", "abilities on|off".
+    void factionAndSwitchesRuleTheSections_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("faction");
+        QTest::addColumn<QString>("factionText");
+        QTest::addColumn<bool>("minimap");
+        QTest::addColumn<bool>("abilities");
+        QTest::addColumn<QString>("shown");
+        const QString elves = factionName(0);
+        const QString undead = factionName(1);
+        // clang-format off
+        QTest::newRow("another faction shows all three of its sections")
+            << QStringList{"faction 1 " + undead}                  << 1  << undead    << false << true  << "1 1 1";
+        QTest::newRow("the same faction chosen again, too")
+            << QStringList{"faction 0 " + elves}                   << 0  << elves     << false << true  << "0 0 0";
+        QTest::newRow("a text naming none leaves the sections")
+            << QStringList{"faction -1 Нежи"}                      << -1 << "Нежи"    << false << true  << "- 0 0";
+        QTest::newRow("a switch follows for the faction named")
+            << QStringList{"faction 1 " + undead, "abilities off"} << 1  << undead    << false << false << "1 1 -";
+        QTest::newRow("a switch on again")
+            << QStringList{"minimap on"}                           << 0  << elves     << true  << true  << "0 0 0";
+        QTest::newRow("with none named only the switch changes")
+            << QStringList{"faction -1 орки", "minimap on", "abilities off"} << -1 << "орки" << true << false << "- 0 0";
+        QTest::newRow("the faction's sections whatever the switches")
+            << QStringList{"abilities off", "faction 1 " + undead} << 1  << undead    << false << false << "1 1 1";
+        // clang-format on
+    }
+
+    void factionAndSwitchesRuleTheSections()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, faction);
+        QFETCH(QString, factionText);
+        QFETCH(bool, minimap);
+        QFETCH(bool, abilities);
+        QFETCH(QString, shown);
+        PanelContent content = startContent();
+        setSectionSwitch(content, PanelSection::Minimap, false);
+        QCOMPARE(shownOf(content), QStringLiteral("- 0 0"));
+        for (const QString &step : steps) {
+            const QStringList words = step.split(u' ');
+            if (words[0] == u"faction")
+                chooseFaction(content, words[1].toInt(), words.mid(2).join(u' '));
+            else
+                setSectionSwitch(content,
+                                 words[0] == u"minimap" ? PanelSection::Minimap : PanelSection::Abilities,
+                                 words[1] == u"on");
+        }
+        QCOMPARE(content.faction, faction);
+        QCOMPARE(content.factionText, factionText);
+        QCOMPARE(content.minimap, minimap);
+        QCOMPARE(content.abilities, abilities);
+        QCOMPARE(shownOf(content), shown);
+    }
 
     void everyChangeIsOneStepOfTheHistory_data()
     {

@@ -41,6 +41,27 @@ class PanelSwitchesTest : public QObject
             sections[size_t(PanelSection::Abilities)].checkBox = &abilitiesSwitch;
             switches = std::make_unique<PanelSwitches>(factionBox, sections);
         }
+        // What the window does when the faction box or a switch changes: the
+        // document's rule on the sections shown, which then show so.
+        void followFactionBox()
+        {
+            PanelContent content = contentShown();
+            chooseFaction(content, switches->faction(), factionBox.currentText());
+            switches->showSections(content.sectionsShown);
+        }
+        void followSectionSwitch(const QCheckBox *box)
+        {
+            PanelContent content = contentShown();
+            setSectionSwitch(content, switches->sectionOf(box), box->isChecked());
+            switches->showSections(content.sectionsShown);
+        }
+        PanelContent contentShown() const
+        {
+            PanelContent content;
+            content.faction = switches->faction();
+            content.sectionsShown = switches->sectionsShown();
+            return content;
+        }
         ImageBox *picture(PanelSection section, int faction) const
         {
             return pictures[size_t(section)][faction].get();
@@ -85,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         p->factionBox.setEditText(text);
         QCOMPARE(p->switches->faction(), faction);
-        p->switches->followFactionBox();
+        p->followFactionBox();
         QCOMPARE(p->shown(), shown);
     }
 
@@ -108,11 +129,11 @@ private Q_SLOTS:
         QFETCH(bool, abilities);
         QFETCH(QString, shown);
         p->factionBox.setEditText(faction);
-        p->switches->followFactionBox();
+        p->followFactionBox();
         p->minimapSwitch.setChecked(minimap);
-        p->switches->followSectionSwitch(&p->minimapSwitch);
+        p->followSectionSwitch(&p->minimapSwitch);
         p->abilitiesSwitch.setChecked(abilities);
-        p->switches->followSectionSwitch(&p->abilitiesSwitch);
+        p->followSectionSwitch(&p->abilitiesSwitch);
         QCOMPARE(p->shown(), shown);
         QCOMPARE(p->switches->isShown(PanelSection::Minimap), minimap);
         QCOMPARE(p->switches->isShown(PanelSection::Centre), true);
@@ -124,10 +145,10 @@ private Q_SLOTS:
     void aFactionChangeShowsEverySectionOfTheFaction()
     {
         p->minimapSwitch.setChecked(false);
-        p->switches->followSectionSwitch(&p->minimapSwitch);
+        p->followSectionSwitch(&p->minimapSwitch);
         QCOMPARE(p->shown(), QStringLiteral("- 0 0"));
         p->factionBox.setEditText(QStringLiteral("Нежить"));
-        p->switches->followFactionBox();
+        p->followFactionBox();
         QCOMPARE(p->shown(), QStringLiteral("1 1 1"));
     }
 
@@ -135,14 +156,14 @@ private Q_SLOTS:
     {
         p->factionBox.setEditText(QStringLiteral("орки"));
         p->minimapSwitch.setChecked(false);
-        p->switches->followSectionSwitch(&p->minimapSwitch);
+        p->followSectionSwitch(&p->minimapSwitch);
         QCOMPARE(p->shown(), QStringLiteral("0 0 0"));
     }
 
     void aWidgetThatSwitchesNoSectionIsRefused()
     {
         QCheckBox stranger;
-        QVERIFY_THROWS_EXCEPTION(Error, p->switches->followSectionSwitch(&stranger));
+        QVERIFY_THROWS_EXCEPTION(Error, p->switches->sectionOf(&stranger));
     }
 
     void thePictureCoversTheSectionsShown_data()

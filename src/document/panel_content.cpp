@@ -44,6 +44,27 @@ int shownFaction(const PanelContent &content)
     return -1;
 }
 
+void chooseFaction(PanelContent &content, int faction, const QString &text)
+{
+    if (faction != content.faction) {
+        content.faction = faction;
+        content.factionText = text;
+    }
+    if (faction < 0 || faction >= kFactions)
+        return;
+    for (auto &section : content.sectionsShown) {
+        for (int f = 0; f < kFactions; ++f)
+            section[f] = f == faction;
+    }
+}
+
+void setSectionSwitch(PanelContent &content, PanelSection section, bool on)
+{
+    (section == PanelSection::Minimap ? content.minimap : content.abilities) = on;
+    if (content.faction >= 0 && content.faction < kFactions)
+        content.sectionsShown[static_cast<std::size_t>(section)][content.faction] = on;
+}
+
 PanelRecord panelRecordOf(const PanelContent &content)
 {
     PanelRecord record;

@@ -104,6 +104,15 @@ struct PanelContent
 // The faction whose centre section shows, or -1 when none does.
 int shownFaction(const PanelContent &content);
 
+// The faction box now shows that text, which names that faction (-1 for
+// none): a text naming another faction than before is the content's; the
+// named faction's three sections show and every other faction's hide,
+// whatever the switches say; a text naming none leaves the sections.
+void chooseFaction(PanelContent &content, int faction, const QString &text);
+// A side section's switch is now on or off: that section of the faction
+// the box names follows it; with none named only the switch changes.
+void setSectionSwitch(PanelContent &content, PanelSection section, bool on);
+
 // What a panel file keeps of the content. Throws Error when no faction's
 // sections show.
 PanelRecord panelRecordOf(const PanelContent &content);

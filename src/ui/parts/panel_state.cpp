@@ -20,28 +20,22 @@ PanelState::PanelState(const Widgets &widgets, PanelSwitches &switches, ItemSlot
 {
     for (int i = 0; i < PanelRecord::kFields; ++i)
         m_givenTexts[i] = m_shownTexts[i] = m_widgets.fields[i]->text();
-    PanelContent start = fromWidgets();
+    PanelContent start = withFieldTexts();
     start.faction = m_switches.faction();
     start.factionText = m_widgets.factionBox->currentText();
+    start.minimap = m_widgets.minimapSwitch->isChecked();
+    start.abilities = m_widgets.abilitiesSwitch->isChecked();
+    start.sectionsShown = m_switches.sectionsShown();
     m_document.reset(start);
     QObject::connect(&m_document, &PanelDocument::contentSet, m_widgets.factionBox,
                      [this](const PanelContent &content) { show(content); });
 }
 
-PanelContent PanelState::fromWidgets() const
+PanelContent PanelState::withFieldTexts() const
 {
     PanelContent content = m_document.content();
     for (int i = 0; i < PanelRecord::kFields; ++i)
         content.texts[i] = fieldText(i);
-    // The faction box's text counts once it names another faction.
-    const int faction = m_switches.faction();
-    if (faction != content.faction) {
-        content.faction = faction;
-        content.factionText = m_widgets.factionBox->currentText();
-    }
-    content.minimap = m_widgets.minimapSwitch->isChecked();
-    content.abilities = m_widgets.abilitiesSwitch->isChecked();
-    content.sectionsShown = m_switches.sectionsShown();
     return content;
 }
 
@@ -71,7 +65,7 @@ void PanelState::openPanelFile(const QString &fileName)
 
 void PanelState::recordTyping()
 {
-    const PanelContent now = fromWidgets();
+    const PanelContent now = withFieldTexts();
     // A change of one field is named after it.
     int changed = 0;
     QString field;
@@ -88,9 +82,20 @@ void PanelState::recordTyping()
 void PanelState::recordChange(PanelChange change, const QString &detail,
                               const std::function<void(PanelContent &)> &known)
 {
-    PanelContent after = fromWidgets();
+    PanelContent after = withFieldTexts();
     if (known)
         known(after);
+    m_document.record(change, detail, after);
+}
+
+void PanelState::change(PanelChange change, const QString &detail,
+                        const std::function<void(PanelContent &)> &decide)
+{
+    PanelContent after = withFieldTexts();
+    decide(after);
+    const bool wasShowing = std::exchange(m_showing, true);
+    showDecided(after);
+    m_showing = wasShowing;
     m_document.record(change, detail, after);
 }
 
@@ -111,6 +116,12 @@ void PanelState::show(const PanelContent &content)
         factionBox.setEditText(content.factionText);
     m_widgets.minimapSwitch->setChecked(content.minimap);
     m_widgets.abilitiesSwitch->setChecked(content.abilities);
+    showDecided(content);
+    m_showing = wasShowing;
+}
+
+void PanelState::showDecided(const PanelContent &content)
+{
     m_switches.showSections(content.sectionsShown);
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
@@ -128,7 +139,6 @@ void PanelState::show(const PanelContent &content)
         else
             m_abilityCells.setOwnPicture(i + 1, content.abilityCells[i]);
     }
-    m_showing = wasShowing;
 }
 
 } // namespace vantrel

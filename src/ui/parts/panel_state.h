@@ -18,14 +18,15 @@ class ItemSlots;
 class PanelSwitches;
 class PictureCells;
 
-// The widgets of the hero panel and its document: the parts change the
-// widgets as each change asks, and each change is then recorded in the
-// document; an undo, a redo or an opened panel file sets the document's
-// content, which every widget then shows. Each change reads from the
-// widgets what they show (texts, the faction box, the switches and the
-// sections they show); the item slots and the ability cells are what the
-// document was told, never read from their pixels, and the portrait is the
-// document's own (its commands change it there).
+// The widgets of the hero panel and its document: each change is made in
+// the document, and the widgets show it; an undo, a redo or an opened panel
+// file sets the document's content, which every widget then shows. Of the
+// widgets a change reads the texts the fields show (and the item slot that
+// is active, whose filling is still made in the widgets first and then
+// recorded); the document decides the rest (the faction, the
+// switches and the sections they show, the slots and the cells, which are
+// never read from their pixels), and the portrait is the document's own (its
+// commands change it there).
 class PanelState
 {
 public:
@@ -59,15 +60,22 @@ public:
     // `known` makes of the document's.
     void recordChange(PanelChange change, const QString &detail = {},
                       const std::function<void(PanelContent &)> &known = {});
+    // A change the document decides: `decide` makes the content after it
+    // of the document's (with the texts the fields show), the widgets show
+    // its sections, slots and cells, and it is recorded.
+    void change(PanelChange change, const QString &detail, const std::function<void(PanelContent &)> &decide);
     // While the widgets take the document's content: changes seen then are
     // its own, no user's.
     bool isShowing() const { return m_showing; }
 
 private:
-    PanelContent fromWidgets() const;
+    // The document's content with the texts the fields show.
+    PanelContent withFieldTexts() const;
     // The text of field i (from 0) that the document takes.
     QString fieldText(int i) const;
     void show(const PanelContent &content);
+    // The sections, the slots and the cells as the content has them.
+    void showDecided(const PanelContent &content);
 
     Widgets m_widgets;
     PanelSwitches &m_switches;

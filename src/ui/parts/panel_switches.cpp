@@ -41,20 +41,6 @@ void PanelSwitches::showSections(const SectionsShown &shown)
     showWhatIsOver();
 }
 
-// Every section of the other factions is hidden before those of this one show.
-void PanelSwitches::showFaction(int faction)
-{
-    for (const Section &s : m_sections) {
-        for (int other = 0; other < kFactions; ++other) {
-            if (other != faction)
-                s.pictures[other]->hide();
-        }
-    }
-    for (const Section &s : m_sections)
-        s.pictures[faction]->show();
-    showWhatIsOver();
-}
-
 void PanelSwitches::showWhatIsOver()
 {
     for (const Section &s : m_sections) {
@@ -65,23 +51,11 @@ void PanelSwitches::showWhatIsOver()
     }
 }
 
-void PanelSwitches::followFactionBox()
+PanelSection PanelSwitches::sectionOf(const QWidget *checkBox) const
 {
-    const int shown = faction();
-    if (shown >= 0 && shown < kFactions)
-        showFaction(shown);
-}
-
-void PanelSwitches::followSectionSwitch(const QWidget *checkBox)
-{
-    for (const Section &s : m_sections) {
-        if (s.checkBox && s.checkBox == checkBox) {
-            const int shown = faction();
-            if (shown >= 0 && shown < kFactions)
-                s.pictures[shown]->setVisible(s.checkBox->isChecked());
-            showWhatIsOver();
-            return;
-        }
+    for (std::size_t s = 0; s < kPanelSectionCount; ++s) {
+        if (m_sections[s].checkBox && m_sections[s].checkBox == checkBox)
+            return static_cast<PanelSection>(s);
     }
     throw Error(QStringLiteral("%1 switches no section").arg(checkBox->objectName()));
 }

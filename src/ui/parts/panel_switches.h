@@ -16,9 +16,9 @@ namespace vantrel {
 
 class ImageBox;
 
-// The faction box and the two section switches: the faction chooses which
-// set of section pictures shows, and each side section's check box shows or
-// hides that section of the faction shown, and the boxes over it with it. They also give the part of the
+// The faction box, the two section switches and the section pictures they
+// choose (as the document rules it: chooseFaction, setSectionSwitch), and
+// the boxes over each section, shown with it. They also give the part of the
 // panel that its picture covers.
 class PanelSwitches
 {
@@ -41,12 +41,9 @@ public:
     // Which section pictures show, and showing them so.
     SectionsShown sectionsShown() const;
     void showSections(const SectionsShown &shown);
-    // The sections follow the faction box; with no faction named nothing changes.
-    void followFactionBox();
-    // The section that the check box switches follows it, for the faction
-    // shown; with no faction named nothing changes. Throws Error for a
-    // widget that switches no section.
-    void followSectionSwitch(const QWidget *checkBox);
+    // The section that the check box switches. Throws Error for a widget
+    // that switches no section.
+    PanelSection sectionOf(const QWidget *checkBox) const;
 
     bool isShown(PanelSection section) const;
     // The part of the client area that the panel picture shows.
@@ -54,7 +51,6 @@ public:
 
 private:
     const Section &section(PanelSection s) const { return m_sections[static_cast<std::size_t>(s)]; }
-    void showFaction(int faction);
     // The boxes over each section show as it does.
     void showWhatIsOver();
 

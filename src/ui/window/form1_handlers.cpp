@@ -11,6 +11,7 @@
 #include "ui/widgets/image_box.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
 // The handlers that the window description binds, each handing over to the
 // part of the window that does the work; what that part changed of the panel
@@ -34,16 +35,22 @@ void TForm1::CheckBox1Click(QWidget *sender)
 {
     if (m_panelState->isShowing())
         return;
-    m_panelSwitches->followSectionSwitch(sender);
-    m_panelState->recordChange(PanelChange::SwitchToggled, static_cast<QCheckBox *>(sender)->text());
+    const PanelSection section = m_panelSwitches->sectionOf(sender);
+    const auto *box = static_cast<QCheckBox *>(sender);
+    m_panelState->change(
+        PanelChange::SwitchToggled, box->text(),
+        [section, on = box->isChecked()](PanelContent &content) { setSectionSwitch(content, section, on); });
 }
 
-void TForm1::ComboBox1Change(QWidget *)
+void TForm1::ComboBox1Change(QWidget *sender)
 {
     if (m_panelState->isShowing())
         return;
-    m_panelSwitches->followFactionBox();
-    m_panelState->recordChange(PanelChange::FactionChosen);
+    m_panelState->change(PanelChange::FactionChosen, {},
+                         [faction = m_panelSwitches->faction(),
+                          text = static_cast<QComboBox *>(sender)->currentText()](PanelContent &content) {
+                             chooseFaction(content, faction, text);
+                         });
 }
 
 void TForm1::Image5Click(QWidget *sender)
@@ -85,18 +92,16 @@ void TForm1::empty(CellPlace place)
 void TForm1::emptyCell(int number)
 {
     m_panelState->recordTyping();
-    m_abilityCells->clear(number);
+    m_panelState->change(PanelChange::CellEmptied, QString::number(number),
+                         [number](PanelContent &content) { content.abilityCells[number - 1] = {}; });
     m_abilityCells->hideRemoveButtons();
-    m_panelState->recordChange(PanelChange::CellEmptied, QString::number(number),
-                               [number](PanelContent &content) { content.abilityCells[number - 1] = {}; });
 }
 
 void TForm1::emptySlot(int number)
 {
     m_panelState->recordTyping();
-    m_itemSlots->cells().clear(number);
-    m_panelState->recordChange(PanelChange::SlotEmptied, QString::number(number),
-                               [number](PanelContent &content) { content.slots[number - 1] = {}; });
+    m_panelState->change(PanelChange::SlotEmptied, QString::number(number),
+                         [number](PanelContent &content) { content.slots[number - 1] = {}; });
 }
 
 void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
@@ -104,14 +109,12 @@ void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
     m_panelState->recordTyping();
     const int number = place.number;
     if (place.kind == CellKind::AbilityCell) {
-        m_abilityCells->setOwnPicture(number, picture);
-        m_panelState->recordChange(
+        m_panelState->change(
             PanelChange::CellFilled, QString::number(number),
             [number, picture](PanelContent &content) { content.abilityCells[number - 1] = picture; });
         return;
     }
-    m_itemSlots->cells().setOwnPicture(number, picture);
-    m_panelState->recordChange(
+    m_panelState->change(
         PanelChange::SlotFilled, QString::number(number),
         [number, picture](PanelContent &content) { content.slots[number - 1] = OwnItem{picture}; });
 }
@@ -145,9 +148,7 @@ void TForm1::N2Click(QWidget *)
 {
     m_panelState->recordTyping();
     m_project->clearFields();
-    m_itemSlots->cells().clearAll();
-    m_abilityCells->clearAll();
-    m_panelState->recordChange(PanelChange::ProjectCleared, {}, [](PanelContent &content) {
+    m_panelState->change(PanelChange::ProjectCleared, {}, [](PanelContent &content) {
         content.slots.fill(SlotContent());
         content.abilityCells.fill(QImage());
     });
