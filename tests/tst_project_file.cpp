@@ -252,19 +252,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("makes");
         const QByteArray made = "a\r\nx\r\ny\r\n";
         QTest::newRow("text") << Use([](ProjectBuffer &b) { b.text(); }) << made << 1;
-        QTest::newRow("line") << Use([](ProjectBuffer &b) { QCOMPARE(b.line(3), QByteArray("y")); }) << made << 1;
+        QTest::newRow("line") << Use([](ProjectBuffer &b) { QCOMPARE(b.line(3), QByteArray("y")); }) << made
+                              << 1;
         QTest::newRow("lines") << Use([](ProjectBuffer &b) {
             QCOMPARE(b.lines(4), (QByteArrayList{"a", "x", "y", ""}));
         }) << made << 1;
         QTest::newRow("line count") << Use([](ProjectBuffer &b) { QCOMPARE(b.lineCount(), 3); }) << made << 1;
-        QTest::newRow("line set") << Use([](ProjectBuffer &b) { b.setLine(2, "X"); }) << QByteArray("a\r\nX\r\ny\r\n")
-                                  << 1;
-        QTest::newRow("line appended") << Use([](ProjectBuffer &b) { b.appendLine("z"); }) << made + "z\r\n" << 1;
+        QTest::newRow("line set") << Use([](ProjectBuffer &b) { b.setLine(2, "X"); })
+                                  << QByteArray("a\r\nX\r\ny\r\n") << 1;
+        QTest::newRow("line appended") << Use([](ProjectBuffer &b) { b.appendLine("z"); }) << made + "z\r\n"
+                                       << 1;
         QTest::newRow("copy read") << Use([](ProjectBuffer &b) {
             const ProjectBuffer copy = b;
             QCOMPARE(copy.text(), QByteArray("a\r\nx\r\ny\r\n"));
         }) << made << 2;
-        QTest::newRow("new text") << Use([](ProjectBuffer &b) { b.setText("new"); }) << QByteArray("new") << 0;
+        QTest::newRow("new text") << Use([](ProjectBuffer &b) { b.setText("new"); }) << QByteArray("new")
+                                  << 0;
     }
 
     void linesMadeWhenRead()
