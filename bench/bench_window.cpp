@@ -19,6 +19,8 @@
 //   vantrel_bench fit FILE       FILE loaded as the portrait, then fitted
 //   vantrel_bench fill FILE      into its box, or filling it; the time of
 //                                the fit or fill
+//   vantrel_bench fit2x FILE     the same with "Крупнее вдвое" on: the fit
+//   vantrel_bench fill2x FILE    or fill and its picture at twice the size
 //   vantrel_bench framing FILE   FILE loaded as the portrait, then its
 //                                framing: the dialog's opening (shown and
 //                                painted), its copy of the picture shown,
@@ -116,8 +118,8 @@ public:
 int usage()
 {
     std::fprintf(stderr, "usage: vantrel_bench startup | document | export N | twice N | portrait FILE | "
-                         "preview FILE | fit FILE | "
-                         "fill FILE | framing FILE\n");
+                         "preview FILE | fit FILE | fill FILE | fit2x FILE | fill2x FILE | "
+                         "framing FILE\n");
     return 2;
 }
 
@@ -326,8 +328,11 @@ int main(int argc, char *argv[])
         const QByteArray load = span.figures();
         form.grab();
         std::printf("portrait loaded in %s\n", load.constData());
-    } else if ((mode == QLatin1String("fit") || mode == QLatin1String("fill")) && !argument.isEmpty()) {
+    } else if ((mode == QLatin1String("fit") || mode == QLatin1String("fill") ||
+                mode == QLatin1String("fit2x") || mode == QLatin1String("fill2x")) &&
+               !argument.isEmpty()) {
         vantrel::PortraitCommands &portrait = form.portraitCommands();
+        portrait.setTwiceSizeWanted(mode.endsWith(QLatin1String("2x")));
         portrait.loadPortrait(argument, vantrel::PictureNames::DropOrPaste);
         settle(portrait);
         const QSize size = portrait.canReduce()
@@ -344,8 +349,8 @@ int main(int argc, char *argv[])
         ticker.start(5);
         span.restart();
         sinceTick.start();
-        portrait.reducePortrait(mode == QLatin1String("fit") ? vantrel::Reduction::Fit
-                                                             : vantrel::Reduction::Fill);
+        portrait.reducePortrait(mode.startsWith(QLatin1String("fit")) ? vantrel::Reduction::Fit
+                                                                      : vantrel::Reduction::Fill);
         settle(portrait);
         const QByteArray reduction = span.figures();
         ticker.stop();

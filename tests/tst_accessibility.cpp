@@ -401,6 +401,26 @@ private Q_SLOTS:
         QVERIFY(!panelMenuInTree());
     }
 
+    // "Крупнее вдвое" is a check item there: checkable, off at start, and
+    // checked once pressed, as its click checks it.
+    void twiceSizeIsACheckItem()
+    {
+        const auto item = [&] {
+            return childNamed(panelMenuInTree(), QAccessible::MenuItem, QStringLiteral("Крупнее вдвое"));
+        };
+        openPanelMenuOver("Image1");
+        QVERIFY(item());
+        QVERIFY(item()->state().checkable);
+        QVERIFY(!item()->state().checked);
+        item()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(f->form.panelMenu().twiceSize->isChecked());
+        openPanelMenuOver("Image1");
+        QVERIFY(item()->state().checked);
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
     // An item pressed through the tree is chosen as a click chooses it, once
     // the press has returned: the menu closes, then the command runs.
     void aMenuItemIsPressedAsAClick()
