@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <functional>
+#include <utility>
 
 namespace vantrel {
 
@@ -38,6 +39,32 @@ private:
     QSize m_size;
     QRect m_decoded;
     QImage m_pixels;
+};
+
+// A picture, or what makes it when it is first asked for.
+class DeferredPicture
+{
+public:
+    const Picture &get() const
+    {
+        if (m_make)
+            m_picture = std::exchange(m_make, nullptr)();
+        return m_picture;
+    }
+    void set(const Picture &picture)
+    {
+        m_make = nullptr;
+        m_picture = picture;
+    }
+    void defer(std::function<Picture()> make)
+    {
+        m_picture = Picture();
+        m_make = std::move(make);
+    }
+
+private:
+    mutable Picture m_picture;
+    mutable std::function<Picture()> m_make; // set while the picture is deferred
 };
 
 // The most pixels a picture may have to be decoded, whatever its kind and

@@ -92,15 +92,12 @@ void ImageBox::setAccessibleFocus(bool focused)
 
 const Picture &ImageBox::picture() const
 {
-    if (m_makePicture)
-        m_picture = std::exchange(m_makePicture, nullptr)();
-    return m_picture;
+    return m_picture.get();
 }
 
 void ImageBox::setPicture(const Picture &picture)
 {
-    m_makePicture = nullptr;
-    m_picture = picture;
+    m_picture.set(picture);
     m_scaled = QImage();
     setTwiceSizePicture(Picture());
 }
@@ -108,20 +105,17 @@ void ImageBox::setPicture(const Picture &picture)
 void ImageBox::setDeferredPicture(std::function<Picture()> make)
 {
     setPicture(Picture());
-    m_makePicture = std::move(make);
+    m_picture.defer(std::move(make));
 }
 
 const Picture &ImageBox::twiceSizePicture() const
 {
-    if (m_makeTwiceSize)
-        m_twiceSize = std::exchange(m_makeTwiceSize, nullptr)();
-    return m_twiceSize;
+    return m_twiceSize.get();
 }
 
 void ImageBox::setTwiceSizePicture(const Picture &picture)
 {
-    m_makeTwiceSize = nullptr;
-    m_twiceSize = picture;
+    m_twiceSize.set(picture);
     m_twiceScaled = QImage();
     update();
 }
@@ -129,7 +123,7 @@ void ImageBox::setTwiceSizePicture(const Picture &picture)
 void ImageBox::setDeferredTwiceSizePicture(std::function<Picture()> make)
 {
     setTwiceSizePicture(Picture());
-    m_makeTwiceSize = std::move(make);
+    m_twiceSize.defer(std::move(make));
 }
 
 QRect ImageBox::drawnRect() const

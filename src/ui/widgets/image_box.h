@@ -86,11 +86,9 @@ private:
     const QImage &twiceScaledImage() const;
 
     ImageMode m_mode;
-    mutable Picture m_picture;
-    mutable std::function<Picture()> m_makePicture; // set while the picture is deferred
+    DeferredPicture m_picture;
     mutable QImage m_scaled; // the picture reduced to the drawn size, made on first paint
-    mutable Picture m_twiceSize;
-    mutable std::function<Picture()> m_makeTwiceSize; // set while the twice-size picture is deferred
+    DeferredPicture m_twiceSize;
     mutable QImage m_twiceScaled; // the twice-size picture at twice the drawn size, when it differs
     bool m_pressed = false;
     bool m_pressable = false;
