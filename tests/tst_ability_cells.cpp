@@ -232,6 +232,12 @@ private Q_SLOTS:
         f.form.redo();
         QVERIFY(!f.form.document().content().abilityCells[8].isNull());
         COMPARE_IMAGES(cell(f, 9)->picture().image(), shown);
+        // Emptied by an undo under the pointer, the cell hides its cross.
+        f.form.AbilityCellMouseMove(cell(f, 9));
+        QVERIFY(cross->isVisible());
+        f.form.undo();
+        QVERIFY(cross->isHidden());
+        f.form.redo();
 
         f.form.AbilityCellMouseMove(cell(f, 9));
         QVERIFY(cross->isVisible());

@@ -16,14 +16,15 @@ struct CellTexts
     const char *removeTip;      // its tooltip
     const char *ownPictureName; // what a picture of the player's own is called there
     const char *what;           // what a message calls a box of the kind
+    bool crossWhenEmpty;        // an empty box shows its remove button too
 };
 
 // In CellKind order.
 // clang-format off
 const CellTexts kCellTexts[] = {
-//   place             empty box's tooltip                                         remove button                     its tooltip                    own picture      in messages
-    {"Слот %1",        "Щёлкните, чтобы выбрать предмет для этого слота",          "Убрать предмет из слота %1",     "Убрать предмет из слота",     "Свой предмет",  "item slot"},
-    {"Способность %1", "Перетащите сюда картинку способности",                      "Убрать картинку способности %1", "Убрать картинку способности", "Своя картинка", "ability cell"},
+//   place             empty box's tooltip                                         remove button                     its tooltip                    own picture      in messages     cross when empty
+    {"Слот %1",        "Щёлкните, чтобы выбрать предмет для этого слота",          "Убрать предмет из слота %1",     "Убрать предмет из слота",     "Свой предмет",  "item slot",    true},
+    {"Способность %1", "Перетащите сюда картинку способности",                      "Убрать картинку способности %1", "Убрать картинку способности", "Своя картинка", "ability cell", false},
 };
 // clang-format on
 
@@ -97,6 +98,8 @@ void PictureCells::setOwnPicture(int number, const QImage &picture)
 void PictureCells::clear(int number)
 {
     cell(number).box->clearPicture();
+    if (!textsOf(m_kind).crossWhenEmpty)
+        cell(number).removeButton->hide();
     m_names[std::size_t(number - 1)].clear();
     describe(number);
 }
@@ -109,7 +112,8 @@ void PictureCells::clearAll()
 
 void PictureCells::showRemoveButton(int number)
 {
-    cell(number).removeButton->show();
+    if (isFilled(number) || textsOf(m_kind).crossWhenEmpty)
+        cell(number).removeButton->show();
 }
 
 void PictureCells::hideRemoveButtons()

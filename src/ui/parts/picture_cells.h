@@ -23,7 +23,8 @@ QString cellMessageName(CellKind kind, int number);
 
 // Boxes of one kind that each hold a picture with a name, numbered from 1:
 // the item slots or the ability cells. Each has a remove button over it,
-// shown while the pointer is over the box. A box and its remove button
+// shown while the pointer is over the box (over an ability cell only while
+// it holds a picture: an empty cell shows nothing). A box and its remove button
 // carry their names for assistive technology and as tooltips; a box's
 // follow what it holds.
 class PictureCells

@@ -68,12 +68,9 @@ void TForm1::Image11Click(QWidget *sender)
     emptySlot(m_itemSlots->slotOf(sender));
 }
 
-// An empty cell shows nothing, its remove button neither.
 void TForm1::AbilityCellMouseMove(QWidget *sender)
 {
-    const int number = m_abilityCells->numberOf(sender);
-    if (m_abilityCells->isFilled(number))
-        m_abilityCells->showRemoveButton(number);
+    m_abilityCells->showRemoveButton(m_abilityCells->numberOf(sender));
 }
 
 void TForm1::AbilityCellRemoveClick(QWidget *sender)
@@ -94,7 +91,6 @@ void TForm1::emptyCell(int number)
     m_panelState->recordTyping();
     m_panelState->change(PanelChange::CellEmptied, QString::number(number),
                          [number](PanelContent &content) { content.abilityCells[number - 1] = {}; });
-    m_abilityCells->hideRemoveButtons();
 }
 
 void TForm1::emptySlot(int number)
