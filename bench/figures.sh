@@ -21,10 +21,13 @@
 # kernel accounted to the process, peak memory). Every row ends with the
 # range of the one-minute load average over its runs: on a loaded machine
 # the wall times stretch, the CPU times much less.
-#   bench/figures.sh [RUNS]
+# With "startup" after RUNS, only the start-up's figures (and the panel
+# document's) are made.
+#   bench/figures.sh [RUNS] [startup]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
+only=${2:-}
 tools/setup.sh --tests >/dev/null
 bench=build/bench
 export QT_QPA_PLATFORM=offscreen
@@ -72,11 +75,13 @@ figure() {
         "$(ratio "$aw" "$bw") / $(ratio "$ac" "$bc")" "$goal" "load $(load)"
 }
 
-echo "Making the test photos (6000 x 4000: baseline, progressive, camera; 9792 x 6528 progressive)..."
-"$bench/test_photo" "$work/photo.jpg" 6000 4000
-"$bench/test_photo" "$work/progressive.jpg" 6000 4000 progressive
-"$bench/test_photo" "$work/camera.jpg" 6000 4000 camera
-"$bench/test_photo" "$work/progressive64.jpg" 9792 6528 progressive
+if [ "$only" != startup ]; then
+    echo "Making the test photos (6000 x 4000: baseline, progressive, camera; 9792 x 6528 progressive)..."
+    "$bench/test_photo" "$work/photo.jpg" 6000 4000
+    "$bench/test_photo" "$work/progressive.jpg" 6000 4000 progressive
+    "$bench/test_photo" "$work/camera.jpg" 6000 4000 camera
+    "$bench/test_photo" "$work/progressive64.jpg" 9792 6528 progressive
+fi
 echo "$runs alternating runs of each pair; medians; times in ms, wall / CPU."
 echo "Load average (1, 5, 15 minutes) at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -127,6 +132,8 @@ whole=$(instructions "$bench/vantrel_bench" document)
 row "  M instructions" "$(awk -v a="$count" 'BEGIN { printf "%.3f", a / 1e6 }')" \
     "whole process $(awk -v b="$whole" 'BEGIN { printf "%.2f", b / 1e6 }')" \
     "$(awk -v a="$count" -v b="$whole" 'BEGIN { printf "%.4f", a / b }')" "<= 0.01" ""
+
+[ "$only" = startup ] && exit 0
 
 # The portrait load and the baseline preview are at libjpeg's own floor
 # (djpeg -crop, djpeg -scale 1/8): printed beside those, without a goal.
