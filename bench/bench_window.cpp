@@ -377,8 +377,10 @@ int main(int argc, char *argv[])
         const QByteArray made = result.figures();
         if (opening.isEmpty())
             return usage();
-        std::printf("framing dialog open in %s; its picture shown in %s; the portrait in %s\n",
-                    opening.constData(), copied.constData(), made.constData());
+        // One span a line, for bench/figures.sh.
+        std::printf("framing dialog open in %s\n", opening.constData());
+        std::printf("framing picture shown in %s\n", copied.constData());
+        std::printf("framing portrait made in %s\n", made.constData());
         // Last, for bench/figures.sh.
         std::printf("longest redraw: %s\n", longest.constData());
     } else {

@@ -4,11 +4,13 @@
 # Qt window of the same shape, the portrait load and the picture dialog's
 # preview of 24-megapixel photos against djpeg decoding the same file (and
 # djpeg's own decoding at an eighth beside the preview), the preview of a
-# 64-megapixel progressive one, the longest redraw of the portrait's
-# framing dialog, and the export's time (at twice the size too, against
-# its own size in the same process); start-up also
-# against a fair reference (bench/fair_window) and in instructions; the
-# panel document's own construction against the start-up. The
+# 64-megapixel progressive one, the portrait's framing dialog (its longest
+# redraw, its opening, its copy of the photo shown against djpeg at that
+# scale, the portrait of the frame against djpeg), and the export's time
+# (at twice the size too, against its own size in the same process);
+# start-up also against a fair reference (bench/fair_window) and in
+# instructions; the panel document's own construction against the
+# start-up. The
 # photos (baseline, progressive, and a camera's: baseline with restart
 # markers and an Exif thumbnail; a larger progressive one) are made afresh
 # in a temporary folder and removed afterwards.
@@ -64,15 +66,27 @@ pairs() {
 
 column() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ if ($b > 0) print $a / $b }' "$work/pairs" | median | awk '{ printf "%.3f", $1 }'; }
-load() { awk '{ print $6; print $12 }' "$work/pairs" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'; }
+# The range of the load average, from the fields given (a pair's two by default).
+load() {
+    awk -v fields="${*:-6 12}" 'BEGIN { n = split(fields, f, " ") } { for (i = 1; i <= n; i++) print $f[i] }' "$work/pairs" |
+        sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'
+}
+# The in-process wall and CPU times of the last line that the last run
+# printed starting with the label.
+span_of() {
+    local line
+    line=$(grep -E "^$1" "$work/out" | tail -n 1)
+    echo "$(grep -oE '[0-9.]+ ms wall' <<<"$line" | cut -d' ' -f1) $(grep -oE '[0-9.]+ ms CPU' <<<"$line" | cut -d' ' -f1)"
+}
 
 row() { printf '%-36s %17s   %-22s %13s   %-11s %s\n' "$@"; }
 # A figure and its reference, wall then CPU: figure, A's wall and CPU
-# columns, the reference's name and its columns, goal.
+# columns, the reference's name and its columns, goal; then, when not a
+# pair's, the fields of the load average.
 figure() {
     local name=$1 aw=$2 ac=$3 ref=$4 bw=$5 bc=$6 goal=$7
     row "$name" "$(column "$aw") / $(column "$ac")" "$ref $(column "$bw") / $(column "$bc")" \
-        "$(ratio "$aw" "$bw") / $(ratio "$ac" "$bc")" "$goal" "load $(load)"
+        "$(ratio "$aw" "$bw") / $(ratio "$ac" "$bc")" "$goal" "load $(load ${8:-})"
 }
 
 if [ "$only" != startup ]; then
@@ -155,14 +169,27 @@ for photo in photo progressive camera; do
 done
 
 # The portrait's framing dialog on a 24-megapixel photo: the longest of its
-# redraws as the wheel zooms the frame and a drag moves it.
-for photo in photo progressive; do
+# redraws as the wheel zooms the frame and a drag moves it; its opening (at
+# once, within a frame at 60 Hz); its copy of the photo shown, beside djpeg
+# at the scale it is decoded at (a quarter for a baseline photo; an eighth,
+# from the DC scans alone, for a progressive one, where djpeg holds every
+# coefficient); the portrait of the frame, decoded from the whole photo,
+# beside djpeg's whole decode. Fields of each run: the program's 1 to 6
+# (4 and 5 its longest redraw), 7 and 8 the opening, 9 and 10 the copy, 11
+# and 12 the portrait; djpeg at the copy's scale 13 to 18, whole 19 to 24.
+for photo in photo progressive camera; do
+    file="$work/$photo.jpg"
+    scale=$([ $photo = progressive ] && echo 1/8 || echo 1/4)
     : >"$work/pairs"
     for ((i = 0; i < runs; i++)); do
-        line=$(run_once "$bench/vantrel_bench" framing "$work/$photo.jpg")
-        echo "$line $line" >>"$work/pairs" # one process: its fields twice, as a pair's
+        line=$(run_once "$bench/vantrel_bench" framing "$file")
+        spans="$(span_of "framing dialog open") $(span_of "framing picture shown") $(span_of "framing portrait made")"
+        echo "$line $spans $(run_once djpeg -scale $scale -outfile /dev/null "$file") $(run_once djpeg -outfile /dev/null "$file")" >>"$work/pairs"
     done
-    row "framing, longest redraw, $photo" "$(column 4) / $(column 5)" "" "" "<= 16" "load $(load)"
+    row "framing, longest redraw, $photo" "$(column 4) / $(column 5)" "" "" "<= 16" "load $(load 6)"
+    row "  dialog open" "$(column 7) / $(column 8)" "" "" "<= 16" ""
+    figure "  its picture shown" 9 10 "djpeg $scale" 13 14 "" "6 18"
+    figure "  the frame's portrait" 11 12 "djpeg" 19 20 "" "6 24"
 done
 
 # A 64-megapixel progressive photo's preview reads its DC scans alone.
