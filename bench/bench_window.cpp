@@ -150,7 +150,7 @@ std::optional<vantrel::PortraitFrame> timeFramingRedraws(const vantrel::FramingR
                                                          const Span &span, QByteArray &opening,
                                                          QByteArray &copied, QByteArray &longest)
 {
-    vantrel::FramingDialog dialog(request.view.image, request.frame, nullptr);
+    vantrel::FramingDialog dialog(request.view.copy, request.frame, nullptr);
     dialog.resize(1100, 800);
     dialog.show();
     dialog.repaint();

@@ -70,7 +70,7 @@ private Q_SLOTS:
     // and the portrait shown is that of the frame as moved meanwhile.
     void opensBeforeTheCopy()
     {
-        QPromise<QImage> copy;
+        QPromise<PictureCopy> copy;
         copy.start();
         FramingDialog dialog(copy.future(), PortraitFrame(QSize(640, 480), 64), nullptr);
         QSignalSpy shown(&dialog, &FramingDialog::pictureShown);
@@ -87,7 +87,7 @@ private Q_SLOTS:
             QTest::keyClick(view, Qt::Key_Left);
         QCOMPARE(dialog.frame().frame(), QRect(0, 0, 480, 480));
 
-        copy.addResult(halvesImage({320, 240}));
+        copy.addResult(PictureCopy{halvesImage({320, 240}), {}});
         copy.finish();
         QVERIFY(shown.wait(10000));
         QVERIFY(dialog.showsPicture());
@@ -110,7 +110,8 @@ private Q_SLOTS:
     void aCopyMadeAlreadyIsThereAtOnce()
     {
         const PortraitFrame frame(QSize(640, 480), 64);
-        FramingDialog dialog(QtFuture::makeReadyFuture(halvesImage({640, 480})), frame, nullptr);
+        FramingDialog dialog(QtFuture::makeReadyFuture(PictureCopy{halvesImage({640, 480}), {}}), frame,
+                             nullptr);
         QVERIFY(dialog.showsPicture());
         QCOMPARE(shownPortrait(dialog).size(), QSize(64, 64));
     }
@@ -120,7 +121,7 @@ private Q_SLOTS:
     // the dialog, ends.
     void closingBeforeTheCopyIsSafe()
     {
-        QPromise<QImage> copy;
+        QPromise<PictureCopy> copy;
         copy.start();
         {
             FramingDialog dialog(copy.future(), PortraitFrame(QSize(640, 480), 64), nullptr);
@@ -128,16 +129,16 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.reject();
         }
-        copy.addResult(halvesImage({320, 240}));
+        copy.addResult(PictureCopy{halvesImage({320, 240}), {}});
         copy.finish();
         QCoreApplication::processEvents();
 
         const QSize size(2400, 1600);
         const QByteArray stream = encodeJpeg(halvesImage(size), {.progressive = true});
-        QFuture<QImage> made;
+        QFuture<PictureCopy> made;
         {
             const PictureView view = PictureLoader::view(partOfJpeg(size), stream, {}, QSize(1024, 768));
-            made = view.image;
+            made = view.copy;
             QTimer::singleShot(0, [] {
                 if (QWidget *dialog = QApplication::activeModalWidget())
                     dialog->close();
@@ -147,6 +148,9 @@ private Q_SLOTS:
         }
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(made.isFinished());
+        // Made, or stopped.
+        const PictureCopy result = made.result();
+        QVERIFY(!result.image.isNull() || result.fault);
     }
 
     // A copy that cannot be made closes the dialog, as cancelled, and its
@@ -162,10 +166,11 @@ private Q_SLOTS:
     void aFailedCopyClosesTheDialog()
     {
         QFETCH(int, failAfterMs);
-        QPromise<QImage> copy;
+        QPromise<PictureCopy> copy;
         copy.start();
         const auto fail = [&copy] {
-            copy.setException(std::make_exception_ptr(Error(QStringLiteral("Cannot open file gone.jpg"))));
+            copy.addResult(
+                PictureCopy{{}, std::make_exception_ptr(Error(QStringLiteral("Cannot open file gone.jpg")))});
             copy.finish();
         };
         if (failAfterMs < 0)
@@ -173,7 +178,7 @@ private Q_SLOTS:
         else
             QTimer::singleShot(failAfterMs, fail);
         PictureView view;
-        view.image = copy.future();
+        view.copy = copy.future();
         view.size = QSize(640, 480);
         QtPrompts prompts;
         QCOMPARE(errorOf([&] {

@@ -264,8 +264,10 @@ private Q_SLOTS:
         const PictureView view = PictureLoader::view(picture, stream, {}, bound, given);
         QCOMPARE(view.size, orientedSize(stored, turn));
         if (source == Source::Whole && copy == stored)
-            QVERIFY(view.image.isFinished());
-        const QImage made = view.image.result();
+            QVERIFY(view.copy.isFinished());
+        const PictureCopy madeCopy = view.copy.result();
+        QVERIFY(!madeCopy.fault);
+        const QImage made = madeCopy.image;
         QCOMPARE(made.size(), copy);
         const QImage upright = orientedImage(pixels, turn);
         const int difference = largestDifference(made, reducePicture(upright, upright.rect(), copy));
@@ -280,31 +282,33 @@ private Q_SLOTS:
                                     : dcOnly.scaled(copy, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QVERIFY(largestDifference(made, expected) <= 1);
         const PictureView cut = PictureLoader::view(picture, firstScanOnly(stream), {}, bound, given);
-        QCOMPARE(cut.image.result(), made);
+        QCOMPARE(cut.copy.result().image, made);
     }
 
-    // The copy's making stops once its view is dropped, and the future then
-    // holds why; one kept is made. Its turn, read from the stream, and its
+    // The copy's making stops once its view is dropped, and the copy then
+    // says why; one kept is made. Its turn, read from the stream, and its
     // error when the file cannot be read again, come at once.
     void viewStopsOnceDropped()
     {
         const QSize size(640, 480);
         const QByteArray stream = encodeJpeg(smoothImage(size), {});
         const Picture picture(PictureKind::Jpeg, size, smoothImage({8, 8}), QPoint());
-        QFuture<QImage> dropped, kept;
+        QFuture<PictureCopy> dropped, kept;
         {
             BusyPool busy;
             PictureView view = PictureLoader::view(picture, stream, {}, QSize(100, 100));
             const PictureView keptView = PictureLoader::view(picture, stream, {}, QSize(100, 100));
-            dropped = view.image;
-            kept = keptView.image;
+            dropped = view.copy;
+            kept = keptView.copy;
             view = PictureView{};
             QVERIFY(!dropped.isFinished());
             busy.release();
             kept.waitForFinished();
         }
-        QCOMPARE(errorOf([&] { dropped.result(); }), QStringLiteral("JPEG decoding stopped"));
-        QCOMPARE(kept.result().size(), QSize(100, 75));
+        QCOMPARE(errorOf([&] { std::rethrow_exception(dropped.result().fault); }),
+                 QStringLiteral("JPEG decoding stopped"));
+        QVERIFY(!kept.result().fault);
+        QCOMPARE(kept.result().image.size(), QSize(100, 75));
 
         const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
         QVERIFY(!errorOf([&] { PictureLoader::view(picture, {}, missing, QSize(100, 100)); }).isEmpty());

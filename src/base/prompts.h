@@ -22,9 +22,8 @@ struct FileDialogRequest
 };
 
 // What the portrait's framing dialog is asked to show: the whole picture
-// as a smaller copy, made meanwhile away from the window's thread (its
-// future holds the error that stopped it, if any), and the frame it opens
-// with, of the whole picture.
+// as a smaller copy, made meanwhile away from the window's thread (or the
+// error that stopped it), and the frame it opens with, of the whole picture.
 struct FramingRequest
 {
     const PictureView &view;

@@ -189,13 +189,13 @@ PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream
         return size.width() <= bound.width() && size.height() <= bound.height();
     };
     if (picture.isWhole() && fitsBound(stored.size())) {
-        view.image = QtFuture::makeReadyFuture(orientedImage(stored, turn));
+        view.copy = QtFuture::makeReadyFuture(PictureCopy{orientedImage(stored, turn), {}});
         return view;
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     view.stopWhenDropped = std::shared_ptr<void>(stop.get(), [stop](void *) { stop->store(true); });
-    auto promise = std::make_shared<QPromise<QImage>>();
-    view.image = promise->future();
+    auto promise = std::make_shared<QPromise<PictureCopy>>();
+    view.copy = promise->future();
     // Started here, so that one who waits for its result waits from now.
     promise->start();
     startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop, picture, stream, fileName, bound, turn,
@@ -218,9 +218,9 @@ PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream
                 if (!fitsBound(copy.size()))
                     copy = copy.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             }
-            promise->addResult(std::move(copy));
+            promise->addResult(PictureCopy{std::move(copy), {}});
         } catch (...) {
-            promise->setException(std::current_exception());
+            promise->addResult(PictureCopy{{}, std::current_exception()});
         }
         promise->finish();
     });

@@ -92,7 +92,7 @@ public:
     // the bound (of a progressive JPEG at least half of it, from its DC
     // scans, where a larger decode would hold all of its coefficients).
     // Its turn is read at once, from the stream's header when none is given;
-    // throws Error when that cannot be read again. A faulty copy holds
+    // throws Error when that cannot be read again. A copy that fails holds
     // what it threw.
     static PictureView view(const Picture &picture, const QByteArray &stream, const QString &fileName,
                             QSize bound, std::optional<int> orientation = {});

@@ -1,9 +1,9 @@
 // The portrait's whole road on any bytes, of the kind that their first bytes
 // suggest (a JPEG, PNG, bitmap or icon; any other input is tried as each):
-// the load as the portrait loads it, the picture dialog's preview, fit, fill
-// and a turn, and the whole read that an item slot's own picture takes. Built without AddressSanitizer, it
-// runs with libFuzzer's memory and time limits set to what any one input may cost; an input that passes
-// either is the finding. Refusals (Error) are fine.
+// the load as the portrait loads it, the picture dialog's preview, fit, fill,
+// a turn and the framing dialog's copy, and the whole read that an item slot's own picture takes. Built
+// without AddressSanitizer, it runs with libFuzzer's memory and time limits set to what any one input may
+// cost; an input that passes either is the finding. Refusals (Error) are fine.
 
 #include "base/error.h"
 #include "files/dialog_preview.h"
@@ -96,6 +96,12 @@ void runPortrait(PictureKind kind, const QByteArray &bytes)
             work(stop);
         } catch (const vantrel::Error &) {
         }
+    }
+    // The framing dialog's copy of the whole picture, at the size it asks
+    // for, made on the thread pool.
+    try {
+        vantrel::PictureLoader::view(loaded.picture, stream, {}, QSize(1024, 768)).copy.waitForFinished();
+    } catch (const vantrel::Error &) {
     }
 }
 

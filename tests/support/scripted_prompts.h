@@ -48,7 +48,10 @@ public:
 
     std::optional<vantrel::PortraitFrame> askFraming(const vantrel::FramingRequest &request) override
     {
-        framingsShown.append({request.frame, request.view.image.result().size()});
+        const vantrel::PictureCopy copy = request.view.copy.result();
+        if (copy.fault)
+            std::rethrow_exception(copy.fault);
+        framingsShown.append({request.frame, copy.image.size()});
         const auto steps = framings.isEmpty() ? std::nullopt : framings.takeFirst();
         if (!steps)
             return std::nullopt;

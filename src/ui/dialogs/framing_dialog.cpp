@@ -181,7 +181,7 @@ void FrameView::keyPressEvent(QKeyEvent *event)
     change(frame);
 }
 
-FramingDialog::FramingDialog(const QFuture<QImage> &view, const PortraitFrame &frame, QWidget *parent)
+FramingDialog::FramingDialog(const QFuture<PictureCopy> &view, const PortraitFrame &frame, QWidget *parent)
     : QDialog(parent), m_view(new FrameView(frame, this)), m_preview(new QLabel(this)),
       m_largePreview(new QLabel(this))
 {
@@ -210,7 +210,7 @@ FramingDialog::FramingDialog(const QFuture<QImage> &view, const PortraitFrame &f
     connect(m_view, &FrameView::frameChanged, this, &FramingDialog::showPreview);
     // A copy made already (that of a small picture, as a rule) is there from
     // the first paint.
-    connect(&m_copy, &QFutureWatcher<QImage>::finished, this, &FramingDialog::takeView);
+    connect(&m_copy, &QFutureWatcher<PictureCopy>::finished, this, &FramingDialog::takeView);
     m_copy.setFuture(view);
     takeView();
     m_view->setFocus();
@@ -226,14 +226,14 @@ void FramingDialog::takeView()
 {
     if (showsPicture() || m_fault || !m_copy.isFinished())
         return;
-    try {
-        m_view->setView(m_copy.result());
-    } catch (...) {
-        m_fault = std::current_exception();
+    const PictureCopy copy = m_copy.result();
+    if (copy.fault) {
+        m_fault = copy.fault;
         // Closed from the event loop: the copy may fail before the dialog runs.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
+    m_view->setView(copy.image);
     showPreview();
     Q_EMIT pictureShown();
 }

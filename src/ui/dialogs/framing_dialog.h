@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/portrait_frame.h"
+#include "files/picture_view.h"
 
 #include <QDialog>
 #include <QFuture>
@@ -75,7 +76,7 @@ class FramingDialog : public QDialog
     Q_OBJECT
 
 public:
-    FramingDialog(const QFuture<QImage> &view, const PortraitFrame &frame, QWidget *parent);
+    FramingDialog(const QFuture<PictureCopy> &view, const PortraitFrame &frame, QWidget *parent);
 
     const PortraitFrame &frame() const { return m_view->frame(); }
     // Whether the copy is drawn.
@@ -95,7 +96,7 @@ private:
     void takeView();
     void showPreview();
 
-    QFutureWatcher<QImage> m_copy;
+    QFutureWatcher<PictureCopy> m_copy;
     std::exception_ptr m_fault;
     FrameView *m_view;
     QLabel *m_preview;

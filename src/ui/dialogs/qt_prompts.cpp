@@ -167,7 +167,7 @@ bool QtPrompts::askYesNo(const QString &question)
 
 std::optional<PortraitFrame> QtPrompts::askFraming(const FramingRequest &request)
 {
-    FramingDialog dialog(request.view.image, request.frame, QApplication::activeWindow());
+    FramingDialog dialog(request.view.copy, request.frame, QApplication::activeWindow());
     const int answer = dialog.exec();
     if (dialog.fault())
         std::rethrow_exception(dialog.fault());
