@@ -176,6 +176,33 @@ PictureLoader::Work PictureLoader::reduceParts(const Picture &picture, const QBy
     };
 }
 
+QImage PictureLoader::viewCopy(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                               QSize bound, int turn, const std::atomic<bool> *stop)
+{
+    const auto fitsBound = [bound](QSize size) {
+        return size.width() <= bound.width() && size.height() <= bound.height();
+    };
+    if (picture.isWhole()) {
+        // Reduced first, then turned: no turned copy of the whole is made.
+        const QImage &stored = picture.image();
+        if (fitsBound(stored.size()))
+            return orientedImage(stored, turn);
+        return orientedImage(
+            stored.scaled(orientedSize(bound, turn), Qt::KeepAspectRatio, Qt::SmoothTransformation), turn);
+    }
+    QImage copy;
+    withStream(stream, fileName, [&](QIODevice &device) {
+        JpegRequest request;
+        request.fitInto = orientedSize(bound, turn);
+        request.stop = stop;
+        request.eighthOfProgressive = true;
+        copy = orientedImage(decodeJpeg(device, request).image, turn);
+    });
+    if (!fitsBound(copy.size()))
+        copy = copy.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return copy;
+}
+
 PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream, const QString &fileName,
                                 QSize bound, std::optional<int> orientation)
 {
@@ -184,12 +211,9 @@ PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream
         withStream(stream, fileName, [&](QIODevice &device) { turn = exifOrientationOf(device); });
     PictureView view;
     view.size = orientedSize(picture.size(), turn);
-    const QImage &stored = picture.image();
-    const auto fitsBound = [bound](QSize size) {
-        return size.width() <= bound.width() && size.height() <= bound.height();
-    };
-    if (picture.isWhole() && fitsBound(stored.size())) {
-        view.copy = QtFuture::makeReadyFuture(PictureCopy{orientedImage(stored, turn), {}});
+    const QSize stored = picture.image().size();
+    if (picture.isWhole() && stored.width() <= bound.width() && stored.height() <= bound.height()) {
+        view.copy = QtFuture::makeReadyFuture(PictureCopy{viewCopy(picture, {}, {}, bound, turn), {}});
         return view;
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -198,27 +222,10 @@ PictureView PictureLoader::view(const Picture &picture, const QByteArray &stream
     view.copy = promise->future();
     // Started here, so that one who waits for its result waits from now.
     promise->start();
-    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop, picture, stream, fileName, bound, turn,
-                                                       fitsBound] {
+    startOnThreadPool(*QThreadPool::globalInstance(), [promise, stop, picture, stream, fileName, bound,
+                                                       turn] {
         try {
-            QImage copy;
-            if (picture.isWhole()) {
-                // Reduced first, then turned: no turned copy of the whole is made.
-                copy = orientedImage(picture.image().scaled(orientedSize(bound, turn), Qt::KeepAspectRatio,
-                                                            Qt::SmoothTransformation),
-                                     turn);
-            } else {
-                withStream(stream, fileName, [&](QIODevice &device) {
-                    JpegRequest request;
-                    request.fitInto = orientedSize(bound, turn);
-                    request.stop = stop.get();
-                    request.eighthOfProgressive = true;
-                    copy = orientedImage(decodeJpeg(device, request).image, turn);
-                });
-                if (!fitsBound(copy.size()))
-                    copy = copy.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            }
-            promise->addResult(PictureCopy{std::move(copy), {}});
+            promise->addResult(PictureCopy{viewCopy(picture, stream, fileName, bound, turn, stop.get()), {}});
         } catch (...) {
             promise->addResult(PictureCopy{{}, std::current_exception()});
         }

@@ -96,6 +96,10 @@ public:
     // what it threw.
     static PictureView view(const Picture &picture, const QByteArray &stream, const QString &fileName,
                             QSize bound, std::optional<int> orientation = {});
+    // The same copy made on the calling thread, turned as given; throws
+    // Error where the decode does, and once the stop flag is set.
+    static QImage viewCopy(const Picture &picture, const QByteArray &stream, const QString &fileName,
+                           QSize bound, int turn, const std::atomic<bool> *stop = nullptr);
     // The picture as loaded turned as the orientation says, at its own size:
     // of one decoded in part, the part the box shows of it turned is read
     // again. A fault in its data, reported when it was loaded, is not again.

@@ -1,9 +1,9 @@
 // The portrait's whole road on any bytes, of the kind that their first bytes
 // suggest (a JPEG, PNG, bitmap or icon; any other input is tried as each):
 // the load as the portrait loads it, the picture dialog's preview, fit, fill,
-// a turn and the framing dialog's copy, and the whole read that an item slot's own picture takes. Built
-// without AddressSanitizer, it runs with libFuzzer's memory and time limits set to what any one input may
-// cost; an input that passes either is the finding. Refusals (Error) are fine.
+// a turn and a progressive JPEG's copy for the framing dialog, and the whole read that an item slot's own
+// picture takes. Built without AddressSanitizer, it runs with libFuzzer's memory and time limits set to what
+// any one input may cost; an input that passes either is the finding. Refusals (Error) are fine.
 
 #include "base/error.h"
 #include "files/dialog_preview.h"
@@ -97,10 +97,16 @@ void runPortrait(PictureKind kind, const QByteArray &bytes)
         } catch (const vantrel::Error &) {
         }
     }
-    // The framing dialog's copy of the whole picture, at the size it asks
-    // for, made on the thread pool.
+    // The framing dialog's copy of a progressive JPEG's whole picture, at
+    // the size it asks for, read at an eighth from its DC scans where it
+    // would be read at a quarter (any other picture's copy is decoded as
+    // its preview is, at another size), made on this thread as the rest is:
+    // a pool thread's allocations would be held apart from this one's.
+    const bool progressive = bytes.contains("\xFF\xC2") || bytes.contains("\xFF\xCA");
+    if (kind != PictureKind::Jpeg || !progressive || loaded.picture.isWhole())
+        return;
     try {
-        vantrel::PictureLoader::view(loaded.picture, stream, {}, QSize(1024, 768)).copy.waitForFinished();
+        vantrel::PictureLoader::viewCopy(loaded.picture, stream, {}, QSize(1024, 768), 1, &stop);
     } catch (const vantrel::Error &) {
     }
 }
