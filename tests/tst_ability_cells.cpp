@@ -218,8 +218,14 @@ private Q_SLOTS:
         QVERIFY(f.show());
         ImageBox *cross = f.image(kAbilityCellElements[8].removeButton);
         const int steps = f.form.document().history().count();
+        // Over an empty cell the pointer is over the section: the slots'
+        // crosses go as they do there.
+        ImageBox *slotCross = f.image("Image11");
+        f.form.Image5MouseMove(f.image("Image5"));
+        QVERIFY(slotCross->isVisible());
         f.form.AbilityCellMouseMove(cell(f, 9));
         QVERIFY(cross->isHidden());
+        QVERIFY(slotCross->isHidden());
         QVERIFY(dropOnCell(f, 9, path("own.png")));
         QCOMPARE(f.form.document().history().count(), steps + 1);
         const QImage shown = cell(f, 9)->picture().image();
@@ -228,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(cell(f, 9)->picture().isNull());
         QVERIFY(f.form.document().content().abilityCells[8].isNull());
         QCOMPARE(cell(f, 9)->accessibleName(), QStringLiteral("Способность 9"));
-        QCOMPARE(cell(f, 9)->toolTip(), QStringLiteral("Перетащите сюда картинку способности"));
+        QVERIFY(cell(f, 9)->toolTip().isEmpty());
         f.form.redo();
         QVERIFY(!f.form.document().content().abilityCells[8].isNull());
         COMPARE_IMAGES(cell(f, 9)->picture().image(), shown);

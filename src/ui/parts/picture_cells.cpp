@@ -11,7 +11,7 @@ namespace {
 struct CellTexts
 {
     const char *place;          // %1 stands for the number
-    const char *emptyTip;       // the tooltip of an empty box
+    const char *emptyTip;       // the tooltip of an empty box; nullptr: none
     const char *removeName;     // the remove button's name; %1 stands for the number
     const char *removeTip;      // its tooltip
     const char *ownPictureName; // what a picture of the player's own is called there
@@ -24,7 +24,7 @@ struct CellTexts
 const CellTexts kCellTexts[] = {
 //   place             empty box's tooltip                                         remove button                     its tooltip                    own picture      in messages     cross when empty
     {"Слот %1",        "Щёлкните, чтобы выбрать предмет для этого слота",          "Убрать предмет из слота %1",     "Убрать предмет из слота",     "Свой предмет",  "item slot",    true},
-    {"Способность %1", "Перетащите сюда картинку способности",                      "Убрать картинку способности %1", "Убрать картинку способности", "Своя картинка", "ability cell", false},
+    {"Способность %1", nullptr,                                                     "Убрать картинку способности %1", "Убрать картинку способности", "Своя картинка", "ability cell", false},
 };
 // clang-format on
 
@@ -154,7 +154,8 @@ QList<QWidget *> PictureCells::removeButtons() const
     return buttons;
 }
 
-// An empty box tells what it takes; a filled one, what it holds.
+// An empty box tells what it takes (an empty ability cell, unseen over its
+// section, tells nothing); a filled one, what it holds.
 void PictureCells::describe(int number)
 {
     ImageBox *box = cell(number).box;

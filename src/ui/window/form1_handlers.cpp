@@ -68,8 +68,11 @@ void TForm1::Image11Click(QWidget *sender)
     emptySlot(m_itemSlots->slotOf(sender));
 }
 
+// A cell lies over the abilities section: a move over it hides the crosses as
+// one over the section does, and then shows the cell's own if it is filled.
 void TForm1::AbilityCellMouseMove(QWidget *sender)
 {
+    FormMouseMove(sender);
     m_abilityCells->showRemoveButton(m_abilityCells->numberOf(sender));
 }
 
