@@ -315,6 +315,8 @@ private Q_SLOTS:
 
         QCOMPARE(choose(f, kTwiceSize), QString());
         QVERIFY(menu.twiceSize->isChecked());
+        // A way of making pictures, not a change of the panel: nothing to undo.
+        QCOMPARE(f.form.document().history().count(), 0);
         const auto [twiceFailure, twice] = fromMenu();
         QCOMPARE(twiceFailure, QString());
         QCOMPARE(QImage::fromData(twice).size(), QSize(1600, 340));
@@ -329,6 +331,7 @@ private Q_SLOTS:
 
         QCOMPARE(choose(f, kTwiceSize), QString());
         QVERIFY(!menu.twiceSize->isChecked());
+        QCOMPARE(f.form.document().history().count(), 0);
         const auto [againFailure, again] = fromMenu();
         QCOMPARE(againFailure, QString());
         QCOMPARE(again, once);
