@@ -74,36 +74,22 @@ private Q_SLOTS:
 
     void anyOtherWidgetIsNoSlot() { QVERIFY_THROWS_EXCEPTION(Error, s->slots->slotOf(&s->picker)); }
 
-    void anIconGoesIntoTheChosenSlotOnly_data()
+    void choosingASlotOpensThePicker_data()
     {
-        QTest::addColumn<QList<int>>("chosen"); // slots chosen in turn before the icon
-        QTest::addColumn<QList<int>>("filled");
-        QTest::newRow("none chosen") << QList<int>{} << QList<int>{};
-        QTest::newRow("first") << QList<int>{1} << QList<int>{1};
-        QTest::newRow("last") << QList<int>{kItemSlotCount} << QList<int>{kItemSlotCount};
-        QTest::newRow("the latest of two") << QList<int>{2, 5} << QList<int>{5};
+        QTest::addColumn<QList<int>>("chosen"); // slots chosen in turn
+        QTest::newRow("none chosen") << QList<int>{};
+        QTest::newRow("first") << QList<int>{1};
+        QTest::newRow("last") << QList<int>{kItemSlotCount};
+        QTest::newRow("the latest of two") << QList<int>{2, 5};
     }
 
-    void anIconGoesIntoTheChosenSlotOnly()
+    void choosingASlotOpensThePicker()
     {
         QFETCH(QList<int>, chosen);
-        QFETCH(QList<int>, filled);
         for (int number : chosen)
             s->slots->chooseSlot(number);
         QCOMPARE(s->slots->activeSlot(), chosen.isEmpty() ? 0 : chosen.last());
         QCOMPARE(s->picker.isHidden(), chosen.isEmpty());
-        s->slots->putItem(icon(qRgb(200, 30, 30)));
-        QCOMPARE(s->filled(), filled);
-        for (int number : filled)
-            QCOMPARE(s->box(number)->picture().image().pixel(0, 0), qRgb(200, 30, 30));
-    }
-
-    void aLaterIconReplacesTheEarlier()
-    {
-        s->slots->chooseSlot(3);
-        s->slots->putItem(icon(qRgb(1, 2, 3)));
-        s->slots->putItem(icon(qRgb(4, 5, 6)));
-        QCOMPARE(s->box(3)->picture().image().pixel(0, 0), qRgb(4, 5, 6));
     }
 
     void closingThePickerKeepsTheChosenSlot()
@@ -112,21 +98,17 @@ private Q_SLOTS:
         s->slots->closePicker();
         QVERIFY(s->picker.isHidden());
         QCOMPARE(s->slots->activeSlot(), 4);
-        s->slots->putItem(icon(qRgb(9, 9, 9)));
-        QCOMPARE(s->filled(), QList<int>{4});
     }
 
-    void clearingEmptiesOneSlotOrAll()
+    void clearingEmptiesOneSlotOnly()
     {
         for (int n = 1; n <= kItemSlotCount; ++n) {
             s->slots->chooseSlot(n);
-            s->slots->putItem(icon(qRgb(n, n, n)));
+            s->slots->cells().set(n, icon(qRgb(n, n, n)), {});
         }
         s->slots->cells().clear(2);
         QCOMPARE(s->filled(), (QList<int>{1, 3, 4, 5, 6}));
         QCOMPARE(s->slots->activeSlot(), kItemSlotCount); // clearing chooses nothing
-        s->slots->cells().clearAll();
-        QCOMPARE(s->filled(), QList<int>{});
     }
 
     void removeButtonsShowOneAtATimeAndHideTogether()

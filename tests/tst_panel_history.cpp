@@ -1,4 +1,6 @@
+#include "assets/picture_manifest.h"
 #include "support/form_fixture.h"
+#include "support/image_comparison.h"
 #include "support/test_files.h"
 #include "support/test_main.h"
 #include "support/typing.h"
@@ -183,6 +185,47 @@ private Q_SLOTS:
 
     // The faction switch shows all three sections whatever the switches
     // say; undone, the sections show again as they did.
+    // A picked icon goes into the slot chosen last, through the document: the
+    // slot shows what the document then holds, one step for each icon.
+    void pickedIconGoesIntoTheChosenSlotOnly_data()
+    {
+        QTest::addColumn<QList<int>>("chosen"); // slots chosen in turn before the icons
+        QTest::addColumn<bool>("closed");       // the picker closed before the icons
+        QTest::addColumn<int>("filled");        // 0: none
+        QTest::newRow("none chosen") << QList<int>{} << false << 0;
+        QTest::newRow("first") << QList<int>{1} << false << 1;
+        QTest::newRow("last") << QList<int>{kItemSlotCount} << false << kItemSlotCount;
+        QTest::newRow("the latest of two") << QList<int>{2, 5} << false << 5;
+        QTest::newRow("picker closed") << QList<int>{4} << true << 4;
+    }
+
+    void pickedIconGoesIntoTheChosenSlotOnly()
+    {
+        QFETCH(QList<int>, chosen);
+        QFETCH(bool, closed);
+        QFETCH(int, filled);
+        for (int number : chosen)
+            f->form.Image5Click(f->image(kItemSlots[number - 1].slot));
+        if (closed)
+            f->form.Image28Click(f->image("Image28"));
+        const int steps = f->form.document().history().count();
+        f->form.Image4Click(f->image("Image23"));
+        f->form.Image4Click(f->image("Image24")); // the later replaces the earlier
+        QCOMPARE(f->form.document().history().count(), steps + (filled ? 2 : 0));
+        const QImage later = f->image("Image24")->picture().image();
+        for (int n = 1; n <= kItemSlotCount; ++n) {
+            const SlotContent &held = f->form.document().content().slots[n - 1];
+            const Picture &shown = f->image(kItemSlots[n - 1].slot)->picture();
+            if (n == filled) {
+                QCOMPARE(held, SlotContent(BuiltInItem{itemId("Image24")}));
+                COMPARE_IMAGES(shown.image(), later);
+            } else {
+                QVERIFY(std::holds_alternative<std::monostate>(held));
+                QVERIFY(shown.isNull());
+            }
+        }
+    }
+
     void factionUndoneKeepsTheSectionsAsTheyWere()
     {
         QTest::mouseClick(f->el<QCheckBox>("CheckBox1"), Qt::LeftButton);

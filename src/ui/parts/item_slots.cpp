@@ -257,12 +257,6 @@ void ItemSlots::chooseSlotFromKeyboard(int number)
     m_keys->takeKeyboard();
 }
 
-void ItemSlots::putItem(const Picture &icon, const QString &name, std::function<Picture()> twiceSize)
-{
-    if (m_activeSlot >= 1 && m_activeSlot <= kItemSlotCount)
-        m_cells.set(m_activeSlot, icon, name, std::move(twiceSize));
-}
-
 void ItemSlots::closePicker()
 {
     m_keys->giveKeyboardBack();

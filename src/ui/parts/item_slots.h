@@ -55,10 +55,6 @@ public:
     // As chooseSlot, and the picker takes the keyboard with its first icon
     // highlighted; Esc gives the keyboard back where it was.
     void chooseSlotFromKeyboard(int number);
-    // The icon's picture goes into the active slot; with none active nothing
-    // changes. The name says what the item is; twiceSize, if given, makes the
-    // icon's twice-size picture when the slot is first drawn at that density.
-    void putItem(const Picture &icon, const QString &name = {}, std::function<Picture()> twiceSize = {});
     void closePicker();
     // The icon the picker's keyboard highlight is on; nullptr while it has none.
     ImageBox *highlightedIcon() const;

@@ -104,12 +104,6 @@ void PictureCells::clear(int number)
     describe(number);
 }
 
-void PictureCells::clearAll()
-{
-    for (int number = 1; number <= count(); ++number)
-        clear(number);
-}
-
 void PictureCells::showRemoveButton(int number)
 {
     if (isFilled(number) || textsOf(m_kind).crossWhenEmpty)

@@ -55,7 +55,6 @@ public:
     // at twice its size), named as one.
     void setOwnPicture(int number, const QImage &picture);
     void clear(int number);
-    void clearAll();
     void showRemoveButton(int number);
     void hideRemoveButtons();
 

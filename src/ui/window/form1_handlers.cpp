@@ -121,13 +121,11 @@ void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
 void TForm1::Image4Click(QWidget *sender)
 {
     m_panelState->recordTyping();
-    const auto *icon = static_cast<ImageBox *>(sender);
-    m_itemSlots->putItem(icon->picture(), itemName(icon->objectName()), twiceSizeOf(*icon));
     const int number = m_itemSlots->activeSlot();
     if (number < 1 || number > kItemSlotCount)
         return;
     const QString id = itemId(qPrintable(sender->objectName()));
-    m_panelState->recordChange(
+    m_panelState->change(
         PanelChange::SlotFilled, QString::number(number),
         [number, id](PanelContent &content) { content.slots[number - 1] = BuiltInItem{id}; });
 }
