@@ -276,21 +276,14 @@ QWidget *TForm1::createElement(const ElementSpec &row)
     return widget;
 }
 
-// The elements outlive this part of the window while Qt destroys them, and
-// some still send signals then (the faction box's line edit loses the
-// focus): none may reach a handler of a window that is gone.
-TForm1::~TForm1()
-{
-    for (QObject *child : findChildren<QObject *>())
-        child->disconnect(this);
-}
+TForm1::~TForm1() = default;
 
 template <typename Sender, typename Signal>
 void TForm1::connectHandler(Sender *sender, Signal signal, Handler handler)
 {
     if (!handler)
         return;
-    connect(sender, signal, this, [this, sender, handler] {
+    connect(sender, signal, &m_handlerContext, [this, sender, handler] {
         runGuarded(m_prompts, [this, sender, handler] { (this->*handler)(sender); });
     });
 }
@@ -335,7 +328,7 @@ void TForm1::buildMenu()
                                     : bar->addAction(caption);
         action->setObjectName(name);
         if (item.onClick) {
-            connect(action, &QAction::triggered, this, [this, handler = item.onClick] {
+            connect(action, &QAction::triggered, &m_handlerContext, [this, handler = item.onClick] {
                 runGuarded(m_prompts, [this, handler] { (this->*handler)(menuBar()); });
             });
         }
@@ -382,10 +375,10 @@ void TForm1::createParts()
         SavePictureDialog1, SavePngDialog1, m_prompts, removeButtons);
     Image108 = element<ImageBox>(QStringLiteral("Image108"));
     m_portrait = std::make_unique<PortraitCommands>(*Image108, OpenPictureDialog1, m_prompts, m_document);
-    connect(m_portrait.get(), &PortraitCommands::aboutToChange, this,
+    connect(m_portrait.get(), &PortraitCommands::aboutToChange, &m_handlerContext,
             [this] { m_panelState->recordTyping(); });
     m_ownPictures = std::make_unique<OwnPictureCommands>(OpenItemPictureDialog1, m_prompts);
-    connect(m_ownPictures.get(), &OwnPictureCommands::pictureTaken, this,
+    connect(m_ownPictures.get(), &OwnPictureCommands::pictureTaken, &m_handlerContext,
             [this](CellPlace place, const QImage &picture) { putOwnPicture(place, picture); });
 
     PanelState::Widgets panel;
@@ -403,7 +396,7 @@ void TForm1::createParts()
         std::make_unique<PanelState>(panel, *m_panelSwitches, *m_itemSlots, *m_abilityCells, m_document);
     // What was typed into a field becomes a change once the field is left.
     for (QLineEdit *field : panel.fields) {
-        connect(field, &QLineEdit::editingFinished, this, [this] {
+        connect(field, &QLineEdit::editingFinished, &m_handlerContext, [this] {
             if (!m_panelState->isShowing())
                 m_panelState->recordTyping();
         });

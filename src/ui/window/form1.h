@@ -173,6 +173,12 @@ private:
     std::unique_ptr<PanelCommands> m_panelCommands;
     std::unique_ptr<TextCentring> m_textCentring;
     std::unique_ptr<PanelMenuOpener> m_menuOpener;
+    // The receiver of every connection to the window's handlers. The
+    // elements outlive this part of the window while Qt destroys them, and
+    // some still send signals then (the faction box's line edit loses the
+    // focus): declared last, it is destroyed first, and its end cuts all
+    // those connections at once, so none reaches a window that is gone.
+    QObject m_handlerContext;
 };
 
 } // namespace vantrel

@@ -19,12 +19,12 @@ void TForm1::bindKeyboard()
 {
     for (const QKeySequence &keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
         auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this,
+        connect(shortcut, &QShortcut::activated, &m_handlerContext,
                 [this] { runGuarded(m_prompts, [this] { m_menuOpener->openAtFocus(); }); });
     }
     auto *barKeyboard = new MenuBarKeyboard(*menuBar());
     auto *projectKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(projectKey, &QShortcut::activated, this, [this, barKeyboard] {
+    connect(projectKey, &QShortcut::activated, &m_handlerContext, [this, barKeyboard] {
         barKeyboard->takeKeyboard(findChild<QMenu *>(QStringLiteral("N1"))->menuAction());
     });
 
@@ -40,7 +40,7 @@ void TForm1::bindKeyboard()
     for (const auto &entry : history) {
         const auto step = entry.second;
         auto *shortcut = new QShortcut(entry.first, this);
-        connect(shortcut, &QShortcut::activated, this,
+        connect(shortcut, &QShortcut::activated, &m_handlerContext,
                 [this, step] { runGuarded(m_prompts, [this, step] { (this->*step)(); }); });
     }
 }

@@ -23,12 +23,13 @@ namespace vantrel {
 void TForm1::bindPanelMenu(PanelMenu &menu)
 {
     const auto onChoice = [this](QAction *item, auto body) {
-        connect(item, &QAction::triggered, this, [this, body] { runGuarded(m_prompts, body); });
+        connect(item, &QAction::triggered, &m_handlerContext, [this, body] { runGuarded(m_prompts, body); });
     };
     onChoice(menu.copyPicture, [this] { m_picture->copyPicture(menuPictureScale()); });
     onChoice(menu.savePicture, [this] { m_picture->exportPicture(menuPictureScale()); });
     onChoice(menu.savePng, [this] { m_picture->exportPng(menuPictureScale()); });
-    connect(menu.twiceSize, &QAction::toggled, this, [this](bool on) { m_portrait->setTwiceSizeWanted(on); });
+    connect(menu.twiceSize, &QAction::toggled, &m_handlerContext,
+            [this](bool on) { m_portrait->setTwiceSizeWanted(on); });
     onChoice(menu.loadPortrait, [this] { m_portrait->openPortrait(); });
     onChoice(menu.pastePortrait, [this] { m_portrait->pastePortrait(); });
     onChoice(menu.fitPortrait, [this] { m_portrait->reducePortrait(Reduction::Fit); });
@@ -40,14 +41,14 @@ void TForm1::bindPanelMenu(PanelMenu &menu)
     onChoice(menu.openPanel, [this] { m_panelCommands->openPanel(); });
     onChoice(menu.undo, [this] { undo(); });
     onChoice(menu.redo, [this] { redo(); });
-    connect(&menu, &PanelMenu::slotChosen, this, [this](int number) {
+    connect(&menu, &PanelMenu::slotChosen, &m_handlerContext, [this](int number) {
         runGuarded(m_prompts, [&] { m_itemSlots->chooseSlotFromKeyboard(number); });
     });
-    connect(&menu, &PanelMenu::ownPictureChosen, this,
+    connect(&menu, &PanelMenu::ownPictureChosen, &m_handlerContext,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->openPicture(place); }); });
-    connect(&menu, &PanelMenu::ownPicturePasted, this,
+    connect(&menu, &PanelMenu::ownPicturePasted, &m_handlerContext,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { m_ownPictures->pastePicture(place); }); });
-    connect(&menu, &PanelMenu::emptied, this,
+    connect(&menu, &PanelMenu::emptied, &m_handlerContext,
             [this](CellPlace place) { runGuarded(m_prompts, [&] { empty(place); }); });
 }
 
@@ -73,7 +74,7 @@ void TForm1::bindTransfers()
     panelParts.append(m_abilityCells->removeButtons());
     for (QWidget *part : panelParts) {
         part->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(part, &QWidget::customContextMenuRequested, this, [this, part](QPoint pos) {
+        connect(part, &QWidget::customContextMenuRequested, &m_handlerContext, [this, part](QPoint pos) {
             runGuarded(m_prompts, [this, part, pos] { m_menuOpener->openOver(*part, pos); });
         });
     }
@@ -84,7 +85,7 @@ void TForm1::bindTransfers()
     const QList<QWidget *> pictureBoxes = m_itemSlots->cells().boxes() + m_abilityCells->boxes();
     auto *drops = new FileDropTarget(this, Image108, pictureBoxes);
     connect(
-        drops, &FileDropTarget::portraitDropped, this,
+        drops, &FileDropTarget::portraitDropped, &m_handlerContext,
         [this](const QString &fileName) {
             runGuarded(m_prompts, [&] {
                 m_portrait->loadPortrait(fileName, PictureNames::DropOrPaste, PanelChange::PortraitDropped);
@@ -92,7 +93,7 @@ void TForm1::bindTransfers()
         },
         Qt::QueuedConnection);
     connect(
-        drops, &FileDropTarget::boxPictureDropped, this,
+        drops, &FileDropTarget::boxPictureDropped, &m_handlerContext,
         [this](int box, const QString &fileName) {
             const CellPlace place = box <= kItemSlotCount
                                         ? CellPlace{CellKind::ItemSlot, box}
@@ -101,11 +102,11 @@ void TForm1::bindTransfers()
         },
         Qt::QueuedConnection);
     connect(
-        drops, &FileDropTarget::projectDropped, this,
+        drops, &FileDropTarget::projectDropped, &m_handlerContext,
         [this](const QString &fileName) { runGuarded(m_prompts, [&] { loadProjectFile(fileName); }); },
         Qt::QueuedConnection);
     connect(
-        drops, &FileDropTarget::panelDropped, this,
+        drops, &FileDropTarget::panelDropped, &m_handlerContext,
         [this](const QString &fileName) {
             runGuarded(m_prompts, [&] { m_panelCommands->loadPanel(fileName); });
         },
