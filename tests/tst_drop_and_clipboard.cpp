@@ -29,10 +29,6 @@ using namespace vantrel;
 
 namespace {
 
-const QString kCopy = QStringLiteral("Копировать картинку");
-const QString kSave = QStringLiteral("Сохранить jpg…");
-const QString kSavePng = QStringLiteral("Сохранить png…");
-const QString kTwiceSize = QStringLiteral("Крупнее вдвое");
 const QString kLoadPortrait = QStringLiteral("Загрузить портрет…");
 const QString kPastePortrait = QStringLiteral("Вставить портрет");
 const QString kFitPortrait = QStringLiteral("Вписать портрет");

@@ -12,14 +12,6 @@
 
 using namespace vantrel;
 
-namespace {
-
-const QString kCopy = QStringLiteral("Копировать картинку");
-const QString kSave = QStringLiteral("Сохранить jpg…");
-const QString kSavePng = QStringLiteral("Сохранить png…");
-
-} // namespace
-
 // The panel picture that the context menu makes, while the user is typing
 // in a field or pointing at a slot, is the one the export button makes: the
 // panel at rest. The user's caret, selection and the slot's cross stay.
@@ -35,17 +27,6 @@ class MenuPictureTest : public QObject
     QPoint windowPoint(const char *element, QPoint inside) const
     {
         return f->el(element)->mapTo(&f->form, inside);
-    }
-
-    // The picture a menu item made: the clipboard's JPEG stream, or the file.
-    QByteArray menuPicture(const QString &item)
-    {
-        if (item == kSavePng)
-            return readTestFile(path("menu.png"));
-        if (item != kCopy)
-            return readTestFile(path("menu.jpg"));
-        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
-        return copied ? copied->data(QStringLiteral("image/jpeg")) : QByteArray();
     }
 
 private Q_SLOTS:
@@ -106,10 +87,10 @@ private Q_SLOTS:
         const QString selection = name->selectedText();
         QCOMPARE(selection.size(), selected);
 
-        f->prompts.answers = {path(item == kSavePng ? "menu.png" : "menu.jpg")};
+        f->prompts.answers = {menuPictureFile(dir->path(), item)};
         QCOMPARE(chooseInPanelMenu(window(), menuPoint, item), QString());
         QVERIFY(f->prompts.errors.isEmpty());
-        const QByteArray fromMenu = menuPicture(item);
+        const QByteArray fromMenu = menuPicture(dir->path(), item);
         QVERIFY(!fromMenu.isEmpty());
 
         // The user finds the field and the slot as they left them.

@@ -2,6 +2,7 @@
 #include "files/jpeg_codec.h"
 #include "files/picture_loader.h"
 #include "support/exif_block.h"
+#include "support/image_comparison.h"
 #include "support/jpeg_segments.h"
 #include "support/libjpeg_dc_only.h"
 #include "support/thrown_error.h"
@@ -47,19 +48,6 @@ QImage smoothImage(QSize size)
                            qRgb(40 + 160 * x / size.width(), 30 + 180 * y / size.height(),
                                 200 - 120 * (x + y) / (size.width() + size.height())));
     return image;
-}
-
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
 }
 
 // The stream cut after its first scan, which ends it.

@@ -101,20 +101,6 @@ QImage boxMean(const QImage &picture, QRect part, int factor)
     return mean;
 }
 
-// The largest difference of a colour channel between two pictures of one size.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 // Seconds of decoding, in a file of some kilobytes; cut short, so that its
 // decode ends in a fault.
 QByteArray slowFaultyFile()

@@ -24,11 +24,6 @@ using namespace vantrel;
 
 namespace {
 
-const QString kCopy = QStringLiteral("Копировать картинку");
-const QString kSave = QStringLiteral("Сохранить jpg…");
-const QString kSavePng = QStringLiteral("Сохранить png…");
-const QString kTwiceSize = QStringLiteral("Крупнее вдвое");
-
 void showSections(FormFixture &f, bool minimap, bool abilities)
 {
     const std::pair<const char *, bool> switches[] = {{"CheckBox1", minimap}, {"CheckBox2", abilities}};
@@ -82,17 +77,6 @@ class TwiceSizeTest : public QObject
     std::unique_ptr<QTemporaryDir> dir;
 
     QString path(const QString &name) const { return dir->filePath(name); }
-
-    // The picture a menu item made: the clipboard's JPEG stream, or the file.
-    QByteArray menuPicture(const QString &item) const
-    {
-        if (item == kSavePng)
-            return readTestFile(path("menu.png"));
-        if (item != kCopy)
-            return readTestFile(path("menu.jpg"));
-        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
-        return copied ? copied->data(QStringLiteral("image/jpeg")) : QByteArray();
-    }
 
     // Chooses the item in the panel menu opened over the centre section.
     static QString choose(FormFixture &f, const QString &item)
@@ -303,9 +287,9 @@ private Q_SLOTS:
         QVERIFY(!menu.twiceSize->isChecked());
 
         const auto fromMenu = [&] {
-            f.prompts.answers = {path(item == kSavePng ? "menu.png" : "menu.jpg")};
+            f.prompts.answers = {menuPictureFile(dir->path(), item)};
             const QString failure = choose(f, item);
-            const QByteArray picture = failure.isEmpty() ? menuPicture(item) : QByteArray();
+            const QByteArray picture = failure.isEmpty() ? menuPicture(dir->path(), item) : QByteArray();
             return std::pair{failure, picture};
         };
         const auto [onceFailure, once] = fromMenu();

@@ -3,6 +3,8 @@
 #include <QMetaEnum>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -76,4 +78,17 @@ bool compareImages(const QImage &actual, const QImage &expected, const char *act
         false, message.constData(), [&] { return qstrdup(describe(actual).toUtf8().constData()); },
         [&] { return qstrdup(describe(expected).toUtf8().constData()); }, actualText, expectedText, file,
         line);
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
 }

@@ -20,3 +20,7 @@ bool compareImages(const QImage &actual, const QImage &expected, const char *act
 // first of them in rows from the top, with both colours (and the formats,
 // when they differ).
 QString imageDifference(const QImage &actual, const QImage &expected);
+
+// The largest difference of a colour channel between two pictures of one
+// size.
+int largestDifference(const QImage &a, const QImage &b);

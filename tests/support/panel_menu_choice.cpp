@@ -2,7 +2,12 @@
 
 #include "ui/parts/panel_menu.h"
 
+#include "support/test_files.h"
+
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
 #include <QTest>
 
 QString chooseInPanelMenu(QWindow *window, QPoint point, const QString &item)
@@ -24,4 +29,17 @@ void closePopups()
 {
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+}
+
+QString menuPictureFile(const QString &folder, const QString &item)
+{
+    return QDir(folder).filePath(item == kSavePng ? QStringLiteral("menu.png") : QStringLiteral("menu.jpg"));
+}
+
+QByteArray menuPicture(const QString &folder, const QString &item)
+{
+    if (item != kCopy)
+        return readTestFile(menuPictureFile(folder, item));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    return copied ? copied->data(QStringLiteral("image/jpeg")) : QByteArray();
 }
