@@ -220,7 +220,12 @@ QRect abilityFaceRect(int cell)
 
 QString itemPicture(const Item &item)
 {
-    return QStringLiteral("items/%1.bmp").arg(QLatin1String(item.element));
+    return itemPicture(item.element);
+}
+
+QString itemPicture(const char *element)
+{
+    return QStringLiteral("items/%1.bmp").arg(QLatin1String(element));
 }
 
 } // namespace vantrel

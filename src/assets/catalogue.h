@@ -89,7 +89,8 @@ const Item *itemOfId(const QString &id);
 // letter case and with "ё" read as "е"; nullptr when none does or the text
 // is empty.
 const Item *firstItemNamedLike(const QString &text);
-// The resource name of the item's picture.
+// The resource name of the item's picture, which is named after its icon.
 QString itemPicture(const Item &item);
+QString itemPicture(const char *element);
 
 } // namespace vantrel

@@ -6,7 +6,9 @@ namespace vantrel {
 
 QString itemIconPicture(const char *icon)
 {
-    return itemPicture(*itemOfElement(icon));
+    // Every icon of the grid is an item's, and the picture's name needs no
+    // search of the catalogue.
+    return itemPicture(icon);
 }
 
 QString itemId(const char *icon)
