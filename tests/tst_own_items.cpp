@@ -1,5 +1,7 @@
 #include "assets/picture_manifest.h"
 #include "files/jpeg_codec.h"
+#include "files/panel_file.h"
+#include "files/picture_reduction.h"
 #include "support/ctest_environment.h"
 #include "support/form_fixture.h"
 #include "support/image_comparison.h"
@@ -53,6 +55,21 @@ QImage ownPictureIn(const PanelContent &content, CellPlace place)
 }
 
 const CellPlace kSlot3{CellKind::ItemSlot, 3};
+
+// The picture reduced to fit the square, its aspect kept.
+QImage fitted(const QImage &picture, int side)
+{
+    return reducePicture(picture, QSize(side, side), Reduction::Fit);
+}
+
+// What a box of that side showed of a picture kept at most 64 square, at its
+// own size and at twice it, before a larger picture was kept beside it.
+QImage shownOnce(const QImage &kept, int side)
+{
+    return kept.width() > side || kept.height() > side
+               ? fitted(kept, side)
+               : kept.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -222,6 +239,130 @@ private Q_SLOTS:
                          : QStringLiteral("Способность %1: Своя картинка").arg(place.number));
         }
         QVERIFY(opening.form.panelState().record() == saving.form.panelState().record());
+    }
+
+    // A source larger than a slot or cell keeps is kept at most 64 square
+    // for the box at its own size and at most 128 square beside it: the
+    // box at twice its size is reduced from that where the 64 would have
+    // to be enlarged (an ability cell, 68 at twice its size), while the box
+    // at its own size shows what it showed before. The panel file keeps
+    // both, and the command line's picture at twice the size is the window's.
+    void twiceSizeComesFromTheLargerKeptPicture_data()
+    {
+        QTest::addColumn<CellPlace>("place");
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("keptTwiceSize"); // 0 x 0: none kept beside the 64
+        QTest::addColumn<bool>("fromLarger");     // the twice-size picture is reduced from it
+        const CellPlace cell5{CellKind::AbilityCell, 5};
+        // clang-format off
+        QTest::newRow("cell: 128 square")        << cell5  << QSize(128, 128) << QSize(128, 128) << true;
+        QTest::newRow("cell: 100 x 70")          << cell5  << QSize(100, 70)  << QSize(100, 70)  << true;
+        QTest::newRow("cell: 400 x 200")         << cell5  << QSize(400, 200) << QSize(128, 64)  << true;
+        QTest::newRow("cell: 50 x 40, enlarged") << cell5  << QSize(50, 40)   << QSize(0, 0)     << false;
+        QTest::newRow("slot: 128 square")        << kSlot3 << QSize(128, 128) << QSize(128, 128) << false;
+        // clang-format on
+    }
+
+    void twiceSizeComesFromTheLargerKeptPicture()
+    {
+        QFETCH(CellPlace, place);
+        QFETCH(QSize, source);
+        QFETCH(QSize, keptTwiceSize);
+        QFETCH(bool, fromLarger);
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const QImage picture = patternPicture(source);
+        const QString file = path(QStringLiteral("large.png"));
+        QVERIFY(writeTestFile(file, pngOf(picture)));
+        FormFixture f;
+        QVERIFY(f.show());
+        QVERIFY(f.dropFileOn(box(f, place), file));
+        QCOMPARE(f.prompts.errors, QStringList());
+
+        const PanelRecord record = f.form.panelState().record();
+        const QImage &kept = place.kind == CellKind::ItemSlot ? record.ownItems[place.number - 1]
+                                                              : record.abilityCells[place.number - 1];
+        const QImage &keptLarger = place.kind == CellKind::ItemSlot
+                                       ? record.ownItemsTwiceSize[place.number - 1]
+                                       : record.abilityCellsTwiceSize[place.number - 1];
+        COMPARE_IMAGES(kept, fitted(picture, 64).convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(keptLarger.size(), keptTwiceSize);
+        if (!keptTwiceSize.isEmpty())
+            COMPARE_IMAGES(keptLarger, fitted(picture, 128).convertToFormat(QImage::Format_ARGB32));
+
+        const int side = box(f, place)->width();
+        COMPARE_IMAGES(box(f, place)->picture().image(), shownOnce(kept, side));
+        const QImage twice = box(f, place)->twiceSizePicture().image();
+        const QImage before = shownOnce(kept, 2 * side);
+        if (fromLarger) {
+            COMPARE_IMAGES(twice, fitted(keptLarger, 2 * side));
+            QVERIFY(twice != before);
+        } else {
+            COMPARE_IMAGES(twice, before);
+        }
+
+        // The portrait's own picture at twice its size goes into the file too.
+        f.form.panelMenu().twiceSize->setChecked(true);
+        QVERIFY(f.settlePortrait());
+        const QString panel = path(QStringLiteral("large.VantrelPanel"));
+        f.prompts.answers = {panel};
+        f.form.panelMenu().savePanel->trigger();
+        QCOMPARE(f.prompts.errors, QStringList());
+        QCOMPARE(readTestFile(panel).contains("\"picture2x\""), !keptTwiceSize.isEmpty());
+        for (const int scale : {1, 2}) {
+            f.form.pictureCommands().makePicture(scale);
+            const QByteArray windows = f.exportJpeg().stream();
+            const QString out = path(QStringLiteral("large%1.jpg").arg(scale));
+            const ProgramRun run =
+                runWithoutDisplay(binary, {QStringLiteral("--export"), out, QStringLiteral("--scale"),
+                                           QString::number(scale), panel});
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(readTestFile(out) == windows, qPrintable(QStringLiteral("at scale %1").arg(scale)));
+        }
+        FormFixture opening;
+        QVERIFY(opening.show());
+        opening.form.panelCommands().loadPanel(panel);
+        QCOMPARE(opening.prompts.errors, QStringList());
+        QVERIFY(opening.form.panelState().record() == f.form.panelState().record());
+        COMPARE_IMAGES(box(opening, place)->twiceSizePicture().image(), twice);
+    }
+
+    // A panel file that keeps only the picture of at most 64 square (as
+    // written before the larger one was kept) opens as before: the box at
+    // twice its size shows that picture enlarged, and the command line's
+    // pictures at both sizes are the window's.
+    void panelFileWithTheSmallerPictureOnlyOpensAsBefore()
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const CellPlace cell{CellKind::AbilityCell, 9};
+        PanelRecord record;
+        record.abilityCells[cell.number - 1] =
+            fitted(patternPicture({128, 128}), 64).convertToFormat(QImage::Format_ARGB32);
+        const QString panel = path(QStringLiteral("small.VantrelPanel"));
+        writePanelFile(panel, record);
+        const QByteArray bytes = readTestFile(panel);
+        QVERIFY(bytes.contains("\"version\": 2"));
+        QVERIFY(!bytes.contains("picture2x"));
+
+        FormFixture f;
+        QVERIFY(f.show());
+        f.form.panelCommands().loadPanel(panel);
+        QCOMPARE(f.prompts.errors, QStringList());
+        const QImage &kept = record.abilityCells[cell.number - 1];
+        COMPARE_IMAGES(box(f, cell)->picture().image(), shownOnce(kept, 34));
+        COMPARE_IMAGES(box(f, cell)->twiceSizePicture().image(), shownOnce(kept, 68));
+        for (const int scale : {1, 2}) {
+            f.form.pictureCommands().makePicture(scale);
+            const QByteArray windows = f.exportJpeg().stream();
+            const QString out = path(QStringLiteral("small%1.jpg").arg(scale));
+            const ProgramRun run =
+                runWithoutDisplay(binary, {QStringLiteral("--export"), out, QStringLiteral("--scale"),
+                                           QString::number(scale), panel});
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(readTestFile(out) == windows, qPrintable(QStringLiteral("at scale %1").arg(scale)));
+        }
+        QVERIFY(f.form.panelState().record() == record);
     }
 
     // A picture that cannot be read whole is refused with a message, and

@@ -422,6 +422,51 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { panelRecordOf(content); }), QStringLiteral("No faction's sections show"));
     }
 
+    // A record's picture of the player's own larger than a slot or cell
+    // keeps (at its own size or at twice it), or kept larger without the
+    // picture itself, opens nothing.
+    void ownPictureLargerThanKeptIsRefused_data()
+    {
+        QTest::addColumn<bool>("cell");
+        QTest::addColumn<QSize>("picture"); // 0 x 0: none
+        QTest::addColumn<QSize>("twiceSize");
+        QTest::addColumn<QString>("message");
+        const QString slot = QStringLiteral("The picture in item slot 3 is larger than a slot keeps");
+        const QString cell = QStringLiteral("The picture in ability cell 3 is larger than a cell keeps");
+        // clang-format off
+        QTest::newRow("slot: 65 wide")                 << false << QSize(65, 10) << QSize(0, 0)    << slot;
+        QTest::newRow("slot: 129 high at twice")       << false << QSize(64, 64) << QSize(10, 129) << slot;
+        QTest::newRow("slot: only at twice")           << false << QSize(0, 0)   << QSize(128, 128) << slot;
+        QTest::newRow("cell: 65 high")                 << true  << QSize(10, 65) << QSize(0, 0)    << cell;
+        QTest::newRow("cell: 129 wide at twice")       << true  << QSize(64, 64) << QSize(129, 10) << cell;
+        QTest::newRow("cell: only at twice")           << true  << QSize(0, 0)   << QSize(100, 100) << cell;
+        // clang-format on
+    }
+
+    void ownPictureLargerThanKeptIsRefused()
+    {
+        QFETCH(bool, cell);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, twiceSize);
+        QFETCH(QString, message);
+        const auto imageOf = [](QSize size) {
+            return size.isEmpty() ? QImage() : filled(size, qRgb(4, 5, 6));
+        };
+        PanelRecord record = recordOf(0, true, true);
+        record.slots[2].clear();
+        const auto put = [&](QSize own, QSize twice) {
+            (cell ? record.abilityCells[2] : record.ownItems[2]) = imageOf(own);
+            (cell ? record.abilityCellsTwiceSize[2] : record.ownItemsTwiceSize[2]) = imageOf(twice);
+        };
+        put(picture, twiceSize);
+        QCOMPARE(errorOf([&] { contentOfRecord(record); }), message);
+
+        // At the largest sizes kept, it opens.
+        put({64, 64}, {128, 128});
+        const PanelContent content = contentOfRecord(record);
+        QVERIFY(panelRecordOf(content) == record);
+    }
+
     void panelThatCannotOpenChangesNothing_data()
     {
         QTest::addColumn<QString>("item");

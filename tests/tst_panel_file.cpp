@@ -68,6 +68,19 @@ PanelRecord abilityCellsRecord()
     return record;
 }
 
+// A panel whose pictures of the player's own in slot 2 and ability cell 12
+// are kept larger for their twice-size drawing, up to 128 square.
+PanelRecord largerOwnPicturesRecord()
+{
+    PanelRecord record = abilityCellsRecord();
+    record.slots[1].clear();
+    record.ownItems[1] = patternPortrait();
+    record.ownItemsTwiceSize[1] = patternPortrait().scaled(128, 128).convertToFormat(QImage::Format_ARGB32);
+    record.abilityCellsTwiceSize[11] =
+        record.abilityCells[11].scaled(80, 40).convertToFormat(QImage::Format_ARGB32);
+    return record;
+}
+
 // A panel whose portrait has its picture at twice its size.
 PanelRecord twiceSizeRecord()
 {
@@ -170,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("own pictures in two slots") << ownItemsRecord();
         QTest::newRow("own pictures in two ability cells") << abilityCellsRecord();
         QTest::newRow("portrait at twice its size") << twiceSizeRecord();
+        QTest::newRow("own pictures kept larger too") << largerOwnPicturesRecord();
     }
 
     void savedPanelOpensTheSame()
@@ -423,12 +437,15 @@ private Q_SLOTS:
         QTest::newRow("own picture in version 1")
             << withMember("items", items(QJsonObject{{"picture", base64Png(patternPortrait())}}))
             << "Its item slot 1 names no item.";
-        const auto ownItem = [](const QJsonValue &picture) {
+        const auto ownItemObject = [](const QJsonObject &object) {
             QJsonObject root = QJsonDocument::fromJson(panelFileBytes(ownItemsRecord())).object();
             QJsonArray slots = root.value("items").toArray();
-            slots[1] = QJsonObject{{"picture", picture}};
+            slots[1] = object;
             root.insert("items", slots);
             return bytesOf(root);
+        };
+        const auto ownItem = [&ownItemObject](const QJsonValue &picture) {
+            return ownItemObject({{"picture", picture}});
         };
         QTest::newRow("own picture as number")
             << ownItem(7) << "Its item slot 2 holds no PNG picture in base64.";
@@ -477,6 +494,33 @@ private Q_SLOTS:
         QTest::newRow("ability cell cut short")
             << ownCell(QString::fromLatin1(ownPng.first(ownPng.size() / 2).toBase64()))
             << "The picture in its ability cell 7 cannot be decoded (Unable to read image data).";
+        const auto largerCell = [&cell](const QJsonValue &twiceSize) {
+            return cell(QJsonObject{{"picture", base64Png(patternPortrait())}, {"picture2x", twiceSize}});
+        };
+        QTest::newRow("larger cell picture as null")
+            << largerCell(QJsonValue())
+            << "Its ability cell 7 has a \"picture2x\" that is not a PNG picture in base64.";
+        QTest::newRow("larger cell picture not base64")
+            << largerCell("not*base64")
+            << "Its ability cell 7 has a \"picture2x\" that is not a PNG picture in base64.";
+        QTest::newRow("larger cell picture a JPEG")
+            << largerCell(QString::fromLatin1(QByteArray("\xFF\xD8\xFF\xE0 JFIF").toBase64()))
+            << "The picture at twice its size in its ability cell 7 is not a PNG picture.";
+        QTest::newRow("larger cell picture 129 x 10")
+            << largerCell(base64Png(QImage(129, 10, QImage::Format_RGB32)))
+            << "The picture at twice its size in its ability cell 7 is 129 x 10 pixels; a cell's picture at "
+               "twice "
+               "its size is at most 128 x 128.";
+        QTest::newRow("larger cell picture cut short")
+            << largerCell(QString::fromLatin1(ownPng.first(ownPng.size() / 2).toBase64()))
+            << "The picture at twice its size in its ability cell 7 cannot be decoded (Unable to read image "
+               "data).";
+        QTest::newRow("larger slot picture 10 x 200")
+            << ownItemObject({{"picture", base64Png(patternPortrait())},
+                              {"picture2x", base64Png(QImage(10, 200, QImage::Format_RGB32))}})
+            << "The picture at twice its size in its item slot 2 is 10 x 200 pixels; a slot's picture at "
+               "twice its "
+               "size is at most 128 x 128.";
         QTest::newRow("no portrait member")
             << withMember("portrait", QJsonValue::Undefined) << "It has no \"portrait\".";
         QTest::newRow("portrait as number")

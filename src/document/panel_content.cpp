@@ -13,10 +13,14 @@ QString shortened(const QString &name)
     return name.size() > kShown ? name.first(kShown) + QChar(0x2026) : name;
 }
 
-// Whether a picture of the player's own is larger than a slot or a cell keeps.
-bool isLargerThanKept(const QImage &own)
+// Whether a picture of the player's own is larger than a slot or a cell
+// keeps, or its twice-size picture larger than kept for that or without it.
+bool isLargerThanKept(const QImage &own, const QImage &twiceSize)
 {
-    return own.width() > PanelRecord::kOwnItemSize || own.height() > PanelRecord::kOwnItemSize;
+    const int kept = PanelRecord::kOwnItemSize;
+    const int keptTwiceSize = PanelRecord::kOwnItemTwiceSize;
+    return own.width() > kept || own.height() > kept || (own.isNull() && !twiceSize.isNull()) ||
+           twiceSize.width() > keptTwiceSize || twiceSize.height() > keptTwiceSize;
 }
 
 bool samePicture(const Picture &a, const Picture &b)
@@ -78,10 +82,13 @@ PanelRecord panelRecordOf(const PanelContent &content)
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
         if (const auto *item = std::get_if<BuiltInItem>(&content.slots[i]))
             record.slots[i] = item->id;
-        else if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
+        else if (const auto *own = std::get_if<OwnItem>(&content.slots[i])) {
             record.ownItems[i] = own->picture;
+            record.ownItemsTwiceSize[i] = own->twiceSize;
+        }
     }
     record.abilityCells = content.abilityCells;
+    record.abilityCellsTwiceSize = content.abilityCellsTwiceSize;
     record.portrait = content.portrait.shown;
     record.portraitTwiceSize = content.portrait.shownTwiceSize;
     record.unknownMembers = content.unknownMembers;
@@ -95,11 +102,11 @@ PanelContent contentOfRecord(const PanelRecord &record)
         throw Error(QStringLiteral("Its \"faction\" is %1.").arg(factionIdChoice()));
     PanelContent content;
     for (int i = 0; i < PanelRecord::kSlots; ++i) {
-        if (const QImage &own = record.ownItems[i]; !own.isNull()) {
-            if (isLargerThanKept(own))
-                throw Error(
-                    QStringLiteral("The picture in item slot %1 is larger than a slot keeps").arg(i + 1));
-            content.slots[i] = OwnItem{own};
+        const QImage &own = record.ownItems[i];
+        if (isLargerThanKept(own, record.ownItemsTwiceSize[i]))
+            throw Error(QStringLiteral("The picture in item slot %1 is larger than a slot keeps").arg(i + 1));
+        if (!own.isNull()) {
+            content.slots[i] = OwnItem{own, record.ownItemsTwiceSize[i]};
             continue;
         }
         if (record.slots[i].isEmpty())
@@ -111,11 +118,12 @@ PanelContent contentOfRecord(const PanelRecord &record)
         content.slots[i] = BuiltInItem{record.slots[i]};
     }
     for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
-        if (isLargerThanKept(record.abilityCells[i]))
+        if (isLargerThanKept(record.abilityCells[i], record.abilityCellsTwiceSize[i]))
             throw Error(
                 QStringLiteral("The picture in ability cell %1 is larger than a cell keeps").arg(i + 1));
     }
     content.abilityCells = record.abilityCells;
+    content.abilityCellsTwiceSize = record.abilityCellsTwiceSize;
     const QSize portraitBox(PanelRecord::kPortraitSize, PanelRecord::kPortraitSize);
     if (!record.portrait.isNull() && record.portrait.size() != portraitBox)
         throw Error(QStringLiteral("The portrait is not the size of the portrait box"));

@@ -23,10 +23,13 @@ struct BuiltInItem
 };
 
 // A picture of the player's own, at most PanelRecord::kOwnItemSize
-// square, its aspect as the picture had it.
+// square, its aspect as the picture had it, and the same at most
+// PanelRecord::kOwnItemTwiceSize square for its twice-size drawing where the
+// picture as loaded was larger (a null image otherwise).
 struct OwnItem
 {
     QImage picture;
+    QImage twiceSize;
     friend bool operator==(const OwnItem &, const OwnItem &) = default;
 };
 
@@ -94,6 +97,8 @@ struct PanelContent
     // A picture of the player's own in each ability cell, as an OwnItem's;
     // a null image for an empty cell.
     std::array<QImage, PanelRecord::kAbilityCells> abilityCells;
+    // Each cell's picture kept larger, as an OwnItem's twiceSize.
+    std::array<QImage, PanelRecord::kAbilityCells> abilityCellsTwiceSize;
     PortraitContent portrait;
     // What the panel file opened last held that this version does not know.
     QJsonObject unknownMembers;

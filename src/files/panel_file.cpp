@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <optional>
 
 namespace vantrel {
 
@@ -38,6 +39,9 @@ const char *const kSectionKeys[] = {"minimap", "abilities"};
 const char kAbilityCellsKey[] = "abilityCells";
 // The member of version 2 that holds the portrait at twice its size.
 const char kPortraitTwiceSizeKey[] = "portrait2x";
+// In the object of a slot's or a cell's picture of the player's own.
+const char kOwnPictureKey[] = "picture";
+const char kOwnPictureTwiceSizeKey[] = "picture2x";
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -93,38 +97,62 @@ OwnPicturePlace abilityCellPlace(int cell)
     return {QStringLiteral("ability cell %1").arg(cell), QStringLiteral("a cell's")};
 }
 
-// A picture of the player's own: a PNG of at least 1 and at most kOwnItemSize pixels a side.
-QImage ownPictureFromPng(const QByteArray &png, const OwnPicturePlace &place)
+// A picture of the player's own: a PNG of at least 1 and at most bound pixels a side.
+QImage ownPictureFromPng(const QByteArray &png, const OwnPicturePlace &place, const QString &which, int bound)
 {
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);
     const QSize size = pngSize(buffer);
     if (!size.isValid())
-        refuse(QStringLiteral("The picture in its %1 is not a PNG picture.").arg(place.where));
-    if (size.isEmpty() || size.width() > PanelRecord::kOwnItemSize ||
-        size.height() > PanelRecord::kOwnItemSize) {
-        refuse(QStringLiteral("The picture in its %1 is %2 pixels; %3 picture is at most %4.")
-                   .arg(place.where, portraitSizeText(size), place.whose,
-                        portraitSizeText(QSize(PanelRecord::kOwnItemSize, PanelRecord::kOwnItemSize))));
+        refuse(QStringLiteral("The %1 in its %2 is not a PNG picture.").arg(which, place.where));
+    if (size.isEmpty() || size.width() > bound || size.height() > bound) {
+        refuse(QStringLiteral("The %1 in its %2 is %3 pixels; %4 %1 is at most %5.")
+                   .arg(which, place.where, portraitSizeText(size), place.whose,
+                        portraitSizeText(QSize(bound, bound))));
     }
     try {
         return decodePng(buffer).image.convertToFormat(QImage::Format_ARGB32);
     } catch (const Error &) {
-        refuse(QStringLiteral("The picture in its %1 cannot be decoded (Unable to read image data).")
-                   .arg(place.where));
+        refuse(QStringLiteral("The %1 in its %2 cannot be decoded (Unable to read image data).")
+                   .arg(which, place.where));
     }
 }
 
-// The object {"picture": base64 PNG} that keeps a picture of the player's own.
-QImage ownPictureOf(const QJsonValue &value, const OwnPicturePlace &place)
+struct OwnPictures
 {
-    const QJsonValue picture = value.toObject().value(QLatin1String("picture"));
-    const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
-        picture.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!picture.isString() || !png)
+    QImage picture;
+    QImage twiceSize;
+};
+
+// The object {"picture": base64 PNG} that keeps a picture of the player's
+// own, with "picture2x" beside it where the picture is kept larger too.
+OwnPictures ownPicturesOf(const QJsonValue &value, const OwnPicturePlace &place)
+{
+    const auto pngOf = [&](const QJsonValue &member) {
+        const QByteArray::FromBase64Result png = QByteArray::fromBase64Encoding(
+            member.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!member.isString() || !png)
+            return std::optional<QByteArray>();
+        return std::optional<QByteArray>(*png);
+    };
+    const QJsonObject object = value.toObject();
+    const std::optional<QByteArray> png = pngOf(object.value(QLatin1String(kOwnPictureKey)));
+    if (!png)
         refuse(QStringLiteral("Its %1 holds no PNG picture in base64.").arg(place.where));
-    return ownPictureFromPng(*png, place);
+    OwnPictures pictures;
+    pictures.picture = ownPictureFromPng(*png, place, QStringLiteral("picture"), PanelRecord::kOwnItemSize);
+    const QJsonValue twiceSize = object.value(QLatin1String(kOwnPictureTwiceSizeKey));
+    if (twiceSize.isUndefined())
+        return pictures;
+    const std::optional<QByteArray> twiceSizePng = pngOf(twiceSize);
+    if (!twiceSizePng) {
+        refuse(QStringLiteral("Its %1 has a \"%2\" that is not a PNG picture in base64.")
+                   .arg(place.where, QLatin1String(kOwnPictureTwiceSizeKey)));
+    }
+    pictures.twiceSize = ownPictureFromPng(*twiceSizePng, place, QStringLiteral("picture at twice its size"),
+                                           PanelRecord::kOwnItemTwiceSize);
+    return pictures;
 }
 
 QByteArray base64Png(const QImage &picture, const QString &what)
@@ -136,10 +164,15 @@ QByteArray base64Png(const QImage &picture, const QString &what)
     }
 }
 
-QJsonObject ownPictureValue(const QImage &picture, const OwnPicturePlace &place)
+QJsonObject ownPictureValue(const QImage &picture, const QImage &twiceSize, const OwnPicturePlace &place)
 {
     const QString what = QStringLiteral("the picture in %1").arg(place.where);
-    return {{QLatin1String("picture"), QString::fromLatin1(base64Png(picture, what))}};
+    QJsonObject value{{QLatin1String(kOwnPictureKey), QString::fromLatin1(base64Png(picture, what))}};
+    if (!twiceSize.isNull()) {
+        value.insert(QLatin1String(kOwnPictureTwiceSizeKey),
+                     QString::fromLatin1(base64Png(twiceSize, what + QStringLiteral(" at twice its size"))));
+    }
+    return value;
 }
 
 QJsonValue member(const QJsonObject &object, const char *key, const QString &where)
@@ -234,7 +267,7 @@ QJsonObject panelObject(const PanelRecord &record)
         const QImage &own = record.ownItems[i];
         if (!own.isNull()) {
             ownPictures = true;
-            items.append(ownPictureValue(own, itemSlotPlace(i + 1)));
+            items.append(ownPictureValue(own, record.ownItemsTwiceSize[i], itemSlotPlace(i + 1)));
         } else {
             items.append(record.slots[i].isEmpty() ? QJsonValue() : QJsonValue(record.slots[i]));
         }
@@ -244,7 +277,9 @@ QJsonObject panelObject(const PanelRecord &record)
     bool filledCells = false;
     for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
         const QImage &own = record.abilityCells[i];
-        cells.append(own.isNull() ? QJsonValue() : QJsonValue(ownPictureValue(own, abilityCellPlace(i + 1))));
+        cells.append(own.isNull() ? QJsonValue()
+                                  : QJsonValue(ownPictureValue(own, record.abilityCellsTwiceSize[i],
+                                                               abilityCellPlace(i + 1))));
         filledCells = filledCells || !own.isNull();
     }
     if (filledCells) {
@@ -341,7 +376,9 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         if (item.isNull())
             continue;
         if (version >= 2 && item.isObject()) {
-            record.ownItems[i] = ownPictureOf(item, itemSlotPlace(i + 1));
+            OwnPictures own = ownPicturesOf(item, itemSlotPlace(i + 1));
+            record.ownItems[i] = std::move(own.picture);
+            record.ownItemsTwiceSize[i] = std::move(own.twiceSize);
             continue;
         }
         if (!item.isString() || item.toString().isEmpty())
@@ -359,8 +396,11 @@ PanelRecord panelRecordFromBytes(const QByteArray &bytes)
         }
         for (int i = 0; i < PanelRecord::kAbilityCells; ++i) {
             const QJsonValue cell = cells.toArray().at(i);
-            if (!cell.isNull())
-                record.abilityCells[i] = ownPictureOf(cell, abilityCellPlace(i + 1));
+            if (cell.isNull())
+                continue;
+            OwnPictures own = ownPicturesOf(cell, abilityCellPlace(i + 1));
+            record.abilityCells[i] = std::move(own.picture);
+            record.abilityCellsTwiceSize[i] = std::move(own.twiceSize);
         }
     }
 

@@ -18,6 +18,8 @@ struct PanelRecord
     static constexpr int kPortraitSize = 64;
     // The largest side of a picture of the player's own in a slot or an ability cell.
     static constexpr int kOwnItemSize = 64;
+    // The largest side of the same picture kept for its twice-size drawing.
+    static constexpr int kOwnItemTwiceSize = 128;
 
     // The texts of Edit1 to Edit15.
     std::array<QString, kFields> fields;
@@ -36,6 +38,12 @@ struct PanelRecord
     // most kOwnItemSize square, in QImage::Format_ARGB32; a null image for
     // an empty cell.
     std::array<QImage, kAbilityCells> abilityCells;
+    // The same pictures of slots and cells kept larger for their twice-size
+    // drawing, at most kOwnItemTwiceSize square, in QImage::Format_ARGB32,
+    // where the picture as loaded was larger than the one kept; a null image
+    // otherwise.
+    std::array<QImage, kSlots> ownItemsTwiceSize;
+    std::array<QImage, kAbilityCells> abilityCellsTwiceSize;
     // The portrait's kPortraitSize square pixels as the box shows them, in
     // QImage::Format_ARGB32; a null image for an empty box.
     QImage portrait;

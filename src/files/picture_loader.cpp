@@ -72,6 +72,22 @@ void withStream(const QByteArray &stream, const QString &fileName,
     use(file);
 }
 
+// The whole picture on the device reduced to fit the room and, when one is
+// given, read again from its start to fit the larger room.
+PictureLoad readWhole(PictureKind kind, QIODevice &device, QSize room, QSize largerRoom,
+                      const std::atomic<bool> &stop)
+{
+    PictureLoad load;
+    load.picture = Picture(kind, readWholePictureToFit(kind, device, room, &stop));
+    if (!largerRoom.isEmpty()) {
+        if (!device.seek(0))
+            throw Error(QStringLiteral("The picture cannot be read again: %1").arg(device.errorString()));
+        load.larger = Picture(kind, readWholePictureToFit(kind, device, largerRoom, &stop));
+    }
+    load.replaces = true;
+    return load;
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(QObject *parent) : QObject(parent)
@@ -106,29 +122,25 @@ PictureLoader::Work PictureLoader::readBytes(PictureKind kind, const QByteArray 
     };
 }
 
-PictureLoader::Work PictureLoader::readWholeFile(const QString &fileName, PictureNames names, QSize room)
+PictureLoader::Work PictureLoader::readWholeFile(const QString &fileName, PictureNames names, QSize room,
+                                                 QSize largerRoom)
 {
-    return [fileName, names, room](const std::atomic<bool> &stop) {
+    return [fileName, names, room, largerRoom](const std::atomic<bool> &stop) {
         const PictureKind kind = pictureKindOf(fileName, names);
         QFile file(fileName);
         openRegularFile(file);
-        PictureLoad load;
-        load.picture = Picture(kind, readWholePictureToFit(kind, file, room, &stop));
-        load.replaces = true;
-        return load;
+        return readWhole(kind, file, room, largerRoom, stop);
     };
 }
 
-PictureLoader::Work PictureLoader::readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room)
+PictureLoader::Work PictureLoader::readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room,
+                                                  QSize largerRoom)
 {
-    return [kind, bytes, room](const std::atomic<bool> &stop) {
+    return [kind, bytes, room, largerRoom](const std::atomic<bool> &stop) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        PictureLoad load;
-        load.picture = Picture(kind, readWholePictureToFit(kind, buffer, room, &stop));
-        load.replaces = true;
-        return load;
+        return readWhole(kind, buffer, room, largerRoom, stop);
     };
 }
 

@@ -37,6 +37,9 @@ struct PictureLoad
     // The part of the picture as turned that a fit, fill or framing brought
     // to the box; none for a load or a turn at the picture's own size.
     std::optional<QRect> part;
+    // A whole read's picture reduced to fit its larger room as well, where one
+    // was asked for; a null picture otherwise.
+    Picture larger;
     std::exception_ptr fault;
 };
 
@@ -76,9 +79,11 @@ public:
     // Reading bytes in memory of that kind, kept when only a part was decoded.
     static Work readBytes(PictureKind kind, const QByteArray &bytes, VisiblePart visible);
     // Reading a whole picture file, or bytes of that kind, reduced to fit the
-    // room as readWholePictureToFit does: a damaged picture is refused.
-    static Work readWholeFile(const QString &fileName, PictureNames names, QSize room);
-    static Work readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room);
+    // room as readWholePictureToFit does: a damaged picture is refused. A
+    // larger room, when given, gives the load's larger picture, read again
+    // from the same bytes to fit it.
+    static Work readWholeFile(const QString &fileName, PictureNames names, QSize room, QSize largerRoom = {});
+    static Work readWholeBytes(PictureKind kind, const QByteArray &bytes, QSize room, QSize largerRoom = {});
     // Reducing the whole picture as loaded to the box as the reduction says,
     // read again from what it was read from when only a part was decoded;
     // first turned as the orientation says, or else as a JPEG stream's Exif

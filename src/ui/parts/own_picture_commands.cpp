@@ -18,6 +18,16 @@ namespace vantrel {
 namespace {
 
 const QSize kKeptSize(PanelRecord::kOwnItemSize, PanelRecord::kOwnItemSize);
+const QSize kKeptTwiceSize(PanelRecord::kOwnItemTwiceSize, PanelRecord::kOwnItemTwiceSize);
+
+// The picture kept larger, where the picture as loaded was larger than the one kept.
+QImage largerKept(const PictureLoad &load)
+{
+    const QImage larger = load.larger.image();
+    if (larger.size() == load.picture.image().size())
+        return QImage();
+    return larger.convertToFormat(QImage::Format_ARGB32);
+}
 
 } // namespace
 
@@ -40,7 +50,7 @@ void OwnPictureCommands::openPicture(CellPlace place)
 
 void OwnPictureCommands::loadPicture(CellPlace place, const QString &fileName)
 {
-    load(place, PictureLoader::readWholeFile(fileName, PictureNames::DropOrPaste, kKeptSize));
+    load(place, PictureLoader::readWholeFile(fileName, PictureNames::DropOrPaste, kKeptSize, kKeptTwiceSize));
 }
 
 void OwnPictureCommands::pastePicture(CellPlace place, const QMimeData *data)
@@ -52,7 +62,8 @@ void OwnPictureCommands::pastePicture(CellPlace place, const QMimeData *data)
     const std::optional<OfferedPicture> offered = data ? offeredPicture(*data) : std::nullopt;
     if (!offered)
         throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
-    load(place, PictureLoader::readWholeBytes(offered->kind, data->data(offered->type), kKeptSize));
+    load(place,
+         PictureLoader::readWholeBytes(offered->kind, data->data(offered->type), kKeptSize, kKeptTwiceSize));
 }
 
 void OwnPictureCommands::pastePicture(CellPlace place)
@@ -77,7 +88,8 @@ void OwnPictureCommands::load(CellPlace place, PictureLoader::Work work)
 {
     loaderOf(place).load(std::move(work), [this, place](const PictureLoad &load) {
         if (load.replaces)
-            Q_EMIT pictureTaken(place, load.picture.image().convertToFormat(QImage::Format_ARGB32));
+            Q_EMIT pictureTaken(place, load.picture.image().convertToFormat(QImage::Format_ARGB32),
+                                largerKept(load));
         if (!load.fault)
             return;
         try {

@@ -20,7 +20,8 @@ class Prompts;
 // picture file chosen in its dialog, named by a drop, or pasted. Each is
 // read whole on a worker thread by the slot's or cell's own picture loader,
 // bounded as every picture is, and reduced to what the panel file keeps (at
-// most PanelRecord::kOwnItemSize square); a damaged picture is refused with
+// most PanelRecord::kOwnItemSize square, and at most kOwnItemTwiceSize for
+// the twice-size drawing where the picture is larger); a damaged picture is refused with
 // the error box, and the slot or cell stays as it was. A load into a slot or
 // cell stops the one under way there.
 class OwnPictureCommands : public QObject
@@ -44,8 +45,10 @@ public:
     bool isBusy() const;
 
 Q_SIGNALS:
-    // The slot or cell takes the picture.
-    void pictureTaken(CellPlace place, const QImage &picture);
+    // The slot or cell takes the picture, and the larger one kept for its
+    // twice-size drawing (a null image when the picture as loaded was no
+    // larger than the one kept).
+    void pictureTaken(CellPlace place, const QImage &picture, const QImage &twiceSize);
     // Every load asked for has been made (or refused) and reported.
     void settled();
 

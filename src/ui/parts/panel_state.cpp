@@ -127,7 +127,7 @@ void PanelState::showDecided(const PanelContent &content)
         const auto *item = std::get_if<BuiltInItem>(&content.slots[i]);
         const ImageBox *icon = item ? m_widgets.itemIcon(item->id) : nullptr;
         if (const auto *own = std::get_if<OwnItem>(&content.slots[i]))
-            m_slots.cells().setOwnPicture(i + 1, own->picture);
+            m_slots.cells().setOwnPicture(i + 1, own->picture, own->twiceSize);
         else if (icon)
             m_slots.cells().set(i + 1, icon->picture(), itemName(icon->objectName()), twiceSizeOf(*icon));
         else
@@ -137,7 +137,7 @@ void PanelState::showDecided(const PanelContent &content)
         if (content.abilityCells[i].isNull())
             m_abilityCells.clear(i + 1);
         else
-            m_abilityCells.setOwnPicture(i + 1, content.abilityCells[i]);
+            m_abilityCells.setOwnPicture(i + 1, content.abilityCells[i], content.abilityCellsTwiceSize[i]);
     }
 }
 

@@ -42,6 +42,16 @@ QImage filling(const QImage &picture, QSize box)
     return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// What the picture at twice its size is made from: the picture where it is at
+// least as large as it shows in the box, or else the one kept larger.
+QImage twiceSizeSource(const QImage &picture, const QImage &larger, QSize box)
+{
+    const QSize shown = picture.size().scaled(box, Qt::KeepAspectRatio);
+    if (larger.isNull() || (picture.width() >= shown.width() && picture.height() >= shown.height()))
+        return picture;
+    return larger;
+}
+
 } // namespace
 
 QString cellPlaceName(CellKind kind, int number)
@@ -86,13 +96,13 @@ void PictureCells::set(int number, const Picture &picture, const QString &name,
     describe(number);
 }
 
-void PictureCells::setOwnPicture(int number, const QImage &picture)
+void PictureCells::setOwnPicture(int number, const QImage &picture, const QImage &twiceSize)
 {
     const QSize box = cell(number).box->size();
-    // At twice its size, the kept picture fills the box the same way.
+    const QImage source = twiceSizeSource(picture, twiceSize, box * 2);
     set(number, Picture(PictureKind::Png, filling(picture, box)),
         QString::fromUtf8(textsOf(m_kind).ownPictureName),
-        [picture, box] { return Picture(PictureKind::Png, filling(picture, box * 2)); });
+        [source, box] { return Picture(PictureKind::Png, filling(source, box * 2)); });
 }
 
 void PictureCells::clear(int number)

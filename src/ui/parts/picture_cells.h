@@ -51,9 +51,11 @@ public:
     void set(int number, const Picture &picture, const QString &name,
              std::function<Picture()> twiceSize = {});
     // The box shows a picture of the player's own, as large as fits it
-    // with its aspect kept (and at twice its size as large as fits the box
-    // at twice its size), named as one.
-    void setOwnPicture(int number, const QImage &picture);
+    // with its aspect kept, named as one. At twice its size it shows as large
+    // as fits the box at twice its size: made from the picture where that
+    // needs no enlarging, or else from the same picture kept larger, if
+    // given (a null image: none).
+    void setOwnPicture(int number, const QImage &picture, const QImage &twiceSize = QImage());
     void clear(int number);
     void showRemoveButton(int number);
     void hideRemoveButtons();

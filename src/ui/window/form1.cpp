@@ -379,7 +379,9 @@ void TForm1::createParts()
             [this] { m_panelState->recordTyping(); });
     m_ownPictures = std::make_unique<OwnPictureCommands>(OpenItemPictureDialog1, m_prompts);
     connect(m_ownPictures.get(), &OwnPictureCommands::pictureTaken, &m_handlerContext,
-            [this](CellPlace place, const QImage &picture) { putOwnPicture(place, picture); });
+            [this](CellPlace place, const QImage &picture, const QImage &twiceSize) {
+                putOwnPicture(place, picture, twiceSize);
+            });
 
     PanelState::Widgets panel;
     for (int n = 1; n <= PanelRecord::kFields; ++n)

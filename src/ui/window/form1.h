@@ -152,7 +152,7 @@ private:
     void emptySlot(int number);
     void emptyCell(int number);
     void empty(CellPlace place);
-    void putOwnPicture(CellPlace place, const QImage &picture);
+    void putOwnPicture(CellPlace place, const QImage &picture, const QImage &twiceSize);
     void loadProjectFile(const QString &fileName);
 
     Prompts &m_prompts;

@@ -92,8 +92,10 @@ void TForm1::empty(CellPlace place)
 void TForm1::emptyCell(int number)
 {
     m_panelState->recordTyping();
-    m_panelState->change(PanelChange::CellEmptied, QString::number(number),
-                         [number](PanelContent &content) { content.abilityCells[number - 1] = {}; });
+    m_panelState->change(PanelChange::CellEmptied, QString::number(number), [number](PanelContent &content) {
+        content.abilityCells[number - 1] = {};
+        content.abilityCellsTwiceSize[number - 1] = {};
+    });
 }
 
 void TForm1::emptySlot(int number)
@@ -103,19 +105,22 @@ void TForm1::emptySlot(int number)
                          [number](PanelContent &content) { content.slots[number - 1] = {}; });
 }
 
-void TForm1::putOwnPicture(CellPlace place, const QImage &picture)
+void TForm1::putOwnPicture(CellPlace place, const QImage &picture, const QImage &twiceSize)
 {
     m_panelState->recordTyping();
     const int number = place.number;
     if (place.kind == CellKind::AbilityCell) {
-        m_panelState->change(
-            PanelChange::CellFilled, QString::number(number),
-            [number, picture](PanelContent &content) { content.abilityCells[number - 1] = picture; });
+        m_panelState->change(PanelChange::CellFilled, QString::number(number),
+                             [number, picture, twiceSize](PanelContent &content) {
+                                 content.abilityCells[number - 1] = picture;
+                                 content.abilityCellsTwiceSize[number - 1] = twiceSize;
+                             });
         return;
     }
-    m_panelState->change(
-        PanelChange::SlotFilled, QString::number(number),
-        [number, picture](PanelContent &content) { content.slots[number - 1] = OwnItem{picture}; });
+    m_panelState->change(PanelChange::SlotFilled, QString::number(number),
+                         [number, picture, twiceSize](PanelContent &content) {
+                             content.slots[number - 1] = OwnItem{picture, twiceSize};
+                         });
 }
 
 void TForm1::Image4Click(QWidget *sender)
@@ -148,6 +153,7 @@ void TForm1::N2Click(QWidget *)
     m_panelState->change(PanelChange::ProjectCleared, {}, [](PanelContent &content) {
         content.slots.fill(SlotContent());
         content.abilityCells.fill(QImage());
+        content.abilityCellsTwiceSize.fill(QImage());
     });
 }
 
