@@ -19,14 +19,22 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the program links, found by dpkg-shlibdeps, and besides them
 # libexif, which the program opens when it first reads an Exif block (the
-# package that holds the library the build found), Qt's display plugins and
-# the fonts the window's captions are sized for. Qt's own translations for
-# the dialogs are welcome but not needed.
+# package that holds the library the build found, with the version bound its
+# shlibs file gives that library), Qt's display plugins and the fonts the
+# window's captions are sized for. Qt's own translations for the dialogs are
+# welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 get_filename_component(exif_file ${EXIF_LIBRARY} REALPATH)
 execute_process(COMMAND dpkg-query --search ${exif_file} OUTPUT_VARIABLE exif_owner ERROR_QUIET)
 if(exif_owner MATCHES "^([^:, ]+)")
     set(exif_package "${CMAKE_MATCH_1}, ")
+    execute_process(COMMAND dpkg-query --control-show ${CMAKE_MATCH_1} shlibs OUTPUT_VARIABLE exif_shlibs
+                    ERROR_QUIET)
+    string(REGEX MATCH "^(.+)\\.so\\.(.+)$" exif_name ${EXIF_SONAME})
+    string(REGEX MATCH "(^|\n)${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ([^\n]+)" exif_dependency "${exif_shlibs}")
+    if(exif_dependency)
+        set(exif_package "${CMAKE_MATCH_2}, ")
+    endif()
 else()
     message(WARNING "No Debian package holds ${exif_file}: the package made will not depend on libexif")
 endif()

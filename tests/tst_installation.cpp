@@ -588,6 +588,12 @@ private Q_SLOTS:
         for (const char *needed : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "qt6-qpa-plugins",
                                    "libjpeg62-turbo", "libexif12", "fonts-liberation2"})
             QVERIFY2(packages.contains(QLatin1String(needed)), qPrintable(depends.captured(1)));
+        // libexif, opened rather than linked, with the bound dpkg-shlibdeps
+        // would have given it.
+        QVERIFY2(QRegularExpression(QStringLiteral("(^|, )libexif12 \\(>= [^)]+\\)(, |$)"))
+                     .match(depends.captured(1))
+                     .hasMatch(),
+                 qPrintable(depends.captured(1)));
         // The program starts without Qt's translations.
         QVERIFY2(!packages.contains(QLatin1String("qt6-translations-l10n")), qPrintable(depends.captured(1)));
         // Compressed as Debian compresses its own packages.
