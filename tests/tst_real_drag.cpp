@@ -250,6 +250,43 @@ class RealDragTest : public QObject
         return x->waitFor([&] { return x->grabScreen(onScreen(name)) != before; });
     }
 
+    // The picture "Сохранить jpg" saves with the own picture in the box (a
+    // slot's or a cell's), the panel file saved through the real menu and
+    // dialog, and that file exported from the command line by a new process
+    // are the same bytes; the box is in the picture, near enough its colour
+    // for a JPEG. The window built here is given the same picture in
+    // `cells`, for its menu to match the program's.
+    void keptAndExportedAlike(const char *box, vantrel::PictureCells &cells, int number, const QString &name)
+    {
+        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
+        const QByteArray picture = savedPicture(name + QStringLiteral(".jpg"));
+        QVERIFY2(!picture.isEmpty(), "the picture was not saved");
+        const QPoint inPicture = reference->el(box)->geometry().center() -
+                                 reference->form.pictureCommands().pictureRect().topLeft();
+        const QColor saved = QImage::fromData(picture, "JPEG").pixelColor(inPicture);
+        QVERIFY2(qAbs(saved.red() - kPictureColour.red()) + qAbs(saved.green() - kPictureColour.green()) +
+                         qAbs(saved.blue() - kPictureColour.blue()) <
+                     24,
+                 qPrintable(saved.name()));
+        QImage own(40, 20, QImage::Format_ARGB32);
+        own.fill(kPictureColour);
+        cells.setOwnPicture(number, own);
+        QCOMPARE(pickInRealPanelMenu(*x, *reference, reference->form.panelMenu().savePanel), QString());
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(x->waitForDialogFocus(), "the panel's file dialog did not open");
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), name});
+        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        const QString panel = dir->filePath(name + QStringLiteral(".VantrelPanel"));
+        QVERIFY2(x->waitFor([&] { return QFileInfo(panel).size() > 0; }), "the panel file was not saved");
+        QVERIFY(x->waitForWindowCount(1));
+
+        const QString exported = dir->filePath(QStringLiteral("exported.jpg"));
+        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), exported, panel});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(exported) == picture);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -303,7 +340,8 @@ private Q_SLOTS:
     }
 
     // Carried across the window onto item slot 3, a picture fills the slot
-    // as large as fits it, its aspect kept: 40 x 20 shows as 32 x 16, centred.
+    // as large as fits it, its aspect kept: 40 x 20 shows as 32 x 16, centred;
+    // saved and exported from the command line alike.
     void pictureCrossesTheWindowOntoAnItemSlot()
     {
         startProgram();
@@ -320,16 +358,14 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(31, 23), kPictureColour);
         QVERIFY(shown.pixelColor(16, 7) != kPictureColour);
         QVERIFY(shown.pixelColor(16, 24) != kPictureColour);
+        keptAndExportedAlike(slot, reference->form.itemSlots().cells(), 3, QStringLiteral("item"));
     }
 
     // Carried across the window onto ability cell 6, a picture fills the
     // cell's 34 x 34 face as large as fits, its aspect kept: 40 x 20 shows as
-    // 34 x 17. The picture "Сохранить jpg" then saves, the panel file saved
-    // through the real menu and dialog, and that file exported from the
-    // command line by a new process are the same bytes.
+    // 34 x 17; saved and exported from the command line alike.
     void pictureCrossesTheWindowOntoAnAbilityCell()
     {
-        FETCH_CTEST_VARIABLE(binary, "VANTREL_BINARY");
         startProgram();
         QVERIFY(writeTestFile(QFile::decodeName(path("ability.png")), plainPng({40, 20})));
         const char *cell = vantrel::kAbilityCellElements[5].cell;
@@ -347,34 +383,7 @@ private Q_SLOTS:
         COMPARE_IMAGES(shown.copy(0, 0, 34, 8), empty.copy(0, 0, 34, 8));
         COMPARE_IMAGES(shown.copy(0, 25, 34, 9), empty.copy(0, 25, 34, 9));
 
-        const QByteArray picture = savedPicture(QStringLiteral("ability.jpg"));
-        QVERIFY2(!picture.isEmpty(), "the picture was not saved");
-        // The cell is in it, near enough its colour for a JPEG.
-        const QPoint inPicture = reference->el(cell)->geometry().center() -
-                                 reference->form.pictureCommands().pictureRect().topLeft();
-        const QColor saved = QImage::fromData(picture, "JPEG").pixelColor(inPicture);
-        QVERIFY2(qAbs(saved.red() - kPictureColour.red()) + qAbs(saved.green() - kPictureColour.green()) +
-                         qAbs(saved.blue() - kPictureColour.blue()) <
-                     24,
-                 qPrintable(saved.name()));
-        // The window built here holds a cell too, for its menu to match.
-        QImage own(40, 20, QImage::Format_ARGB32);
-        own.fill(kPictureColour);
-        reference->form.abilityCells().setOwnPicture(6, own);
-        QCOMPARE(pickInRealPanelMenu(*x, *reference, reference->form.panelMenu().savePanel), QString());
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY2(x->waitForDialogFocus(), "the panel's file dialog did not open");
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("ability")});
-        x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        const QString panel = dir->filePath(QStringLiteral("ability.VantrelPanel"));
-        QVERIFY2(x->waitFor([&] { return QFileInfo(panel).size() > 0; }), "the panel file was not saved");
-        QVERIFY(x->waitForWindowCount(1));
-
-        const QString exported = dir->filePath(QStringLiteral("exported.jpg"));
-        const ProgramRun run = runWithoutDisplay(binary, {QStringLiteral("--export"), exported, panel});
-        QCOMPARE(run.err, QString());
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY(readTestFile(exported) == picture);
+        keptAndExportedAlike(cell, reference->form.abilityCells(), 6, QStringLiteral("ability"));
     }
 
     void projectIsDroppedAnywhere_data()
