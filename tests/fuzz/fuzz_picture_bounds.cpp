@@ -111,11 +111,13 @@ void runPortrait(PictureKind kind, const QByteArray &bytes)
     }
 }
 
-// An item slot's own picture: read whole, reduced to what the panel file keeps.
+// An item slot's own picture: read whole, reduced to what the panel file
+// keeps, and read again for the larger picture kept beside it.
 void runItemPicture(PictureKind kind, const QByteArray &bytes)
 {
     try {
-        vantrel::PictureLoader::readWholeBytes(kind, bytes, QSize(64, 64))(std::atomic<bool>(false));
+        vantrel::PictureLoader::readWholeBytes(kind, bytes, QSize(64, 64),
+                                               QSize(128, 128))(std::atomic<bool>(false));
     } catch (const vantrel::Error &) {
     }
 }
