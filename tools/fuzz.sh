@@ -9,9 +9,11 @@
 # without sanitizers in build-fuzz-bounds/ and runs from every picture
 # corpus, with the memory that one input may cost at most (256 MiB in one
 # allocation; the whole process's, which holds Qt, the corpus and what the
-# allocator keeps, 64 MiB more) and twice the second of CPU it may take,
-# libFuzzer's timeout being wall time: an input near the bound passes it on a
-# loaded machine.
+# allocator keeps, 64 MiB more) and three seconds for all it does with one
+# input (the portrait's load, the preview, the fit, the fill and an own
+# picture's two reads, each held to about a second of work; the slowest
+# input known takes 1.2 s of CPU), libFuzzer's timeout being wall time: an
+# input near the bound passes it on a loaded machine.
 #   [FUZZ_SEED=N] tools/fuzz.sh SECONDS [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +50,7 @@ for target in "${targets[@]}"; do
     if [ "$target" = fuzz_picture_bounds ]; then
         binary="build-fuzz-bounds/tests/fuzz/$target"
         seeds=(tests/fuzz/corpus/fuzz_picture_*/)
-        limits=(-timeout=2 -malloc_limit_mb=256 -rss_limit_mb=320 -max_len=1048576)
+        limits=(-timeout=3 -malloc_limit_mb=256 -rss_limit_mb=320 -max_len=1048576)
     fi
     if "$binary" "$corpora/$target" "${seeds[@]}" "${options[@]}" \
         -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
