@@ -259,7 +259,7 @@ private Q_SLOTS:
         QTest::newRow("cell: 100 x 70")          << cell5  << QSize(100, 70)  << QSize(100, 70)  << true;
         QTest::newRow("cell: 400 x 200")         << cell5  << QSize(400, 200) << QSize(128, 64)  << true;
         QTest::newRow("cell: 50 x 40, enlarged") << cell5  << QSize(50, 40)   << QSize(0, 0)     << false;
-        QTest::newRow("slot: 128 square")        << kSlot3 << QSize(128, 128) << QSize(128, 128) << false;
+        QTest::newRow("slot: 128 square")        << kSlot3 << QSize(128, 128) << QSize(0, 0)     << false;
         // clang-format on
     }
 

@@ -20,6 +20,14 @@ namespace {
 const QSize kKeptSize(PanelRecord::kOwnItemSize, PanelRecord::kOwnItemSize);
 const QSize kKeptTwiceSize(PanelRecord::kOwnItemTwiceSize, PanelRecord::kOwnItemTwiceSize);
 
+// The room of the picture kept beside the one kept, for a box that at twice
+// its size is larger than that (an ability cell); none for a slot, whose box
+// at twice its size is the picture kept.
+QSize largerRoom(CellPlace place)
+{
+    return place.kind == CellKind::AbilityCell ? kKeptTwiceSize : QSize();
+}
+
 // The picture kept larger, where the picture as loaded was larger than the one kept.
 QImage largerKept(const PictureLoad &load)
 {
@@ -50,7 +58,8 @@ void OwnPictureCommands::openPicture(CellPlace place)
 
 void OwnPictureCommands::loadPicture(CellPlace place, const QString &fileName)
 {
-    load(place, PictureLoader::readWholeFile(fileName, PictureNames::DropOrPaste, kKeptSize, kKeptTwiceSize));
+    load(place,
+         PictureLoader::readWholeFile(fileName, PictureNames::DropOrPaste, kKeptSize, largerRoom(place)));
 }
 
 void OwnPictureCommands::pastePicture(CellPlace place, const QMimeData *data)
@@ -62,8 +71,8 @@ void OwnPictureCommands::pastePicture(CellPlace place, const QMimeData *data)
     const std::optional<OfferedPicture> offered = data ? offeredPicture(*data) : std::nullopt;
     if (!offered)
         throw Error(QStringLiteral("The clipboard holds no picture that can be read"));
-    load(place,
-         PictureLoader::readWholeBytes(offered->kind, data->data(offered->type), kKeptSize, kKeptTwiceSize));
+    load(place, PictureLoader::readWholeBytes(offered->kind, data->data(offered->type), kKeptSize,
+                                              largerRoom(place)));
 }
 
 void OwnPictureCommands::pastePicture(CellPlace place)
